@@ -1,0 +1,534 @@
+// The main window: start-up, layout, toolbar dispatch, and the commands that belong to no
+// other folder (Reset, Analyze, Help, PaintGelPicture).
+#include "app/form1.h"
+
+#include "app/layout.h"
+#include "canvas/form3.h"
+#include "image/form2.h"
+#include "toolkit/canvas.h"
+#include "toolkit/numbertext.h"
+#include "toolkit/texteditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QToolBar>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+const QString kCaption = QStringLiteral("MOBI-RUN （ 移動度測定 )");
+const QString kDataFolder = QStringLiteral("MOBIRUN_DATA");
+const QString kCommentLocked = QStringLiteral("画像を開かないと、コメントの記入はできません。");
+const QString kShortOfMarkers =
+    QStringLiteral("マーカー不足です。少なくとも２点の分子量マーカーを設定してください。");
+
+struct ButtonSpec {
+    const char* key;
+    const char* caption;
+    QString toolTip;
+    const char* themeIcon;
+    QStyle::StandardPixmap fallbackIcon;
+    QKeySequence shortcut;
+};
+
+// The twelve buttons; an empty key is a separator.
+std::vector<ButtonSpec> buttonSpecs()
+{
+    return {
+        {"btnOpen", "Open", QStringLiteral("画像ファイルを開く"), "document-open",
+         QStyle::SP_DialogOpenButton, QKeySequence::Open},
+        {"btnSetting", "Setting", QStringLiteral("泳動範囲、マーカーの設定"), "document-properties",
+         QStyle::SP_FileDialogDetailedView, QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {"btnAnalyze", "Analyze", QStringLiteral("分子量測定"), "edit-find",
+         QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {"btnReset", "Reset", QStringLiteral("元に戻す"), "edit-undo", QStyle::SP_ArrowBack,
+         QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {"", "", {}, "", QStyle::SP_CustomBase, {}},
+        {"btnPrint", "Print", QStringLiteral("データをプリンターに出力"), "document-print",
+         QStyle::SP_DriveFDIcon, QKeySequence::Print},
+        {"btnOutput", "Output", QStringLiteral("Excel or CSVファイルに出力"), "go-next",
+         QStyle::SP_ArrowForward, QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"", "", {}, "", QStyle::SP_CustomBase, {}},
+        {"btnFileOpen", "Data open", QStringLiteral("データファイルを開く"), "edit-copy",
+         QStyle::SP_DirOpenIcon, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+        {"btnSave", "Save", QStringLiteral("現在の状態をファイルに保存"), "document-save",
+         QStyle::SP_DialogSaveButton, QKeySequence::Save},
+        {"", "", {}, "", QStyle::SP_CustomBase, {}},
+        {"btnHelp", "Help", QStringLiteral("ﾍﾙﾌﾟ"), "help-contents", QStyle::SP_DialogHelpButton,
+         QKeySequence::HelpContents},
+    };
+}
+
+int twips(int pixels) { return pixels * layout::kTwipsPerPixel; }
+
+}  // namespace
+
+Form1::Form1(toolkit::Interaction& ui, const QString& appDir, QWidget* parent)
+    : QMainWindow(parent), ui_(ui)
+{
+    ui_.setParentWindow(this);
+    setWindowTitle(kCaption);
+    st_.apppath = QDir(appDir).absolutePath() + QLatin1Char('/');
+    st_.datapath = st_.apppath + kDataFolder + QLatin1Char('/');
+    st_.markerpath = st_.datapath + QStringLiteral("markerfile");
+    createToolbar();
+    createControls();
+    // The window sizes are kept in 16-bit fields of twips.
+    setMaximumSize(32767 / layout::kTwipsPerPixel, 32767 / layout::kTwipsPerPixel);
+    setMinimumSize(layout::pixels(layout::kMinimumWidth), layout::pixels(layout::kMinimumHeight));
+    resize(layout::pixels(layout::kDesignWidth), layout::pixels(layout::kDesignHeight));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    Form_Load();
+}
+
+Form1::~Form1()
+{
+    form3_.reset();
+    form2_.reset();
+}
+
+void Form1::createToolbar()
+{
+    Toolbar1 = new QToolBar(QStringLiteral("Toolbar1"), this);
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    for (const ButtonSpec& spec : buttonSpecs()) {
+        if (QString::fromLatin1(spec.key).isEmpty()) {
+            Toolbar1->addSeparator();
+            continue;
+        }
+        const QIcon icon =
+            QIcon::fromTheme(QString::fromLatin1(spec.themeIcon), style()->standardIcon(spec.fallbackIcon));
+        QAction* action = Toolbar1->addAction(icon, QString::fromLatin1(spec.caption));
+        const QString key = QString::fromLatin1(spec.key);
+        action->setObjectName(key);
+        action->setData(key);
+        action->setShortcut(spec.shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setToolTip(spec.toolTip + QStringLiteral(" (") +
+                           spec.shortcut.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+        connect(action, &QAction::triggered, this, [this, key] {
+            if (isEnabled())
+                Toolbar1_ButtonClick(key);
+        });
+    }
+}
+
+QAction* Form1::button(int index) const
+{
+    const QList<QAction*> actions = Toolbar1->actions();
+    if (index < 1 || index > actions.size())
+        return nullptr;
+    return actions.at(index - 1);
+}
+
+void Form1::setButtonEnabled(int index, bool enabled)
+{
+    if (QAction* action = button(index))
+        action->setEnabled(enabled);
+}
+
+bool Form1::buttonEnabled(int index) const
+{
+    const QAction* action = button(index);
+    return action && action->isEnabled();
+}
+
+void Form1::createControls()
+{
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    auto place = [](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(layout::pixels(left), layout::pixels(top - layout::kToolbarHeight),
+                       layout::pixels(width), layout::pixels(height));
+    };
+
+    Label1 = new QLabel(QStringLiteral("Molecular Mass"), client);
+    Label1->setAlignment(Qt::AlignCenter);
+    place(Label1, 7320, 720, 1455, 375);
+    Label2 = new QLabel(QStringLiteral("Marker"), client);
+    place(Label2, 7200, 960, 615, 255);
+    Label3 = new QLabel(QStringLiteral("Sample"), client);
+    place(Label3, 8400, 960, 615, 255);
+
+    Picture1 = new toolkit::Canvas(client);
+    place(Picture1, 120, 1200, 6400, 4800);
+    connect(Picture1, &toolkit::Canvas::mouseDown, this,
+            [this](int button, float x, float y) { Picture1_MouseDown(button, 0, x, y); });
+    connect(Picture1, &toolkit::Canvas::mouseMove, this,
+            [this](int button, float x, float y) { Picture1_MouseMove(button, 0, x, y); });
+
+    auto makeList = [&](TextList& list, int left) {
+        auto* view = new QListView(client);
+        view->setModel(list.model());
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setContextMenuPolicy(Qt::PreventContextMenu);
+        view->viewport()->installEventFilter(this);
+        view->installEventFilter(this);
+        place(view, left, 1200, 1095, 4740);
+        return view;
+    };
+    List5View = makeList(st_.List5, 6840);
+    List1View = makeList(st_.List1, 8160);
+    connectListEvents();
+
+    Label4 = new QLabel(QStringLiteral("Comment"), client);
+    place(Label4, 120, 6120, 975, 255);
+    Text1 = new QPlainTextEdit(client);
+    QFont commentFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    commentFont.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP"),
+                             QStringLiteral("Noto Sans JP")});
+    commentFont.setPointSize(12);
+    Text1->setFont(commentFont);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    place(Text1, 120, 6480, 9135, 855);
+}
+
+void Form1::Form_Load()
+{
+    // The data folder counts only under its exact name.
+    bool present = false;
+    const QFileInfoList entries =
+        QDir(st_.apppath).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries)
+        if (entry.isDir() && entry.fileName() == kDataFolder)
+            present = true;
+    if (!present && !QDir().mkdir(st_.datapath)) {
+        ui_.msgBox(QStringLiteral("データフォルダーを作成できませんでした。\n%1\n"
+                                  "測定はできますが、マーカーの記憶とデータの保存先の既定はありません。")
+                       .arg(QDir::toNativeSeparators(st_.datapath)));
+    }
+    QString error;
+    if (QFileInfo::exists(st_.datapath) && !MarkerFile::createIfMissing(st_.markerpath, &error)) {
+        ui_.msgBox(QStringLiteral("マーカーファイルを作成できませんでした。\n%1\n%2")
+                       .arg(QDir::toNativeSeparators(st_.markerpath), error));
+    }
+
+    st_.fwide = numbertext::toIntegerOrZero(outerWidthTwips());
+    st_.fheigh = numbertext::toIntegerOrZero(outerHeightTwips());
+    Form_Resize();
+
+    st_.flag = kNoPicture;
+    st_.flag2 = 0;
+    st_.markmode = false;
+    setCommentEditable(false);
+    setCommentText(kCommentLocked);
+    for (int index : {btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex, btnOutputIndex,
+                      btnSaveIndex})
+        setButtonEnabled(index, false);
+}
+
+int Form1::outerWidthTwips() const { return twips(frameGeometry().width()); }
+int Form1::outerHeightTwips() const { return twips(frameGeometry().height()); }
+bool Form1::isMaximizedWindow() const { return isMaximized(); }
+
+void Form1::setOuterSizeTwips(int width, int height)
+{
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    resize(layout::pixels(width) - frameExtra.width(), layout::pixels(height) - frameExtra.height());
+    Form_Resize();
+}
+
+void Form1::setCanvasSizeTwips(int width, int height)
+{
+    Picture1->setOuterSize(layout::pixels(width), layout::pixels(height));
+}
+
+void Form1::placeLists(int W, int H)
+{
+    const layout::Layout l = layout::compute(W, H);
+    const int top = layout::pixels(layout::kListTop - layout::kToolbarHeight);
+    List1View->setGeometry(layout::pixels(l.list1Left), top, layout::pixels(l.list1Width),
+                           layout::pixels(l.list1Height));
+    List5View->setGeometry(layout::pixels(l.list5Left), top, layout::pixels(l.list5Width),
+                           layout::pixels(l.list5Height));
+}
+
+void Form1::placeLowerControls()
+{
+    const layout::Layout l = layout::compute(st_.fwide, st_.fheigh);
+    // The comment box and its label follow the canvas as it is now, which a maximized
+    // window keeps at the painted size.
+    const int pictureHeight = twips(Picture1->height());
+    const auto y = [](int top) { return layout::pixels(top - layout::kToolbarHeight); };
+    Label4->move(layout::pixels(l.label4Left), y(pictureHeight + 1300));
+    Text1->setGeometry(layout::pixels(120), y(pictureHeight + 1550), layout::pixels(l.text1Width),
+                       std::max(1, layout::pixels(st_.fheigh - pictureHeight - 2300.0)));
+    Label2->move(layout::pixels(l.label2Left), Label2->y());
+    Label3->move(layout::pixels(l.label3Left), Label3->y());
+    Label1->move(layout::pixels(l.label1Left), Label1->y());
+}
+
+void Form1::Form_Resize()
+{
+    if (inResize_)
+        return;
+    inResize_ = true;
+    st_.fwide = numbertext::toIntegerOrZero(outerWidthTwips());
+    st_.fheigh = numbertext::toIntegerOrZero(outerHeightTwips());
+    if (isMinimized()) {
+        inResize_ = false;
+        return;
+    }
+    placeLists(st_.fwide, st_.fheigh);
+    if (isMaximized() && st_.fwide2 != 0) {
+        const layout::CanvasSize painted = layout::paintedCanvas(st_.fwide2, st_.fheigh2);
+        setCanvasSizeTwips(painted.width, painted.height);
+    } else if (!isMaximized()) {
+        if (st_.fwide < layout::kMinimumWidth || st_.fheigh < layout::kMinimumHeight) {
+            const QSize frameExtra = frameGeometry().size() - geometry().size();
+            if (st_.fwide < layout::kMinimumWidth)
+                resize(layout::pixels(layout::kMinimumWidth) - frameExtra.width(), height());
+            else
+                resize(width(), layout::pixels(layout::kMinimumHeight) - frameExtra.height());
+            st_.fwide = numbertext::toIntegerOrZero(outerWidthTwips());
+            st_.fheigh = numbertext::toIntegerOrZero(outerHeightTwips());
+            placeLists(st_.fwide, st_.fheigh);
+        }
+    } else {
+        const layout::Layout l = layout::compute(st_.fwide, st_.fheigh);
+        setCanvasSizeTwips(l.pictureWidth, l.pictureHeight);
+    }
+    st_.fwide = numbertext::toIntegerOrZero(outerWidthTwips());
+    st_.fheigh = numbertext::toIntegerOrZero(outerHeightTwips());
+    if (!isMaximized()) {
+        const layout::Layout l = layout::compute(st_.fwide, st_.fheigh);
+        setCanvasSizeTwips(l.pictureWidth, l.pictureHeight);
+    }
+    placeLowerControls();
+    inResize_ = false;
+}
+
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    destroySettingsWindow();
+    destroyImageOpenWindow();
+    event->accept();
+}
+
+void Form1::destroyImageOpenWindow() { form2_.reset(); }
+void Form1::destroySettingsWindow() { form3_.reset(); }
+
+QString Form1::commentText() const { return Text1->toPlainText(); }
+void Form1::setCommentText(const QString& text) { Text1->setPlainText(text); }
+void Form1::setCommentEditable(bool editable) { Text1->setReadOnly(!editable); }
+
+void Form1::syokika()
+{
+    st_.clearLists();
+    setCommentText(QString());
+    const layout::Layout l = layout::compute(st_.fwide, st_.fheigh);
+    setCanvasSizeTwips(l.list5Left - 300, numbertext::toIntegerOrZero(st_.fheigh * (4.0 / 6.0)));
+    st_.fitconst = 0;
+    st_.fitslope = 0;
+    st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
+    setCommentEditable(true);
+}
+
+bool Form1::PaintGelPicture(const QString& path, QString* error)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        if (error)
+            *error = reader.errorString();
+        return false;
+    }
+    Picture1->paintPicture(picture, 0, 0, Picture1->ScaleWidth(), Picture1->ScaleHeight());
+    return true;
+}
+
+void Form1::Toolbar1_ButtonClick(const QString& key)
+{
+    // The commands that share the marker file's handle rewind it first.
+    static const QStringList rewinding = {QStringLiteral("btnAnalyze"), QStringLiteral("btnReset"),
+                                          QStringLiteral("btnPrint"),   QStringLiteral("btnOutput"),
+                                          QStringLiteral("btnSave"),    QStringLiteral("btnFileOpen")};
+    if (rewinding.contains(key))
+        markerFile_.rewind(st_);
+
+    if (key == QLatin1String("btnOpen"))
+        openImage();
+    else if (key == QLatin1String("btnSetting"))
+        startSetting();
+    else if (key == QLatin1String("btnAnalyze"))
+        analyze();
+    else if (key == QLatin1String("btnReset"))
+        reset();
+    else if (key == QLatin1String("btnPrint"))
+        printReport();
+    else if (key == QLatin1String("btnOutput"))
+        output();
+    else if (key == QLatin1String("btnSave"))
+        SaveDataFile();
+    else if (key == QLatin1String("btnFileOpen"))
+        OpenDataFile();
+    else if (key == QLatin1String("btnHelp"))
+        help();
+}
+
+void Form1::startSetting()
+{
+    setButtonEnabled(btnSettingIndex, false);
+    float x = 0, y = 0;
+    markerset(x, y, st_.flag, st_.markmode);
+}
+
+void Form1::analyze()
+{
+    QString error;
+    if (!MarkerFile::rewrite(st_.markerpath, st_.List5.items(), &error)) {
+        ui_.msgBox(QStringLiteral("マーカーファイルに書き込めませんでした。\n%1\n%2")
+                       .arg(QDir::toNativeSeparators(st_.markerpath), error));
+    }
+    setButtonEnabled(btnSettingIndex, false);
+    if (st_.List5.ListCount() < 2) {
+        ui_.msgBox(kShortOfMarkers);
+        st_.flag = kMarkerEntry;
+        return;
+    }
+    st_.flag = kSamplePicking;
+    ui_.msgBox(QStringLiteral("目的のバンドをクリックしてください。"));
+}
+
+void Form1::reset()
+{
+    st_.flag2 = 0;
+    syokika();
+    if (st_.flag == kNoPicture)
+        return;
+    Picture1->Cls();
+    st_.fwide2 = numbertext::toIntegerOrZero(outerWidthTwips());
+    st_.fheigh2 = numbertext::toIntegerOrZero(outerHeightTwips());
+    QString error;
+    if (!PaintGelPicture(st_.fpath, &error)) {
+        // Without its picture the measurement cannot go on: back to the start state.
+        ui_.msgBox(QStringLiteral("画像ファイルを開くことができませんでした。\n%1\n%2\n"
+                                  "もう一度、画像ファイルを開いてください。")
+                       .arg(QDir::toNativeSeparators(st_.fpath), error));
+        st_.flag = kNoPicture;
+        st_.fpath.clear();
+        st_.fwide2 = st_.fheigh2 = 0;
+        setCommentEditable(false);
+        setCommentText(kCommentLocked);
+        for (int index : {btnOpenIndex, btnFileOpenIndex, btnHelpIndex})
+            setButtonEnabled(index, true);
+        for (int index : {btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex,
+                          btnOutputIndex, btnSaveIndex})
+            setButtonEnabled(index, false);
+        return;
+    }
+    st_.flag = kPicturePainted;
+    for (int index : {btnOpenIndex, btnSettingIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex,
+                      btnHelpIndex})
+        setButtonEnabled(index, true);
+    for (int index : {btnAnalyzeIndex, btnOutputIndex, btnSaveIndex})
+        setButtonEnabled(index, false);
+}
+
+void Form1::help()
+{
+    const QString title = QStringLiteral("Help.txt");
+    if (ui_.activateWindow(title))
+        return;
+    const QString helpPath = st_.apppath + QStringLiteral("help.txt");
+    if (!QFileInfo(helpPath).isFile()) {
+        ui_.msgBox(QStringLiteral("ヘルプファイルが見つかりません。\n%1").arg(QDir::toNativeSeparators(helpPath)));
+        return;
+    }
+    const QString editor = toolkit::findTextEditor();
+    if (editor.isEmpty()) {
+        ui_.msgBox(QStringLiteral("ヘルプを表示するテキストエディターが見つかりません。\n"
+                                  "次のファイルを、お使いのエディターで開いてください。\n%1")
+                       .arg(QDir::toNativeSeparators(helpPath)));
+        return;
+    }
+    QString error;
+    if (!ui_.startProgram(editor, {helpPath}, title, &error)) {
+        ui_.msgBox(QStringLiteral("テキストエディターを起動できませんでした。\n%1\n%2")
+                       .arg(QDir::toNativeSeparators(editor), error));
+    }
+}
+
+int Form1::listIndex(const QListView* view)
+{
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.constFirst().row();
+}
+
+void Form1::connectListEvents()
+{
+    // A list's Click comes when the user selects an entry by mouse or keyboard, and again
+    // when the selected entry is clicked once more.
+    for (QListView* view : {List1View, List5View}) {
+        const bool samples = view == List1View;
+        connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, view, samples](const QModelIndex& current) {
+                    if (!current.isValid() || listIndex(view) < 0)
+                        return;
+                    listClickHandled_ = true;
+                    samples ? List1_Click() : List5_Click();
+                });
+        connect(view, &QAbstractItemView::clicked, this, [this, samples] {
+            if (!listClickHandled_)
+                samples ? List1_Click() : List5_Click();
+            listClickHandled_ = false;
+        });
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    for (QListView* view : {List1View, List5View}) {
+        if (!view)
+            continue;
+        const bool samples = view == List1View;
+        if (watched == view->viewport() && event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton) {
+                // A right press deletes the entry selected before; it selects nothing.
+                samples ? List1_MouseDown(2) : List5_MouseDown(2);
+                return true;
+            }
+            listClickHandled_ = false;
+        }
+        if (watched == view && event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                samples ? List1_LostFocus() : List5_LostFocus();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,153 @@
+// The main window: owns the measurement, the canvas, the two result lists, the comment
+// and the toolbar, and offers the operations the other windows call.
+#pragma once
+
+#include "measurement/markerfile.h"
+#include "measurement/measurementstate.h"
+#include "toolkit/interaction.h"
+
+#include <QMainWindow>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QListView;
+class QPlainTextEdit;
+class QToolBar;
+class Form2;
+class Form3;
+
+namespace toolkit { class Canvas; }
+
+// Toolbar buttons by index; 5, 8 and 11 are separators.
+enum ToolbarButton : int {
+    btnOpenIndex = 1,
+    btnSettingIndex = 2,
+    btnAnalyzeIndex = 3,
+    btnResetIndex = 4,
+    btnPrintIndex = 6,
+    btnOutputIndex = 7,
+    btnFileOpenIndex = 9,
+    btnSaveIndex = 10,
+    btnHelpIndex = 12,
+};
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // appDir: the folder of the executable; the data folder and help.txt live there.
+    Form1(toolkit::Interaction& ui, const QString& appDir, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    MeasurementState& state() { return st_; }
+    toolkit::Interaction& ui() { return ui_; }
+    MarkerFile& markerFile() { return markerFile_; }
+
+    // Public operations of the measurement.
+    void syokika();
+    void FitLine();
+    void calculate();
+    void band();
+    void markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode);
+    void sebdData2Excel();
+
+    // Loads the picture and paints it stretched over the whole canvas, without clearing
+    // first. False (with the reason) when the file cannot be loaded.
+    [[nodiscard]] bool PaintGelPicture(const QString& path, QString* error = nullptr);
+
+    // Toolbar: dispatch by key, and the enabled state by index.
+    void Toolbar1_ButtonClick(const QString& key);
+    void setButtonEnabled(int index, bool enabled);
+    bool buttonEnabled(int index) const;
+    QAction* button(int index) const;
+    QToolBar* toolbar() const { return Toolbar1; }
+
+    // Canvas events.
+    void Picture1_MouseDown(int button, int shift, float x, float y);
+    void Picture1_MouseMove(int button, int shift, float x, float y);
+
+    // Result list events.
+    void List1_Click();
+    void List1_LostFocus();
+    void List1_MouseDown(int button);
+    void List5_Click();
+    void List5_LostFocus();
+    void List5_MouseDown(int button);
+
+    // The selected entry of a result list view, -1 when none.
+    static int listIndex(const QListView* view);
+
+    // Window geometry in twips; setting a size runs the resize step before returning.
+    int outerWidthTwips() const;
+    int outerHeightTwips() const;
+    void setOuterSizeTwips(int width, int height);
+    bool isMaximizedWindow() const;
+    void Form_Resize();
+
+    // Controls.
+    toolkit::Canvas* Picture1 = nullptr;
+    QListView* List1View = nullptr;  // shows state().List1 (samples)
+    QListView* List5View = nullptr;  // shows state().List5 (markers)
+    QPlainTextEdit* Text1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+
+    // File dialogs: printer (2), CSV save (3), data save (4), data open (5).
+    toolkit::CommonDialog CommonDialog3, CommonDialog4, CommonDialog5;
+
+    // The secondary windows, while they exist.
+    Form2* imageOpenWindow() const { return form2_.get(); }
+    Form3* settingsWindow() const { return form3_.get(); }
+    void destroyImageOpenWindow();
+    void destroySettingsWindow();
+
+    // The comment box's text and whether it can be edited.
+    QString commentText() const;
+    void setCommentText(const QString& text);
+    void setCommentEditable(bool editable);
+
+    // Sets the canvas (outer) size from twips.
+    void setCanvasSizeTwips(int width, int height);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+    void createControls();
+    void createToolbar();
+    void placeLists(int W, int H);
+    void placeLowerControls();
+    void connectListEvents();
+
+    // Commands.
+    void openImage();        // btnOpen
+    void startSetting();     // btnSetting
+    void analyze();          // btnAnalyze
+    void reset();            // btnReset
+    void printReport();      // btnPrint
+    void output();           // btnOutput
+    void SaveDataFile();     // btnSave
+    void OpenDataFile();     // btnFileOpen
+    void help();             // btnHelp
+    void SaveCsv();
+    bool ExportToSpreadsheet();
+    void DrawRubberLine(float x, float y);
+
+    void showSettingsWindow();
+
+    toolkit::Interaction& ui_;
+    MeasurementState st_;
+    MarkerFile markerFile_;
+    std::unique_ptr<Form2> form2_;
+    std::unique_ptr<Form3> form3_;
+    bool inResize_ = false;
+    bool listClickHandled_ = false;  // the press already reported a changed selection
+};

@@ -1,0 +1,133 @@
+// The measurement data file (".mrd"): its bytes from a measurement, its reading back,
+// and the path of the picture copy that travels with it.
+#include "datafile/datafileformat.h"
+
+#include "measurement/measurementstate.h"
+#include "toolkit/numbertext.h"
+#include "toolkit/textfile.h"
+
+#include <limits>
+
+namespace datafile {
+namespace {
+
+const TextList& listOf(const MeasurementState& st, int number)
+{
+    const std::array<const TextList*, 11> lists{&st.List1, &st.List2, &st.List3, &st.List4,
+                                                &st.List5, &st.List6, &st.List7, &st.List8,
+                                                &st.List9, &st.List10, &st.List11};
+    return *lists.at(number - 1);
+}
+
+QByteArray numberLine(const QString& first, const QString& second)
+{
+    return first.toLatin1() + ',' + second.toLatin1() + "\r\n";
+}
+
+// The comment box breaks lines with "\n"; the file keeps them as CR LF.
+QString withFileLineBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+QString withBoxLineBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// A number item: period decimals, leading digit optional, exponent allowed; also the
+// texts the writer gives an infinite coefficient, so that every file written reads back.
+std::optional<double> numberItem(const QString& text)
+{
+    if (const auto value = numbertext::toDoubleC(text))
+        return value;
+    const QString trimmed = text.trimmed();
+    if (trimmed == QLatin1String("Infinity"))
+        return std::numeric_limits<double>::infinity();
+    if (trimmed == QLatin1String("-Infinity"))
+        return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
+std::optional<double> readNumber(textfile::ItemReader& reader)
+{
+    const std::optional<QString> item = reader.next();
+    if (!item)
+        return std::nullopt;
+    return numberItem(*item);
+}
+
+}  // namespace
+
+QString endLine(int number) { return QString::number(number) + QLatin1String("----------"); }
+
+QString copyPath(const QString& dataFilePath)
+{
+    const qsizetype dot = dataFilePath.lastIndexOf(QLatin1Char('.'));
+    return dataFilePath.left(dot + 1) + QLatin1String("gim");
+}
+
+QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
+                         const QString& comment)
+{
+    QByteArray bytes = textfile::textItemLine(copyPath);
+    for (const int number : kSectionOrder) {
+        for (const QString& entry : listOf(st, number).items())
+            bytes += textfile::textItemLine(entry);
+        bytes += textfile::textItemLine(endLine(number));
+    }
+    bytes += numberLine(numbertext::doubleTextC(st.fitconst), numbertext::doubleTextC(st.fitslope));
+    bytes += numberLine(QString::number(st.fheigh2), QString::number(st.fwide2));
+    bytes += textfile::textItemLine(withFileLineBreaks(comment));
+    return bytes;
+}
+
+std::optional<Contents> readDataFile(const QByteArray& bytes)
+{
+    textfile::ItemReader reader(bytes);
+    Contents contents;
+
+    const std::optional<QString> first = reader.next();
+    if (!first)
+        return std::nullopt;
+    contents.fpath = *first;
+
+    // A section ends only at its own end line, which is read into the list and taken out
+    // again; the end line of any other section is an ordinary entry.
+    QString last;
+    for (const int number : kSectionOrder) {
+        const QString end = endLine(number);
+        QStringList& list = contents.list(number);
+        while (last != end) {
+            const std::optional<QString> item = reader.next();
+            if (!item)
+                return std::nullopt;
+            last = *item;
+            list.append(last);
+        }
+        list.removeLast();
+    }
+
+    const auto fitconst = readNumber(reader);
+    const auto fitslope = readNumber(reader);
+    const auto height = readNumber(reader);
+    const auto width = readNumber(reader);
+    if (!fitconst || !fitslope || !height || !width)
+        return std::nullopt;
+    contents.fitconst = *fitconst;
+    contents.fitslope = *fitslope;
+    contents.height = static_cast<float>(*height);
+    contents.width = static_cast<float>(*width);
+
+    const std::optional<QString> comment = reader.next();
+    if (!comment)
+        return std::nullopt;
+    contents.comment = withBoxLineBreaks(*comment);
+    return contents;
+}
+
+}  // namespace datafile

@@ -1,0 +1,52 @@
+// The measurement data file (".mrd"): its bytes from a measurement, its reading back,
+// and the path of the picture copy that travels with it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+struct MeasurementState;
+
+namespace datafile {
+
+inline const QString kExtension = QStringLiteral(".mrd");
+inline const QString kDefaultName = QStringLiteral("MRData");
+
+// The lists by number, in the order their sections stand in the file.
+inline constexpr std::array<int, 11> kSectionOrder{1, 2, 3, 4, 5, 10, 11, 6, 7, 8, 9};
+
+// The text item that closes the section of list `number`: "5----------".
+QString endLine(int number);
+
+// The data file's path up to and including its last "." (wherever it stands), then "gim";
+// a path without any "." gives "gim".
+QString copyPath(const QString& dataFilePath);
+
+// The whole file: the copy path, the eleven sections, fitconst and fitslope, fheigh2 and
+// fwide2, and the comment. The comment's line breaks are stored as CR LF.
+QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
+                         const QString& comment);
+
+// What a data file holds, as read back.
+struct Contents {
+    QString fpath;                     // the copy path stored in the first item
+    std::array<QStringList, 11> lists; // lists[n - 1] is Listn
+    double fitconst = 0;
+    double fitslope = 0;
+    float height = 0;                  // fheigh2 when saved, twips
+    float width = 0;                   // fwide2 when saved, twips
+    QString comment;                   // line breaks as "\n"
+
+    QStringList& list(int number) { return lists.at(number - 1); }
+    const QStringList& list(int number) const { return lists.at(number - 1); }
+};
+
+// Reads the items of a data file. nullopt when reading runs past the end of the bytes
+// (a section without its own end line, too few items) or a number item is no number.
+// Nothing after the comment is read.
+std::optional<Contents> readDataFile(const QByteArray& bytes);
+
+}  // namespace datafile

@@ -1,0 +1,12 @@
+// The Open command of the main window: shows the image open window.
+#include "app/form1.h"
+#include "image/form2.h"
+
+void Form1::openImage()
+{
+    st_.temp = st_.flag;
+    setEnabled(false);
+    if (!form2_)
+        form2_ = std::make_unique<Form2>(*this);
+    form2_->show();
+}

@@ -1,0 +1,67 @@
+// The one record of the measurement in progress: mode, picture, lines, calibration,
+// highlight, marker-file bookkeeping and the eleven lists.
+#pragma once
+
+#include "measurement/textlist.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// The workflow modes of `flag`.
+enum Mode : std::uint8_t {
+    kNoPicture = 0,
+    kStartLine = 1,
+    kEndLine = 2,
+    kMarkerEntry = 3,
+    kSamplePicking = 5,
+    kPicturePainted = 100,
+};
+
+struct MeasurementState {
+    // Mode and workflow flags.
+    std::uint8_t flag = kNoPicture;
+    std::uint8_t flag2 = 0;
+    std::uint8_t temp = 0;
+    bool markmode = false;
+
+    // Picture and window geometry (twips).
+    QString fpath;
+    std::int16_t fwide = 0, fheigh = 0;
+    std::int16_t fwide2 = 0, fheigh2 = 0;
+
+    // Migration lines: y = slope * x + const.
+    double startslope = 0, startconst = 0;
+    double endslope = 0, endconst = 0;
+    float lx1 = 0, ly1 = 0, lx2 = 0, ly2 = 0;
+    float rbx = 0, rby = 0;
+
+    // Working values.
+    double ystart = 0, yend = 0, yspan = 0;
+    std::vector<double> markerrf;
+
+    // Calibration: ln(mass) = fitconst + fitslope * Rf.
+    double fitslope = 0, fitconst = 0;
+
+    // Highlight on the canvas; (0, 0) is nothing.
+    std::int16_t selno = 0;
+    std::int16_t mselx = 0, msely = 0;
+    std::int16_t sselx = 0, ssely = 0;
+
+    // Files ("/"-terminated folders).
+    QString apppath, datapath, markerpath;
+    bool mfopen = false;
+    bool mfeof = false;
+
+    // Samples: mass (shown), x, y, Rf.
+    TextList List1, List2, List3, List4;
+    // Markers: mass as typed (shown), y, x.
+    TextList List5, List6, List7;
+    // Start and end line: x1, y1, x2, y2, slope, const.
+    TextList List8, List9;
+    // Markers: Rf, distance below the start line.
+    TextList List10, List11;
+
+    // Empties all eleven lists.
+    void clearLists();
+};

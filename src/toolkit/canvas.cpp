@@ -1,0 +1,182 @@
+// The picture box: a persistent image at the canvas's pixel size, the drawing operations
+// on it, and its mouse events in canvas pixels.
+#include "toolkit/canvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace toolkit {
+namespace {
+int toPixel(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+int buttonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+}  // namespace
+
+Canvas::Canvas(QWidget* parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(frameWidthPixels());
+    setCursor(Qt::CrossCursor);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    image_ = QImage(1, 1, QImage::Format_RGB32);
+    image_.fill(kBackground);
+}
+
+void Canvas::setInnerSize(int width, int height)
+{
+    setOuterSize(width + 2 * frameWidthPixels(), height + 2 * frameWidthPixels());
+}
+
+void Canvas::setOuterSize(int width, int height)
+{
+    resize(std::max(width, 2 * frameWidthPixels() + 1), std::max(height, 2 * frameWidthPixels() + 1));
+    syncImageToSize();  // a hidden widget gets its resize event only when shown
+}
+
+void Canvas::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    syncImageToSize();
+}
+
+void Canvas::syncImageToSize()
+{
+    const QSize inner = contentsRect().size().expandedTo(QSize(1, 1));
+    if (inner == image_.size())
+        return;
+    QImage grown(inner, QImage::Format_RGB32);
+    grown.fill(kBackground);
+    QPainter painter(&grown);
+    painter.drawImage(0, 0, image_);
+    painter.end();
+    image_ = grown;
+}
+
+void Canvas::Cls()
+{
+    image_.fill(kBackground);
+    update();
+}
+
+template <typename Plot>
+void Canvas::plotSegment(double x1, double y1, double x2, double y2, Plot plot)
+{
+    // Bresenham: every pixel of the segment once, both ends included.
+    int x = toPixel(x1), y = toPixel(y1);
+    const int xe = toPixel(x2), ye = toPixel(y2);
+    const int dx = std::abs(xe - x), sx = x < xe ? 1 : -1;
+    const int dy = -std::abs(ye - y), sy = y < ye ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height())
+            plot(x, y);
+        if (x == xe && y == ye)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    update();
+}
+
+void Canvas::line(double x1, double y1, double x2, double y2, const QColor& colour)
+{
+    const QRgb rgb = colour.rgb();
+    plotSegment(x1, y1, x2, y2, [&](int x, int y) { image_.setPixel(x, y, rgb); });
+}
+
+void Canvas::invertLine(double x1, double y1, double x2, double y2)
+{
+    plotSegment(x1, y1, x2, y2, [&](int x, int y) {
+        image_.setPixel(x, y, (~image_.pixel(x, y) & 0x00FFFFFF) | 0xFF000000);
+    });
+}
+
+void Canvas::box(double x1, double y1, double x2, double y2, const QColor& colour)
+{
+    const int left = std::max(0, std::min(toPixel(x1), toPixel(x2)));
+    const int right = std::min(image_.width() - 1, std::max(toPixel(x1), toPixel(x2)));
+    const int top = std::max(0, std::min(toPixel(y1), toPixel(y2)));
+    const int bottom = std::min(image_.height() - 1, std::max(toPixel(y1), toPixel(y2)));
+    if (left > right || top > bottom)
+        return;
+    QPainter painter(&image_);
+    painter.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), colour);
+    painter.end();
+    update();
+}
+
+QFont Canvas::labelFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(9);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+void Canvas::print(double x, double y, const QString& text, const QColor& colour)
+{
+    QPainter painter(&image_);
+    painter.setFont(labelFont());
+    painter.setPen(colour);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    const int ascent = painter.fontMetrics().ascent();
+    painter.drawText(QPoint(toPixel(x), toPixel(y) + ascent), text);
+    painter.end();
+    update();
+}
+
+void Canvas::paintPicture(const QImage& picture, double x, double y, double width, double height)
+{
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(x, y, width, height), picture.convertToFormat(QImage::Format_RGB32));
+    painter.end();
+    update();
+}
+
+void Canvas::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.drawImage(contentsRect().topLeft(), image_);
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position() - contentsRect().topLeft();
+    emit mouseDown(buttonNumber(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position() - contentsRect().topLeft();
+    int button = 0;
+    if (event->buttons() & Qt::LeftButton)
+        button |= 1;
+    if (event->buttons() & Qt::RightButton)
+        button |= 2;
+    emit mouseMove(button, static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
+}  // namespace toolkit

@@ -1,0 +1,76 @@
+// The picture box: a persistent image at the canvas's pixel size, the drawing operations
+// on it, and its mouse events in canvas pixels.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFrame>
+#include <QImage>
+#include <QPoint>
+
+namespace toolkit {
+
+// Colours of the drawings.
+inline const QColor kRed(255, 0, 0);
+inline const QColor kGreen(0, 255, 0);
+inline const QColor kBlue(0, 0, 255);
+inline const QColor kBlack(0, 0, 0);
+inline const QColor kWhite(255, 255, 255);
+
+class Canvas : public QFrame {
+    Q_OBJECT
+public:
+    // The colour the image takes on Cls.
+    static inline const QColor kBackground{255, 255, 255};
+
+    explicit Canvas(QWidget* parent = nullptr);
+
+    // Inner size in canvas pixels.
+    int ScaleWidth() const { return image_.width(); }
+    int ScaleHeight() const { return image_.height(); }
+
+    // Sets the inner size in pixels; the image keeps what it holds at the top left.
+    void setInnerSize(int width, int height);
+    // Outer size in pixels (border included), as the window's layout gives it.
+    void setOuterSize(int width, int height);
+    static int frameWidthPixels() { return 2; }
+
+    void Cls();
+
+    // A one-pixel segment with both ends drawn, in the copy pen.
+    void line(double x1, double y1, double x2, double y2, const QColor& colour);
+    // The same segment with the inverting pen: drawing it twice restores every pixel.
+    void invertLine(double x1, double y1, double x2, double y2);
+    // A filled rectangle, both corners included.
+    void box(double x1, double y1, double x2, double y2, const QColor& colour);
+    // Text whose cell's top left is at (x, y), in the colour, transparent background.
+    void print(double x, double y, const QString& text, const QColor& colour);
+    // The whole picture stretched into the rectangle, with the copy operation.
+    void paintPicture(const QImage& picture, double x, double y, double width, double height);
+
+    const QImage& image() const { return image_; }
+    QRgb pixel(int x, int y) const { return image_.pixel(x, y); }
+
+    // The font of the labels.
+    static QFont labelFont();
+
+signals:
+    // button 1 left, 2 right (0 for none, moves only); x, y in canvas pixels.
+    void mouseDown(int button, float x, float y);
+    void mouseMove(int button, float x, float y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void syncImageToSize();
+    template <typename Plot>
+    void plotSegment(double x1, double y1, double x2, double y2, Plot plot);
+
+    QImage image_;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,66 @@
+// The one seam for every modal interaction: message box, input box, file and printer
+// dialogs, starting a program and bringing its window to the front.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+class QPrinter;
+
+namespace toolkit {
+
+inline const QString kAppTitle = QStringLiteral("MOBIRUN");
+
+// Message box styles and answers.
+enum MsgStyle : int { vbOKOnly = 0, vbOKCancel = 1, vbYesNoCancelQuestion = 35 };
+enum MsgAnswer : int { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
+
+// The settings of one file dialog; it lives as long as its window, so the path chosen
+// last (fileName) is offered again the next time.
+struct CommonDialog {
+    QString initDir;
+    QString dialogTitle;
+    QString defaultExt;  // with its period, ".mrd"
+    QString fileName;
+    QString filter;      // "description|pattern"
+};
+
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+
+    // Modal message box titled "MOBIRUN"; returns one of MsgAnswer.
+    virtual int msgBox(const QString& text, int style = vbOKOnly) = 0;
+
+    // Modal input box; the typed text, or an empty text on Cancel.
+    virtual QString inputBox(const QString& prompt, const QString& title,
+                             const QString& defaultText) = 0;
+
+    // Open and save dialogs: the chosen full path (also left in dialog.fileName), or
+    // nullopt when the user cancelled.
+    virtual std::optional<QString> showOpen(CommonDialog& dialog) = 0;
+    virtual std::optional<QString> showSave(CommonDialog& dialog) = 0;
+
+    // Printer dialog: true when the user chose to print (printer set up), false on cancel.
+    virtual bool showPrinter(QPrinter& printer) = 0;
+
+    // Starts a program with an argument list (never through a shell) without waiting.
+    // windowTitle names the window it will show, for activateWindow. On failure returns
+    // false with the reason in *error.
+    virtual bool startProgram(const QString& program, const QStringList& arguments,
+                              const QString& windowTitle, QString* error) = 0;
+
+    // Brings to the front a window whose title begins with the text (case-insensitively);
+    // false when there is none.
+    virtual bool activateWindow(const QString& title) = 0;
+
+    // The window that modal boxes belong to.
+    void setParentWindow(QWidget* parent) { parent_ = parent; }
+
+protected:
+    QWidget* parent_ = nullptr;
+};
+
+}  // namespace toolkit

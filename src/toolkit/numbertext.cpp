@@ -1,0 +1,85 @@
+// Texts of numbers as the measurement lists keep them, and the conversions back.
+#include "toolkit/numbertext.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace numbertext {
+namespace {
+
+// printf's %G gives exactly the general format: exponent form only for very large or
+// very small magnitudes, trailing zeros removed; the exponent is written E+07 / E-05.
+QString generalText(double value, int digits)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (value == 0.0)
+        value = 0.0;  // no "-0"
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*G", digits, value);
+    return QString::fromLatin1(buffer);
+}
+
+QString localized(QString text)
+{
+    const QString point = QLocale().decimalPoint();
+    if (point != QLatin1String("."))
+        text.replace(QLatin1Char('.'), point);
+    return text;
+}
+
+}  // namespace
+
+QString singleText(float value) { return localized(generalText(value, 7)); }
+QString doubleText(double value) { return localized(generalText(value, 15)); }
+QString doubleTextC(double value) { return generalText(value, 15); }
+
+std::optional<double> toDouble(const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale().toDouble(text.trimmed(), &ok);
+    if (ok)
+        return value;
+    return std::nullopt;
+}
+
+std::optional<float> toSingle(const QString& text)
+{
+    const auto value = toDouble(text);
+    if (!value || std::fabs(*value) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return static_cast<float>(*value);
+}
+
+std::optional<double> toDoubleC(const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (ok)
+        return value;
+    return std::nullopt;
+}
+
+std::optional<std::int16_t> toInteger(double value)
+{
+    const double rounded = std::nearbyint(value);  // default rounding: halves to even
+    if (!(rounded >= -32768.0 && rounded <= 32767.0))
+        return std::nullopt;
+    return static_cast<std::int16_t>(rounded);
+}
+
+std::optional<std::int32_t> toLong(double value)
+{
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
+        return std::nullopt;
+    return static_cast<std::int32_t>(rounded);
+}
+
+std::int16_t toIntegerOrZero(double value) { return toInteger(value).value_or(0); }
+
+}  // namespace numbertext

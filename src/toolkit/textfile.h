@@ -1,0 +1,42 @@
+// Code page 932 text files with CR LF lines, and their quoted-item syntax.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace textfile {
+
+// The narrow character set of the files the program writes and reads (Shift_JIS as
+// Windows has it). A character it cannot hold is written as "?".
+QByteArray encode(const QString& text);
+QString decode(const QByteArray& bytes);
+
+// A double quote, the text unchanged, a double quote, CR LF.
+QByteArray textItemLine(const QString& text);
+
+// Writes a whole file in one go, replacing it only once everything is on disk.
+// On failure returns false and puts the reason into *error.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
+
+// Reads the comma- and line-delimited items of a file's bytes, one at a time.
+class ItemReader {
+public:
+    explicit ItemReader(QByteArray bytes);
+
+    // The next item, as text; nullopt when the end of the bytes was reached before an item
+    // (reading past the end of the file).
+    std::optional<QString> next();
+
+    // True when nothing but the end of the bytes remains.
+    bool atEnd() const;
+
+private:
+    void skipToDelimiter();
+    void consumeDelimiter();
+
+    QByteArray bytes_;
+    qsizetype pos_ = 0;
+};
+
+}  // namespace textfile

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what MOBI-RUN needs, builds it with warnings on and runs every test through
+# CTest on the offscreen platform (no display needed).
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DMOBIRUN_WARNINGS=ON
+cmake --build build-tests -j"$(nproc)"
+cd build-tests
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

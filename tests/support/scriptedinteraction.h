@@ -1,0 +1,55 @@
+// A scripted stand-in for the modal interactions: records each call with its exact texts
+// and returns the answers a test queued.
+#pragma once
+
+#include "toolkit/interaction.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <vector>
+
+struct RecordedCall {
+    enum Kind { MsgBox, InputBox, ShowOpen, ShowSave, ShowPrinter, StartProgram, ActivateWindow };
+    Kind kind;
+    QString text;        // message text, prompt, program, or window title
+    int style = 0;       // message box style
+    QString title;       // input box title, dialog title, window title of a started program
+    QString defaultText; // input box default
+    QStringList arguments;
+    toolkit::CommonDialog dialog;  // the dialog's settings as shown
+};
+
+class ScriptedInteraction : public toolkit::Interaction {
+public:
+    // Answers, used in order. Without a queued answer: a message box answers OK (1), or
+    // Cancel (2) for the Yes/No/Cancel question; the input box answers its default; file
+    // dialogs and the printer dialog are cancelled; a program starts; no window activates.
+    std::deque<int> msgBoxAnswers;
+    std::deque<std::optional<QString>> inputAnswers;  // nullopt: take the default
+    std::deque<std::optional<QString>> fileAnswers;   // nullopt: cancel
+    std::deque<bool> printerAnswers;
+    std::deque<bool> activateAnswers;
+    bool startSucceeds = true;
+    QString startError = QStringLiteral("No such file or directory");
+
+    std::vector<RecordedCall> calls;
+
+    // The texts of the message boxes shown, in order.
+    QStringList messages() const;
+    // Forgets what was recorded.
+    void clearCalls() { calls.clear(); }
+
+    int msgBox(const QString& text, int style) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> showOpen(toolkit::CommonDialog& dialog) override;
+    std::optional<QString> showSave(toolkit::CommonDialog& dialog) override;
+    bool showPrinter(QPrinter& printer) override;
+    bool startProgram(const QString& program, const QStringList& arguments,
+                      const QString& windowTitle, QString* error) override;
+    bool activateWindow(const QString& title) override;
+
+private:
+    std::optional<QString> fileDialog(RecordedCall::Kind kind, toolkit::CommonDialog& dialog);
+};

@@ -1,0 +1,59 @@
+// Temporary folders and small pictures for tests.
+#include "testfiles.h"
+
+#include "app/form1.h"
+#include "app/layout.h"
+#include "scriptedinteraction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QImage quadrantPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const int hw = width / 2, hh = height / 2;
+    painter.fillRect(0, 0, hw, hh, QColor(255, 0, 0));
+    painter.fillRect(hw, 0, width - hw, hh, QColor(0, 255, 0));
+    painter.fillRect(0, hh, hw, height - hh, QColor(0, 0, 255));
+    painter.fillRect(hw, hh, width - hw, height - hh, QColor(255, 255, 0));
+    return image;
+}
+
+QString savePicture(const QImage& image, const QString& folder, const QString& name,
+                    const char* format)
+{
+    const QString path = QDir(folder).filePath(name);
+    image.save(path, format);
+    return path;
+}
+
+QString fixturePath(const QString& name) { return QDir(QStringLiteral(MOBIRUN_TEST_DATA)).filePath(name); }
+
+Form1Fixture::Form1Fixture()
+    : dir(std::make_unique<QTemporaryDir>()), ui(std::make_unique<ScriptedInteraction>())
+{
+    form = std::make_unique<Form1>(*ui, dir->path());
+    form->show();
+    form->setOuterSizeTwips(layout::kDesignWidth, layout::kDesignHeight);
+}
+
+Form1Fixture::~Form1Fixture() = default;
+
+QString Form1Fixture::appDir() const { return dir->path(); }

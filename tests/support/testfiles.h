@@ -1,0 +1,34 @@
+// Temporary folders and small pictures for tests.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class Form1;
+class ScriptedInteraction;
+
+// The bytes of a file, or empty when it cannot be read.
+QByteArray readBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+// A picture of the given size: four quadrants in red, green, blue and yellow.
+QImage quadrantPicture(int width, int height);
+// Saves a picture in a format ("BMP", "JPG", "GIF") under a name in a folder.
+QString savePicture(const QImage& image, const QString& folder, const QString& name,
+                    const char* format);
+
+// The path of a test fixture under tests/data.
+QString fixturePath(const QString& name);
+
+// A main window on a fresh temporary application folder, shown at the design size.
+struct Form1Fixture {
+    Form1Fixture();
+    ~Form1Fixture();
+    QString appDir() const;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ScriptedInteraction> ui;
+    std::unique_ptr<Form1> form;
+};
