@@ -1,0 +1,297 @@
+// The data file's bytes, its reading rules and the picture copy path.
+#include "datafile/datafileformat.h"
+#include "measurement/measurementstate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using datafile::Contents;
+using datafile::copyPath;
+using datafile::dataFileBytes;
+using datafile::readDataFile;
+
+// Start line y = 20, end line y = 220, markers 97.4 at (100, 60) and 66.2 at (120, 140).
+void fillTwoMarkers(MeasurementState& st)
+{
+    st.List5.setItems({"97.4", "66.2"});
+    st.List10.setItems({"0.2", "0.6"});
+    st.List11.setItems({"40", "120"});
+    st.List6.setItems({"60", "140"});
+    st.List7.setItems({"100", "120"});
+    st.List8.setItems({"10", "20", "300", "20", "0", "20"});
+    st.List9.setItems({"10", "220", "300", "220", "0", "220"});
+    st.fitconst = 5.29831736654804;
+    st.fitslope = -3.46573590279974;
+    st.fheigh2 = 7995;
+    st.fwide2 = 9510;
+}
+
+const QByteArray kTwoMarkersFile =
+    "\"/data/gels/run1.gim\"\r\n"
+    "\"1----------\"\r\n"
+    "\"2----------\"\r\n"
+    "\"3----------\"\r\n"
+    "\"4----------\"\r\n"
+    "\"97.4\"\r\n\"66.2\"\r\n\"5----------\"\r\n"
+    "\"0.2\"\r\n\"0.6\"\r\n\"10----------\"\r\n"
+    "\"40\"\r\n\"120\"\r\n\"11----------\"\r\n"
+    "\"60\"\r\n\"140\"\r\n\"6----------\"\r\n"
+    "\"100\"\r\n\"120\"\r\n\"7----------\"\r\n"
+    "\"10\"\r\n\"20\"\r\n\"300\"\r\n\"20\"\r\n\"0\"\r\n\"20\"\r\n\"8----------\"\r\n"
+    "\"10\"\r\n\"220\"\r\n\"300\"\r\n\"220\"\r\n\"0\"\r\n\"220\"\r\n\"9----------\"\r\n"
+    "5.29831736654804,-3.46573590279974\r\n"
+    "7995,9510\r\n"
+    "\"\"\r\n";
+
+// The bytes from the copy path up to the last section, with the given tail appended.
+QByteArray withTail(const QByteArray& tail)
+{
+    const qsizetype end = kTwoMarkersFile.indexOf("5.29831736654804");
+    return kTwoMarkersFile.left(end) + tail;
+}
+
+TEST(DataFileWriter, TwoMarkersAndNoSamplesByteForByte)
+{
+    MeasurementState st;
+    fillTwoMarkers(st);
+    EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""), kTwoMarkersFile);
+}
+
+TEST(DataFileWriter, ExampleLinesAsBytes)
+{
+    MeasurementState st;
+    fillTwoMarkers(st);
+    const QByteArray bytes = dataFileBytes(st, "/data/gels/run1.gim", "");
+    const QByteArray firstEnd = QByteArray::fromHex("22312D2D2D2D2D2D2D2D2D2D220D0A");
+    const QByteArray windowSize = QByteArray::fromHex("373939352C393531300D0A");
+    const QByteArray emptyComment = QByteArray::fromHex("22220D0A");
+    const QByteArray copyLine = "\"/data/gels/run1.gim\"\r\n";
+    EXPECT_EQ(bytes.mid(copyLine.size(), firstEnd.size()), firstEnd);
+    EXPECT_TRUE(bytes.endsWith(windowSize + emptyComment));
+}
+
+TEST(DataFileWriter, SamplesAndEveryListInTheTableOrder)
+{
+    MeasurementState st;
+    st.List1.setItems({"50"});
+    st.List2.setItems({"150"});
+    st.List3.setItems({"100"});
+    st.List4.setItems({"0.4"});
+    st.fitconst = 0.5;
+    st.fitslope = -1.25E-20;
+    st.fheigh2 = 7500;
+    st.fwide2 = 12000;
+    EXPECT_EQ(dataFileBytes(st, "C:/x.gim", "note"),
+              QByteArray("\"C:/x.gim\"\r\n"
+                         "\"50\"\r\n\"1----------\"\r\n"
+                         "\"150\"\r\n\"2----------\"\r\n"
+                         "\"100\"\r\n\"3----------\"\r\n"
+                         "\"0.4\"\r\n\"4----------\"\r\n"
+                         "\"5----------\"\r\n\"10----------\"\r\n\"11----------\"\r\n"
+                         "\"6----------\"\r\n\"7----------\"\r\n\"8----------\"\r\n"
+                         "\"9----------\"\r\n"
+                         "0.5,-1.25E-20\r\n"
+                         "7500,12000\r\n"
+                         "\"note\"\r\n"));
+}
+
+TEST(DataFileWriter, TwoLineCommentIsOneItemWithCrLf)
+{
+    MeasurementState st;
+    fillTwoMarkers(st);
+    const QByteArray bytes = dataFileBytes(st, "/data/gels/run1.gim", "first line\nsecond line");
+    EXPECT_EQ(bytes, withTail("5.29831736654804,-3.46573590279974\r\n7995,9510\r\n"
+                              "\"first line\r\nsecond line\"\r\n"));
+
+    const auto contents = readDataFile(bytes);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->comment, "first line\nsecond line");
+}
+
+TEST(DataFileWriter, MassWithACommaIsOneQuotedItem)
+{
+    MeasurementState st;
+    fillTwoMarkers(st);
+    st.List5.setItems({"97,4", "66.2"});
+    const QByteArray bytes = dataFileBytes(st, "/data/gels/run1.gim", "");
+    EXPECT_TRUE(bytes.contains("\"4----------\"\r\n\"97,4\"\r\n\"66.2\"\r\n\"5----------\"\r\n"));
+
+    const auto contents = readDataFile(bytes);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->list(5), QStringList({"97,4", "66.2"}));
+    EXPECT_EQ(contents->list(10), QStringList({"0.2", "0.6"}));
+}
+
+TEST(DataFileWriter, JapaneseCommentInCodePage932)
+{
+    MeasurementState st;
+    fillTwoMarkers(st);
+    const QByteArray bytes = dataFileBytes(st, "/data/gels/run1.gim", QString::fromUtf8("泳動テスト"));
+    EXPECT_TRUE(bytes.endsWith("7995,9510\r\n\"" + QByteArray::fromHex("896A93AE836583588367")
+                               + "\"\r\n"));
+    const auto contents = readDataFile(bytes);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->comment, QString::fromUtf8("泳動テスト"));
+}
+
+TEST(DataFileReader, ReadsBackWhatWasWritten)
+{
+    MeasurementState st;
+    fillTwoMarkers(st);
+    st.List1.setItems({"50", "12.34"});
+    st.List2.setItems({"150", "160.5"});
+    st.List3.setItems({"100", "120"});
+    st.List4.setItems({"0.4", "0.5"});
+    const auto contents = readDataFile(dataFileBytes(st, "/data/gels/run1.gim", "a\nb"));
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->fpath, "/data/gels/run1.gim");
+    const std::array<const TextList*, 11> lists{&st.List1, &st.List2, &st.List3, &st.List4,
+                                                &st.List5, &st.List6, &st.List7, &st.List8,
+                                                &st.List9, &st.List10, &st.List11};
+    for (int number = 1; number <= 11; ++number)
+        EXPECT_EQ(contents->list(number), lists[number - 1]->items()) << "List" << number;
+    EXPECT_EQ(contents->fitconst, 5.29831736654804);
+    EXPECT_EQ(contents->fitslope, -3.46573590279974);
+    EXPECT_EQ(contents->height, 7995.0f);
+    EXPECT_EQ(contents->width, 9510.0f);
+    EXPECT_EQ(contents->comment, "a\nb");
+}
+
+TEST(DataFileReader, SectionsInNumericOrderDoNotRead)
+{
+    QByteArray bytes = "\"/g/run1.gim\"\r\n";
+    for (int number = 1; number <= 11; ++number)
+        bytes += "\"" + datafile::endLine(number).toLatin1() + "\"\r\n";
+    bytes += "0,0\r\n7995,9510\r\n\"\"\r\n";
+    EXPECT_FALSE(readDataFile(bytes));
+}
+
+TEST(DataFileReader, EndLineOfAnotherSectionIsAnOrdinaryEntry)
+{
+    const QByteArray bytes = "\"/g/run1.gim\"\r\n"
+                             "\"5----------\"\r\n\"1----------\"\r\n"
+                             "\"2----------\"\r\n\"3----------\"\r\n\"4----------\"\r\n"
+                             "\"5----------\"\r\n\"10----------\"\r\n\"11----------\"\r\n"
+                             "\"6----------\"\r\n\"7----------\"\r\n\"8----------\"\r\n"
+                             "\"9----------\"\r\n0,0\r\n0,0\r\n\"\"\r\n";
+    const auto contents = readDataFile(bytes);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->list(1), QStringList({"5----------"}));
+    EXPECT_TRUE(contents->list(5).isEmpty());
+}
+
+TEST(DataFileReader, IncompleteFilesDoNotRead)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty file", ""},
+        {"copy path only", "\"/g/run1.gim\"\r\n"},
+        {"last end line missing", withTail("").replace("\"9----------\"\r\n", "")},
+        {"end line misspelt", withTail("0,0\r\n0,0\r\n\"\"\r\n").replace("8-----", "8_____")},
+        {"no numbers", withTail("")},
+        {"one number", withTail("0.5\r\n")},
+        {"no comment", withTail("0.5,1\r\n7995,9510\r\n")},
+        {"coefficient not a number", withTail("abc,1\r\n7995,9510\r\n\"\"\r\n")},
+        {"window size not a number", withTail("0.5,1\r\n7995,wide\r\n\"\"\r\n")},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(readDataFile(c.bytes)) << c.what;
+}
+
+TEST(DataFileReader, DoubleQuoteInsideATextCutsIt)
+{
+    const QByteArray bytes = kTwoMarkersFile.left(kTwoMarkersFile.indexOf("\"97.4\""))
+                             + "\"97\"4\"\r\n"
+                             + kTwoMarkersFile.mid(kTwoMarkersFile.indexOf("\"66.2\""))
+                                   .replace("\"\"\r\n", "\"say \"hi\" there\"\r\n");
+    const auto contents = readDataFile(bytes);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->list(5), QStringList({"97", "66.2"}));
+    EXPECT_EQ(contents->comment, "say ");
+}
+
+TEST(DataFileReader, LinesAfterTheCommentAreIgnored)
+{
+    const auto contents = readDataFile(kTwoMarkersFile + "\"more\"\r\n1,2\r\ngarbage \" here");
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->comment, "");
+    EXPECT_EQ(contents->list(5), QStringList({"97.4", "66.2"}));
+}
+
+TEST(DataFileReader, NumberItemsInEveryWrittenForm)
+{
+    const struct {
+        QByteArray line;
+        double fitconst, fitslope;
+    } cases[] = {
+        {"1.5E-03,-.25", 0.0015, -0.25},
+        {".5,-1E+20", 0.5, -1e20},
+        {" 2 , 3e2", 2, 300},
+        {"-0.0000001,5", -1e-7, 5},
+    };
+    for (const auto& c : cases) {
+        const auto contents = readDataFile(withTail(c.line + "\r\n7.995E+03,9510\r\n\"\"\r\n"));
+        ASSERT_TRUE(contents) << c.line.constData();
+        EXPECT_DOUBLE_EQ(contents->fitconst, c.fitconst) << c.line.constData();
+        EXPECT_DOUBLE_EQ(contents->fitslope, c.fitslope) << c.line.constData();
+        EXPECT_EQ(contents->height, 7995.0f) << c.line.constData();
+    }
+}
+
+TEST(DataFileReader, UnusualCoefficientsReadBack)
+{
+    MeasurementState st;
+    fillTwoMarkers(st);
+    st.fitconst = std::numeric_limits<double>::infinity();
+    st.fitslope = std::nan("");
+    auto contents = readDataFile(dataFileBytes(st, "/g/r.gim", ""));
+    ASSERT_TRUE(contents);
+    EXPECT_TRUE(std::isinf(contents->fitconst) && contents->fitconst > 0);
+    EXPECT_TRUE(std::isnan(contents->fitslope));
+
+    st.fitconst = -std::numeric_limits<double>::infinity();
+    st.fitslope = 1.23456789012345E-300;
+    contents = readDataFile(dataFileBytes(st, "/g/r.gim", ""));
+    ASSERT_TRUE(contents);
+    EXPECT_TRUE(std::isinf(contents->fitconst) && contents->fitconst < 0);
+    EXPECT_EQ(contents->fitslope, 1.23456789012345E-300);
+}
+
+TEST(DataFileReader, NegativeWindowSizeDigits)
+{
+    MeasurementState st;
+    st.fheigh2 = -15;
+    st.fwide2 = 0;
+    const QByteArray bytes = dataFileBytes(st, "", "");
+    EXPECT_TRUE(bytes.contains("\r\n-15,0\r\n"));
+    const auto contents = readDataFile(bytes);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->height, -15.0f);
+    EXPECT_EQ(contents->width, 0.0f);
+}
+
+TEST(CopyPath, LastPeriodOfTheWholePathThenGim)
+{
+    const struct {
+        QString data, copy;
+    } cases[] = {
+        {"/data/gels/run1.mrd", "/data/gels/run1.gim"},
+        {"/data/gel.old/run1", "/data/gel.gim"},
+        {"run1.txt", "run1.gim"},
+        {"/data/gels/run1.tar.mrd", "/data/gels/run1.tar.gim"},
+        {"/data/gels/run1.", "/data/gels/run1.gim"},
+        {"/data/gels/run1", "gim"},
+        {"", "gim"},
+        {QString::fromUtf8("/データ/泳動.mrd"), QString::fromUtf8("/データ/泳動.gim")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(copyPath(c.data), c.copy) << c.data.toStdString();
+}
+
+}  // namespace
