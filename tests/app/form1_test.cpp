@@ -1,0 +1,352 @@
+// The main window: start state, toolbar, data folder, Reset, Analyze, Help, resizing.
+#include "app/form1.h"
+#include "app/layout.h"
+#include "toolkit/canvas.h"
+
+#include "support/scriptedinteraction.h"
+#include "support/testfiles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCommentLocked = QStringLiteral("画像を開かないと、コメントの記入はできません。");
+
+// Enabled state of buttons 1, 2, 3, 4, 6, 7, 9, 10, 12 as a string of 0 and 1.
+std::string toolbarRow(const Form1& form)
+{
+    std::string row;
+    for (int index : {1, 2, 3, 4, 6, 7, 9, 10, 12})
+        row += form.buttonEnabled(index) ? '1' : '0';
+    return row;
+}
+
+// Paints a picture into the form as a successful open leaves it.
+QString openPicture(Form1& form, const QString& folder)
+{
+    const QString path = savePicture(quadrantPicture(64, 48), folder, "gel.bmp", "BMP");
+    MeasurementState& st = form.state();
+    st.fpath = path;
+    st.fwide2 = static_cast<std::int16_t>(form.outerWidthTwips());
+    st.fheigh2 = static_cast<std::int16_t>(form.outerHeightTwips());
+    EXPECT_TRUE(form.PaintGelPicture(path));
+    form.syokika();
+    st.flag = kPicturePainted;
+    for (int index : {1, 2, 4, 6, 9, 12})
+        form.setButtonEnabled(index, true);
+    return path;
+}
+
+void addMarker(MeasurementState& st, const QString& mass, const QString& x, const QString& y)
+{
+    st.List5.AddItem(mass);
+    st.List6.AddItem(y);
+    st.List7.AddItem(x);
+    st.List11.AddItem("40");
+}
+
+}  // namespace
+
+TEST(Form1Start, CaptionToolbarAndStartState)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("MOBI-RUN （ 移動度測定 )"));
+
+    struct Button {
+        int index;
+        const char* key;
+        const char* caption;
+        QString toolTip;
+        QKeySequence shortcut;
+    };
+    const Button buttons[] = {
+        {1, "btnOpen", "Open", "画像ファイルを開く", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {2, "btnSetting", "Setting", "泳動範囲、マーカーの設定", QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {3, "btnAnalyze", "Analyze", "分子量測定", QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {4, "btnReset", "Reset", "元に戻す", QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {6, "btnPrint", "Print", "データをプリンターに出力", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {7, "btnOutput", "Output", "Excel or CSVファイルに出力", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {9, "btnFileOpen", "Data open", "データファイルを開く", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+        {10, "btnSave", "Save", "現在の状態をファイルに保存", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {12, "btnHelp", "Help", "ﾍﾙﾌﾟ", QKeySequence(Qt::Key_F1)},
+    };
+    ASSERT_EQ(form.toolbar()->actions().size(), 12);
+    for (int separator : {5, 8, 11})
+        EXPECT_TRUE(form.button(separator)->isSeparator()) << separator;
+    for (const Button& b : buttons) {
+        const QAction* action = form.button(b.index);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->data().toString(), QString::fromLatin1(b.key));
+        EXPECT_EQ(action->text(), QString::fromLatin1(b.caption));
+        EXPECT_TRUE(action->toolTip().startsWith(b.toolTip)) << action->toolTip().toStdString();
+        EXPECT_EQ(action->shortcut(), b.shortcut) << b.key;
+        EXPECT_FALSE(action->icon().isNull()) << b.key;
+    }
+
+    EXPECT_EQ(toolbarRow(form), "100000101");
+    const MeasurementState& st = form.state();
+    EXPECT_EQ(st.flag, 0);
+    EXPECT_EQ(st.flag2, 0);
+    EXPECT_FALSE(st.markmode);
+    EXPECT_TRUE(st.fpath.isEmpty());
+    EXPECT_EQ(st.List1.ListCount() + st.List5.ListCount() + st.List8.ListCount(), 0);
+    EXPECT_TRUE(form.Text1->isReadOnly());
+    EXPECT_EQ(form.commentText(), kCommentLocked);
+
+    const QString app = QDir(f.appDir()).absolutePath();
+    EXPECT_EQ(st.apppath, app + "/");
+    EXPECT_EQ(st.datapath, app + "/MOBIRUN_DATA/");
+    EXPECT_EQ(st.markerpath, app + "/MOBIRUN_DATA/markerfile");
+    EXPECT_EQ(readBytes(st.markerpath), QByteArray("\"\"\r\n"));
+}
+
+TEST(Form1Start, LayoutAtTheDesignSize)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    EXPECT_EQ(form.state().fwide, 9510);
+    EXPECT_EQ(form.state().fheigh, 7995);
+    // Lists 1335 twips wide at 6340 and 7925, the canvas 6040 x 5330, in pixels.
+    EXPECT_EQ(form.List5View->geometry().x(), 423);
+    EXPECT_EQ(form.List1View->geometry().x(), 528);
+    EXPECT_EQ(form.List5View->width(), 89);
+    EXPECT_EQ(form.List1View->height(), 355);
+    EXPECT_EQ(form.Picture1->size(), QSize(403, 355));
+    EXPECT_EQ(form.Picture1->ScaleWidth(), 403 - 4);
+    EXPECT_EQ(form.Text1->width(), 611);
+}
+
+TEST(Form1Start, ExistingDataFolderAndMarkerFileAreKept)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("mobirun_data");
+    ScriptedInteraction ui;
+    {
+        Form1 form(ui, dir.path());
+        EXPECT_TRUE(QFileInfo(dir.path() + "/MOBIRUN_DATA").isDir());
+        writeBytes(form.state().markerpath, "\"97.4\"\r\n");
+    }
+    Form1 again(ui, dir.path());
+    EXPECT_EQ(readBytes(again.state().markerpath), QByteArray("\"97.4\"\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"MOBIRUN_DATA", "mobirun_data"}));
+    EXPECT_TRUE(QDir(dir.path() + "/mobirun_data").isEmpty());
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST(Form1Start, DataFolderThatCannotBeCreatedIsReported)
+{
+    QTemporaryDir dir;
+    writeBytes(dir.path() + "/MOBIRUN_DATA", "not a folder");
+    ScriptedInteraction ui;
+    Form1 form(ui, dir.path());
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().at(0).startsWith(QStringLiteral("データフォルダーを作成できませんでした。\n")));
+    EXPECT_TRUE(ui.messages().at(0).contains(dir.path()));
+    EXPECT_EQ(ui.calls.at(0).style, 0);
+    // The program goes on in its start state.
+    EXPECT_EQ(toolbarRow(form), "100000101");
+}
+
+TEST(Form1Reset, WithoutAPictureOnlyClears)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    addMarker(form.state(), "97.4", "10", "20");
+    form.Toolbar1_ButtonClick("btnReset");
+    EXPECT_EQ(form.state().List5.ListCount(), 0);
+    EXPECT_EQ(form.state().List6.ListCount(), 0);
+    EXPECT_EQ(form.commentText(), QString());
+    EXPECT_FALSE(form.Text1->isReadOnly());
+    EXPECT_EQ(form.state().flag, 0);
+    EXPECT_EQ(toolbarRow(form), "100000101");
+}
+
+TEST(Form1Reset, KeepsThePictureAndEmptiesTheMeasurement)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    openPicture(form, f.appDir());
+    MeasurementState& st = form.state();
+    st.flag = kSamplePicking;
+    st.flag2 = 1;
+    addMarker(st, "97.4", "10", "20");
+    st.List8.AddItem("1");
+    form.setCommentText("note");
+    form.Picture1->box(0, 0, 50, 50, toolkit::kBlack);
+    for (int index : {1, 2, 3, 4, 6, 7, 9, 10, 12})
+        form.setButtonEnabled(index, index != 2);
+
+    form.Toolbar1_ButtonClick("btnReset");
+    EXPECT_EQ(st.flag, kPicturePainted);
+    EXPECT_EQ(st.flag2, 0);
+    EXPECT_EQ(st.List5.ListCount() + st.List8.ListCount(), 0);
+    EXPECT_EQ(form.commentText(), QString());
+    EXPECT_EQ(toolbarRow(form), "110110101");
+    EXPECT_EQ(form.Picture1->pixel(0, 0), qRgb(255, 0, 0));  // the picture again, no black box
+    EXPECT_EQ(form.Picture1->pixel(form.Picture1->ScaleWidth() - 1, form.Picture1->ScaleHeight() - 1),
+              qRgb(255, 255, 0));
+    EXPECT_TRUE(f.ui->messages().isEmpty());
+}
+
+TEST(Form1Reset, PictureGoneIsReportedAndTheStartStateReturns)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    const QString path = openPicture(form, f.appDir());
+    QFile::remove(path);
+    form.Toolbar1_ButtonClick("btnReset");
+    ASSERT_EQ(f.ui->messages().size(), 1);
+    EXPECT_TRUE(f.ui->messages().at(0).startsWith(QStringLiteral("画像ファイルを開くことができませんでした。\n") + path));
+    EXPECT_EQ(form.state().flag, 0);
+    EXPECT_EQ(toolbarRow(form), "100000101");
+    EXPECT_TRUE(form.Text1->isReadOnly());
+    EXPECT_EQ(form.commentText(), kCommentLocked);
+}
+
+TEST(Form1Analyze, WritesTheMarkerFileAndMovesToSamplePicking)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    openPicture(form, f.appDir());
+    MeasurementState& st = form.state();
+    st.flag = kMarkerEntry;
+    addMarker(st, "97.4", "10", "20");
+    addMarker(st, "66.2", "10", "30");
+    addMarker(st, "45", "10", "40");
+    form.setButtonEnabled(btnAnalyzeIndex, true);
+    st.mfopen = true;
+
+    form.Toolbar1_ButtonClick("btnAnalyze");
+    EXPECT_EQ(readBytes(st.markerpath), QByteArray("\"97.4\"\r\n\"66.2\"\r\n\"45\"\r\n"));
+    EXPECT_EQ(f.ui->messages(), QStringList{QStringLiteral("目的のバンドをクリックしてください。")});
+    EXPECT_EQ(st.flag, kSamplePicking);
+    EXPECT_FALSE(st.mfopen);
+    EXPECT_FALSE(form.buttonEnabled(btnSettingIndex));
+    EXPECT_TRUE(form.buttonEnabled(btnAnalyzeIndex));
+    // The next measurement is offered the three masses in order, then nothing.
+    EXPECT_EQ(form.markerFile().nextDefault(st), QStringLiteral("97.4"));
+    EXPECT_EQ(form.markerFile().nextDefault(st), QStringLiteral("66.2"));
+    EXPECT_EQ(form.markerFile().nextDefault(st), QStringLiteral("45"));
+    EXPECT_EQ(form.markerFile().nextDefault(st), QString());
+}
+
+TEST(Form1Analyze, OneMarkerIsTooFew)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    MeasurementState& st = form.state();
+    st.flag = kSamplePicking;
+    addMarker(st, "1.50", "10", "20");
+    form.Toolbar1_ButtonClick("btnAnalyze");
+    EXPECT_EQ(readBytes(st.markerpath), QByteArray("\"1.50\"\r\n"));
+    EXPECT_EQ(f.ui->messages(),
+              QStringList{QStringLiteral("マーカー不足です。少なくとも２点の分子量マーカーを設定してください。")});
+    EXPECT_EQ(st.flag, kMarkerEntry);
+
+    f.ui->clearCalls();
+    st.List5.Clear();
+    form.Toolbar1_ButtonClick("btnAnalyze");
+    EXPECT_EQ(readBytes(st.markerpath), QByteArray());
+}
+
+TEST(Form1Help, StartsTheEditorOnceWithAnArgumentList)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    // A stand-in editor on the PATH.
+    QTemporaryDir bin;
+    const QString editor = bin.path() + "/gedit";
+    writeBytes(editor, "#!/bin/sh\n");
+    QFile::setPermissions(editor, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    writeBytes(form.state().apppath + "help.txt", "help");
+
+    form.Toolbar1_ButtonClick("btnHelp");
+    f.ui->activateAnswers.push_back(true);
+    form.Toolbar1_ButtonClick("btnHelp");
+    qputenv("PATH", oldPath);
+
+    ASSERT_EQ(f.ui->calls.size(), 3u);
+    EXPECT_EQ(f.ui->calls[0].kind, RecordedCall::ActivateWindow);
+    EXPECT_EQ(f.ui->calls[0].text, QStringLiteral("Help.txt"));
+    EXPECT_EQ(f.ui->calls[1].kind, RecordedCall::StartProgram);
+    EXPECT_EQ(f.ui->calls[1].text, editor);
+    EXPECT_EQ(f.ui->calls[1].arguments, QStringList{form.state().apppath + "help.txt"});
+    EXPECT_EQ(f.ui->calls[1].title, QStringLiteral("Help.txt"));
+    EXPECT_EQ(f.ui->calls[2].kind, RecordedCall::ActivateWindow);  // and no second editor
+}
+
+TEST(Form1Help, FailuresAreReported)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    const QString helpPath = form.state().apppath + "help.txt";
+    form.Toolbar1_ButtonClick("btnHelp");
+    EXPECT_EQ(f.ui->messages(), QStringList{QStringLiteral("ヘルプファイルが見つかりません。\n") + helpPath});
+
+    writeBytes(helpPath, "help");
+    QTemporaryDir bin;
+    const QString editor = bin.path() + "/mousepad";
+    writeBytes(editor, "#!/bin/sh\n");
+    QFile::setPermissions(editor, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    f.ui->clearCalls();
+    f.ui->startSucceeds = false;
+    form.Toolbar1_ButtonClick("btnHelp");
+    qputenv("PATH", "/nonexistent");
+    form.Toolbar1_ButtonClick("btnHelp");
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(f.ui->messages(),
+              QStringList({QStringLiteral("テキストエディターを起動できませんでした。\n%1\nNo such file or directory").arg(editor),
+                           QStringLiteral("ヘルプを表示するテキストエディターが見つかりません。\n"
+                                          "次のファイルを、お使いのエディターで開いてください。\n") + helpPath}));
+    EXPECT_EQ(form.state().flag, 0);
+}
+
+TEST(Form1Toolbar, UnknownKeysDoNothingAndShortcutsFollowTheButtons)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    form.Toolbar1_ButtonClick("btnreset");
+    form.Toolbar1_ButtonClick("btnSeparator");
+    EXPECT_EQ(form.commentText(), kCommentLocked);
+
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);  // Reset is disabled
+    EXPECT_EQ(form.commentText(), kCommentLocked);
+    form.setButtonEnabled(btnResetIndex, true);
+    QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(form.commentText(), QString());
+    EXPECT_FALSE(form.Text1->isReadOnly());
+}
+
+TEST(Form1Resize, MinimumSizeAndMaximizedCanvas)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    form.setOuterSizeTwips(6000, 9000);
+    EXPECT_GE(form.state().fwide, layout::kMinimumWidth);
+    form.setOuterSizeTwips(9000, 5000);
+    EXPECT_GE(form.state().fheigh, layout::kMinimumHeight);
+    EXPECT_EQ(form.state().fwide, 9000);
+
+    form.setOuterSizeTwips(layout::kDesignWidth, layout::kDesignHeight);
+    openPicture(form, f.appDir());
+    const QSize painted = form.Picture1->size();
+    form.showMaximized();
+    QTest::qWait(50);
+    ASSERT_TRUE(form.isMaximized());
+    EXPECT_EQ(form.Picture1->size(), painted);
+    EXPECT_EQ(form.List1View->x(), layout::pixels(layout::compute(form.state().fwide, form.state().fheigh).list1Left));
+}

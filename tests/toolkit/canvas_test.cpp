@@ -1,0 +1,107 @@
+// The canvas's persistent image and its drawing operations.
+#include "toolkit/canvas.h"
+
+#include "support/testfiles.h"
+
+#include <gtest/gtest.h>
+
+using toolkit::Canvas;
+
+namespace {
+QRgb rgb(const QColor& c) { return c.rgb(); }
+}  // namespace
+
+TEST(Canvas, InnerSizeFollowsTheWidgetAndKeepsThePicture)
+{
+    Canvas canvas;
+    canvas.setInnerSize(100, 60);
+    EXPECT_EQ(canvas.ScaleWidth(), 100);
+    EXPECT_EQ(canvas.ScaleHeight(), 60);
+    canvas.box(0, 0, 9, 9, toolkit::kRed);
+    canvas.setInnerSize(120, 80);
+    EXPECT_EQ(canvas.pixel(9, 9), rgb(toolkit::kRed));
+    EXPECT_EQ(canvas.pixel(110, 70), rgb(Canvas::kBackground));
+    canvas.Cls();
+    EXPECT_EQ(canvas.pixel(9, 9), rgb(Canvas::kBackground));
+}
+
+TEST(Canvas, SegmentsIncludeBothEnds)
+{
+    Canvas canvas;
+    canvas.setInnerSize(50, 50);
+    canvas.line(10, 20, 20, 20, toolkit::kBlue);
+    for (int x = 10; x <= 20; ++x)
+        EXPECT_EQ(canvas.pixel(x, 20), rgb(toolkit::kBlue)) << x;
+    EXPECT_EQ(canvas.pixel(9, 20), rgb(Canvas::kBackground));
+    EXPECT_EQ(canvas.pixel(21, 20), rgb(Canvas::kBackground));
+    canvas.line(30, 35, 30, 25, toolkit::kGreen);
+    for (int y = 25; y <= 35; ++y)
+        EXPECT_EQ(canvas.pixel(30, y), rgb(toolkit::kGreen)) << y;
+    // A segment reaching outside the canvas is clipped, not refused.
+    canvas.line(-5, 0, 5, 0, toolkit::kRed);
+    EXPECT_EQ(canvas.pixel(0, 0), rgb(toolkit::kRed));
+    EXPECT_EQ(canvas.pixel(5, 0), rgb(toolkit::kRed));
+}
+
+TEST(Canvas, FilledBoxIncludesBothCorners)
+{
+    Canvas canvas;
+    canvas.setInnerSize(200, 100);
+    canvas.box(101, 69, 128, 79, toolkit::kBlack);
+    EXPECT_EQ(canvas.pixel(101, 69), rgb(toolkit::kBlack));
+    EXPECT_EQ(canvas.pixel(128, 79), rgb(toolkit::kBlack));
+    EXPECT_EQ(canvas.pixel(100, 69), rgb(Canvas::kBackground));
+    EXPECT_EQ(canvas.pixel(129, 79), rgb(Canvas::kBackground));
+    EXPECT_EQ(canvas.pixel(128, 80), rgb(Canvas::kBackground));
+}
+
+TEST(Canvas, InvertingPenTwiceRestoresEveryPixel)
+{
+    Canvas canvas;
+    canvas.setInnerSize(80, 60);
+    canvas.paintPicture(quadrantPicture(80, 60), 0, 0, 80, 60);
+    canvas.line(0, 30, 79, 30, QColor(12, 34, 56));
+    const QImage before = canvas.image().copy();
+    canvas.invertLine(3, 4, 71, 52);
+    EXPECT_NE(canvas.image(), before);
+    EXPECT_EQ(canvas.pixel(3, 4), qRgb(0, 255, 255));  // red inverted
+    canvas.invertLine(3, 4, 71, 52);
+    EXPECT_EQ(canvas.image(), before);
+}
+
+TEST(Canvas, TextIsDrawnInItsColourOnATransparentBackground)
+{
+    Canvas canvas;
+    canvas.setInnerSize(60, 30);
+    canvas.box(0, 0, 59, 29, toolkit::kBlack);
+    canvas.print(3, 5, QStringLiteral("66.2"), toolkit::kWhite);
+    int white = 0, other = 0, minX = 1000, minY = 1000;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const QRgb p = canvas.pixel(x, y);
+            if (p == rgb(toolkit::kWhite)) {
+                ++white;
+                minX = std::min(minX, x);
+                minY = std::min(minY, y);
+            } else if (p != rgb(toolkit::kBlack)) {
+                ++other;
+            }
+        }
+    EXPECT_GT(white, 10);
+    EXPECT_EQ(other, 0);  // no smoothing: only the text colour over the background
+    EXPECT_GE(minX, 3);
+    EXPECT_GE(minY, 5);
+    EXPECT_LE(minY, 8);
+}
+
+TEST(Canvas, PictureIsStretchedOverTheRectangle)
+{
+    Canvas canvas;
+    canvas.setInnerSize(420, 300);
+    canvas.paintPicture(quadrantPicture(640, 480), 0, 0, canvas.ScaleWidth(), canvas.ScaleHeight());
+    EXPECT_EQ(canvas.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(209, 149), qRgb(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(210, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(canvas.pixel(0, 150), qRgb(0, 0, 255));
+    EXPECT_EQ(canvas.pixel(419, 299), qRgb(255, 255, 0));
+}
