@@ -167,6 +167,9 @@ void Form1::createControls()
     place(Label2, 7200, 960, 615, 255);
     Label3 = new QLabel(QStringLiteral("Sample"), client);
     place(Label3, 8400, 960, 615, 255);
+    // The captions keep their places but never get cut by a wider font.
+    for (QLabel* label : {Label1, Label2, Label3})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 
     Picture1 = new toolkit::Canvas(client);
     place(Picture1, 120, 1200, 6400, 4800);
@@ -338,7 +341,15 @@ void Form1::closeEvent(QCloseEvent* event)
 }
 
 void Form1::destroyImageOpenWindow() { form2_.reset(); }
-void Form1::destroySettingsWindow() { form3_.reset(); }
+void Form1::destroySettingsWindow()
+{
+    // The settings window closes itself from its own handlers: it is hidden now and
+    // deleted by Qt once control is back in the event loop.
+    if (form3_) {
+        form3_->hide();
+        form3_.release()->deleteLater();
+    }
+}
 
 QString Form1::commentText() const { return Text1->toPlainText(); }
 void Form1::setCommentText(const QString& text) { Text1->setPlainText(text); }
