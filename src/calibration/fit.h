@@ -10,8 +10,9 @@ struct MeasurementState;
 
 namespace calibration {
 
-// What the lists hold in place of a number that could not be computed.
-inline const QString kNotComputedText = QStringLiteral("計算不可");
+// What the lists hold in place of a number that could not be computed; short and in
+// Latin letters so that it stays legible inside a band label of 6 pixels per character.
+inline const QString kNotComputedText = QStringLiteral("N/A");
 
 // Entry index of a list read back as a finite number; nullopt when missing or not one.
 std::optional<double> finiteEntry(const QStringList& list, int index);

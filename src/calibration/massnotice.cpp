@@ -31,7 +31,8 @@ const QString kSampleLinesMeet = QStringLiteral(
 const QString kMassTooLarge = QStringLiteral(
     "サンプル一覧の%1は推定分子量が大きすぎるため、計算できません。"
     "検量線から大きく外れた位置です。");
-const QString kNotComputedHint = QStringLiteral("計算できなかった値は「計算不可」と表示しています。");
+const QString kNotComputedHint =
+    QStringLiteral("計算できなかった値は「%1」と表示しています。").arg(kNotComputedText);
 
 // "2番目、5番目" for the 0-based indexes 1 and 4.
 QString ordinals(const std::vector<int>& indexes, const QStringList* texts = nullptr)
