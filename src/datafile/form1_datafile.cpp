@@ -1,5 +1,191 @@
 // Save and Data open of the main window.
 #include "app/form1.h"
 
-void Form1::SaveDataFile() {}
-void Form1::OpenDataFile() {}
+#include "calibration/bandmarks.h"
+#include "datafile/datafileformat.h"
+#include "datafile/savefiles.h"
+#include "datafile/storeddrawing.h"
+#include "toolkit/canvas.h"
+#include "toolkit/numbertext.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace {
+
+const QString kOverwriteQuestion =
+    QStringLiteral("同じ名前のファイルがあります。") + QStringLiteral("上書きしますか");
+const QString kSaveFailed =
+    QStringLiteral("何らかの原因で、データすべてを書き込むことができませんでした。");
+const QString kOpenFailed =
+    QStringLiteral("何らかの原因で、ファイルを完全に開くことができませんでした。");
+const QString kCommentLocked = QStringLiteral("画像を開かないと、コメントの記入はできません。");
+const QString kFilter = QStringLiteral("*.mrd|*.mrd");
+
+void prepareDialog(toolkit::CommonDialog& dialog, const QString& title, const QString& folder)
+{
+    dialog.dialogTitle = title;
+    dialog.defaultExt = datafile::kExtension;
+    dialog.filter = kFilter;
+    if (dialog.fileName.isEmpty())
+        dialog.fileName = datafile::kDefaultName;
+    dialog.initDir = folder;
+}
+
+std::optional<QByteArray> fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+// The window size stored in a data file, when a window can take it.
+std::optional<std::pair<std::int16_t, std::int16_t>> storedSize(const datafile::Contents& contents)
+{
+    const auto height = numbertext::toInteger(contents.height);
+    const auto width = numbertext::toInteger(contents.width);
+    if (!height || !width)
+        return std::nullopt;
+    return std::pair{*height, *width};
+}
+
+}  // namespace
+
+void Form1::SaveDataFile()
+{
+    QString path;
+    for (;;) {
+        prepareDialog(CommonDialog4, QStringLiteral("Save"), st_.datapath);
+        const std::optional<QString> chosen = ui_.showSave(CommonDialog4);
+        if (!chosen)
+            return;
+        path = *chosen;
+        if (!QFileInfo::exists(path))
+            break;
+        const int answer = ui_.msgBox(kOverwriteQuestion, toolkit::vbYesNoCancelQuestion);
+        if (answer == toolkit::vbYes)
+            break;
+        if (answer != toolkit::vbNo)
+            return;
+    }
+
+    // A measurement reopened from this very file already has its picture at the copy path.
+    const QString copy = datafile::copyPath(path);
+    std::optional<datafile::PictureCopy> pictureCopy;
+    if (st_.fpath != copy)
+        pictureCopy = datafile::PictureCopy{st_.fpath, copy};
+
+    const QByteArray bytes = datafile::dataFileBytes(st_, copy, commentText());
+    QString error;
+    if (!datafile::writeMeasurementFiles(pictureCopy, path, bytes, &error)) {
+        ui_.msgBox(st_.fpath, toolkit::vbOKOnly);
+        ui_.msgBox(kSaveFailed, toolkit::vbOKOnly);
+    }
+}
+
+void Form1::OpenDataFile()
+{
+    prepareDialog(CommonDialog5, QStringLiteral("MOBIRUN Data Open"), st_.datapath);
+    const std::optional<QString> chosen = ui_.showOpen(CommonDialog5);
+    if (!chosen)
+        return;
+
+    // The current measurement gives way to the one being opened.
+    Picture1->Cls();
+    st_.clearLists();
+    setCommentText(QString());
+    st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
+    setButtonEnabled(btnSettingIndex, false);
+    setButtonEnabled(btnAnalyzeIndex, false);
+    setButtonEnabled(btnResetIndex, true);
+    setCommentEditable(true);
+
+    // Whatever fails, the user is left with the clean start of a new measurement rather
+    // than a half-read one whose lists do not fit together.
+    const auto fail = [this] {
+        Picture1->Cls();
+        st_.clearLists();
+        st_.fpath.clear();
+        st_.fitconst = st_.fitslope = 0;
+        st_.startslope = st_.startconst = st_.endslope = st_.endconst = 0;
+        st_.fwide2 = st_.fheigh2 = 0;
+        st_.flag = kNoPicture;
+        st_.flag2 = 0;
+        st_.markmode = false;
+        setCommentEditable(false);
+        setCommentText(kCommentLocked);
+        for (int index : {btnOpenIndex, btnFileOpenIndex, btnHelpIndex})
+            setButtonEnabled(index, true);
+        for (int index : {btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex,
+                          btnOutputIndex, btnSaveIndex})
+            setButtonEnabled(index, false);
+        Form_Resize();
+        ui_.msgBox(kOpenFailed, toolkit::vbOKOnly);
+    };
+
+    const std::optional<QByteArray> bytes = fileBytes(*chosen);
+    const std::optional<datafile::Contents> contents =
+        bytes ? datafile::readDataFile(*bytes) : std::nullopt;
+    const std::optional<datafile::StoredDrawing> drawing =
+        contents ? datafile::storedDrawing(*contents) : std::nullopt;
+    const auto size = contents ? storedSize(*contents) : std::nullopt;
+    if (!drawing || !size) {
+        fail();
+        return;
+    }
+
+    st_.fpath = contents->fpath;
+    const std::array<TextList*, 11> lists{&st_.List1, &st_.List2, &st_.List3, &st_.List4,
+                                          &st_.List5, &st_.List6, &st_.List7, &st_.List8,
+                                          &st_.List9, &st_.List10, &st_.List11};
+    for (int number = 1; number <= 11; ++number)
+        lists[number - 1]->setItems(contents->list(number));
+    st_.fitconst = contents->fitconst;
+    st_.fitslope = contents->fitslope;
+    setCommentText(contents->comment);
+
+    const auto [height, width] = *size;
+    if (isMaximizedWindow()) {
+        // The window stays maximized, but the canvas takes the size it had when the file
+        // was saved, so that the stored positions fall on the same places of the picture.
+        st_.fwide2 = width;
+        st_.fheigh2 = height;
+        Form_Resize();
+    } else {
+        setOuterSizeTwips(width, height);
+        st_.fwide2 = st_.fwide;
+        st_.fheigh2 = st_.fheigh;
+    }
+    if (!PaintGelPicture(st_.fpath)) {
+        fail();
+        return;
+    }
+
+    for (int index : {btnAnalyzeIndex, btnPrintIndex, btnOutputIndex, btnFileOpenIndex})
+        setButtonEnabled(index, true);
+    st_.flag = kPicturePainted;
+    setButtonEnabled(btnSaveIndex, true);
+
+    // Drawn from the stored texts as they are; nothing is recomputed.
+    for (const datafile::StoredLine* line : {&drawing->start, &drawing->end})
+        Picture1->line(line->x1, line->y1, line->x2, line->y2, toolkit::kRed);
+    st_.startslope = drawing->start.slope;
+    st_.startconst = drawing->start.constant;
+    st_.endslope = drawing->end.slope;
+    st_.endconst = drawing->end.constant;
+
+    for (const datafile::StoredBand& marker : drawing->markers)
+        bandmarks::drawMarker(*Picture1, marker.x, marker.y, marker.mass);
+    st_.flag = kSamplePicking;
+    for (const datafile::StoredBand& sample : drawing->samples) {
+        bandmarks::drawCross(*Picture1, sample.x, sample.y, toolkit::kGreen);
+        bandmarks::drawSampleLabel(*Picture1, sample.x, sample.y, sample.mass);
+    }
+}

@@ -1,0 +1,503 @@
+// Save and Data open through the toolbar: dialogs, questions, files, and the reopened
+// measurement's lists, window and canvas.
+#include "app/form1.h"
+#include "datafile/datafileformat.h"
+#include "support/scriptedinteraction.h"
+#include "support/testfiles.h"
+#include "toolkit/canvas.h"
+#include "toolkit/numbertext.h"
+#include "toolkit/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kOverwrite = QStringLiteral("同じ名前のファイルがあります。上書きしますか");
+const QString kSaveFailed = QStringLiteral("何らかの原因で、データすべてを書き込むことができませんでした。");
+const QString kOpenFailed = QStringLiteral("何らかの原因で、ファイルを完全に開くことができませんでした。");
+const QString kCommentLocked = QStringLiteral("画像を開かないと、コメントの記入はできません。");
+
+constexpr int kAllButtons[] = {btnOpenIndex,  btnSettingIndex, btnAnalyzeIndex,
+                               btnResetIndex, btnPrintIndex,   btnOutputIndex,
+                               btnFileOpenIndex, btnSaveIndex, btnHelpIndex};
+
+struct Snapshot {
+    std::array<QStringList, 11> lists;
+    double fitconst, fitslope;
+    QString comment;
+    QImage canvas;
+    int width, height;
+};
+
+struct DataFileCommands : ::testing::Test {
+    Form1Fixture f;
+    Form1& form() { return *f.form; }
+    MeasurementState& st() { return f.form->state(); }
+    ScriptedInteraction& ui() { return *f.ui; }
+    QString picture;
+
+    QString dataPath(const QString& name) { return st().datapath + name; }
+
+    std::array<TextList*, 11> lists()
+    {
+        MeasurementState& s = st();
+        return {&s.List1, &s.List2, &s.List3, &s.List4, &s.List5, &s.List6,
+                &s.List7, &s.List8, &s.List9, &s.List10, &s.List11};
+    }
+
+    // A measurement in sample picking, as the clicks leave it: lines at y = 20 and 220,
+    // markers 100 at (100, 60) and 25 at (120, 140), samples at (150, 100) and (160.5, 180.25),
+    // redrawn and computed by the program's own redraw and mass calculation.
+    void makeMeasurement()
+    {
+        picture = savePicture(quadrantPicture(320, 240), f.appDir(), "gel.bmp", "BMP");
+        st().fpath = picture;
+        form().syokika();
+        st().fwide2 = st().fwide;
+        st().fheigh2 = st().fheigh;
+        ASSERT_TRUE(form().PaintGelPicture(picture));
+        st().List8.setItems({"10", "20", "300", "20", "0", "20"});
+        st().List9.setItems({"10", "220", "300", "220", "0", "220"});
+        st().startconst = 20;
+        st().endconst = 220;
+        st().List5.setItems({"100", "25"});
+        st().List6.setItems({"60", "140"});
+        st().List7.setItems({"100", "120"});
+        st().List11.setItems({"40", "120"});
+        st().List2.setItems({"150", "160.5"});
+        st().List3.setItems({"100", "180.25"});
+        form().calculate();
+        form().FitLine();
+        form().band();
+        st().flag = kSamplePicking;
+        for (int index : kAllButtons)
+            form().setButtonEnabled(index, index != btnSettingIndex);
+        form().setCommentText("first line\nsecond line");
+        ui().clearCalls();
+    }
+
+    Snapshot snapshot()
+    {
+        Snapshot s;
+        for (int i = 0; i < 11; ++i)
+            s.lists[i] = lists()[i]->items();
+        s.fitconst = st().fitconst;
+        s.fitslope = st().fitslope;
+        s.comment = form().commentText();
+        s.canvas = form().Picture1->image();
+        s.width = form().outerWidthTwips();
+        s.height = form().outerHeightTwips();
+        return s;
+    }
+
+    void save(const QString& path, std::initializer_list<int> answers = {})
+    {
+        ui().fileAnswers.push_back(path);
+        for (int answer : answers)
+            ui().msgBoxAnswers.push_back(answer);
+        form().Toolbar1_ButtonClick("btnSave");
+    }
+
+    void open(const QString& path)
+    {
+        ui().fileAnswers.push_back(path);
+        form().Toolbar1_ButtonClick("btnFileOpen");
+    }
+
+    std::vector<bool> buttons()
+    {
+        std::vector<bool> enabled;
+        for (int index : kAllButtons)
+            enabled.push_back(form().buttonEnabled(index));
+        return enabled;
+    }
+
+    // Nothing of a measurement is left, and nothing the user does can touch one.
+    void expectCleanStart()
+    {
+        EXPECT_EQ(st().flag, kNoPicture);
+        EXPECT_TRUE(st().fpath.isEmpty());
+        for (TextList* list : lists())
+            EXPECT_EQ(list->ListCount(), 0);
+        EXPECT_EQ(st().fitconst, 0);
+        EXPECT_EQ(st().fitslope, 0);
+        EXPECT_EQ(form().commentText(), kCommentLocked);
+        EXPECT_TRUE(form().Text1->isReadOnly());
+        EXPECT_EQ(buttons(), std::vector<bool>({true, false, false, false, false, false, true, false, true}));
+        const QImage canvas = form().Picture1->image();
+        QImage blank(canvas.size(), canvas.format());
+        blank.fill(toolkit::Canvas::kBackground);
+        EXPECT_EQ(canvas, blank);
+    }
+};
+
+TEST_F(DataFileCommands, SaveUnderANewNameWritesCopyAndFileWithoutAQuestion)
+{
+    makeMeasurement();
+    save(dataPath("run1.mrd"));
+
+    ASSERT_EQ(ui().calls.size(), 1u);
+    const RecordedCall& call = ui().calls[0];
+    EXPECT_EQ(call.kind, RecordedCall::ShowSave);
+    EXPECT_EQ(call.dialog.dialogTitle, "Save");
+    EXPECT_EQ(call.dialog.defaultExt, ".mrd");
+    EXPECT_EQ(call.dialog.filter, "*.mrd|*.mrd");
+    EXPECT_EQ(call.dialog.fileName, "MRData");
+    EXPECT_EQ(call.dialog.initDir, st().datapath);
+
+    EXPECT_EQ(readBytes(dataPath("run1.gim")), readBytes(picture));
+    EXPECT_EQ(readBytes(dataPath("run1.mrd")),
+              datafile::dataFileBytes(st(), dataPath("run1.gim"), "first line\nsecond line"));
+    EXPECT_TRUE(readBytes(dataPath("run1.mrd"))
+                    .startsWith("\"" + textfile::encode(dataPath("run1.gim")) + "\"\r\n\"50\"\r\n"));
+    // Saving changes nothing of the measurement.
+    EXPECT_EQ(st().fpath, picture);
+    EXPECT_EQ(st().flag, kSamplePicking);
+}
+
+TEST_F(DataFileCommands, SaveThenOpenGivesBackTheMeasurement)
+{
+    makeMeasurement();
+    const Snapshot saved = snapshot();
+    save(dataPath("run1.mrd"));
+    ASSERT_TRUE(ui().messages().isEmpty());
+
+    // Another measurement, with more samples, in a window of another size.
+    st().List1.setItems({"1", "2", "3"});
+    st().List2.setItems({"1", "2", "3"});
+    st().List3.setItems({"1", "2", "3"});
+    st().List4.setItems({"0.1", "0.2", "0.3"});
+    st().List10.setItems({"0.9"});
+    st().fitconst = 9;
+    st().sselx = 150;
+    st().ssely = 100;
+    form().setCommentText("other");
+    form().setOuterSizeTwips(11000, 9000);
+    form().Picture1->Cls();
+    ui().clearCalls();
+
+    open(dataPath("run1.mrd"));
+    EXPECT_TRUE(ui().messages().isEmpty());
+    ASSERT_EQ(ui().calls.size(), 1u);
+    const RecordedCall& call = ui().calls[0];
+    EXPECT_EQ(call.kind, RecordedCall::ShowOpen);
+    EXPECT_EQ(call.dialog.dialogTitle, "MOBIRUN Data Open");
+    EXPECT_EQ(call.dialog.defaultExt, ".mrd");
+    EXPECT_EQ(call.dialog.filter, "*.mrd|*.mrd");
+    EXPECT_EQ(call.dialog.fileName, "MRData");
+    EXPECT_EQ(call.dialog.initDir, st().datapath);
+
+    const Snapshot reopened = snapshot();
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(reopened.lists[i], saved.lists[i]) << "List" << i + 1;
+    EXPECT_EQ(numbertext::doubleTextC(reopened.fitconst), numbertext::doubleTextC(saved.fitconst));
+    EXPECT_EQ(numbertext::doubleTextC(reopened.fitslope), numbertext::doubleTextC(saved.fitslope));
+    EXPECT_EQ(reopened.comment, "first line\nsecond line");
+    EXPECT_FALSE(form().Text1->isReadOnly());
+    EXPECT_EQ(reopened.width, saved.width);
+    EXPECT_EQ(reopened.height, saved.height);
+    EXPECT_EQ(st().fwide2, saved.width);
+    EXPECT_EQ(st().fheigh2, saved.height);
+    EXPECT_EQ(reopened.canvas.size(), saved.canvas.size());
+    EXPECT_TRUE(reopened.canvas == saved.canvas);
+
+    EXPECT_EQ(st().fpath, dataPath("run1.gim"));
+    EXPECT_EQ(st().flag, kSamplePicking);
+    EXPECT_EQ(st().startconst, 20);
+    EXPECT_EQ(st().endconst, 220);
+    EXPECT_EQ(st().sselx, 0);
+    EXPECT_EQ(st().ssely, 0);
+    EXPECT_EQ(buttons(), std::vector<bool>({true, false, true, true, true, true, true, true, true}));
+}
+
+TEST_F(DataFileCommands, SampleClickAfterReopeningRecomputes)
+{
+    makeMeasurement();
+    save(dataPath("run1.mrd"));
+    // The stored masses are shown as stored until a click recomputes them.
+    QByteArray bytes = readBytes(dataPath("run1.mrd"));
+    ASSERT_EQ(bytes.count("\"50\"\r\n"), 1);
+    bytes.replace("\"50\"\r\n", "\"49.99\"\r\n");
+    writeBytes(dataPath("run1.mrd"), bytes);
+    open(dataPath("run1.mrd"));
+    ASSERT_EQ(st().flag, kSamplePicking);
+    const QStringList stored = st().List1.items();
+    EXPECT_EQ(stored.first(), "49.99");
+
+    form().Picture1_MouseDown(1, 0, 200, 120);
+    EXPECT_EQ(st().List2.items(), QStringList({"150", "160.5", "200"}));
+    EXPECT_EQ(st().List3.items(), QStringList({"100", "180.25", "120"}));
+    ASSERT_EQ(st().List1.ListCount(), 3);
+    EXPECT_EQ(st().List1.List(0), "50");
+    EXPECT_EQ(st().List1.List(1), stored.at(1));
+    EXPECT_EQ(st().List1.List(2), "35.35");
+    EXPECT_EQ(st().List4.items(), QStringList({"0.4", "0.80125", "0.5"}));
+}
+
+TEST_F(DataFileCommands, FileWithMarkersOnlyEndsInSamplePicking)
+{
+    makeMeasurement();
+    for (TextList* list : {&st().List1, &st().List2, &st().List3, &st().List4})
+        list->Clear();
+    save(dataPath("markers.mrd"));
+    const QByteArray bytes = readBytes(dataPath("markers.mrd"));
+    EXPECT_TRUE(bytes.contains("\"1----------\"\r\n\"2----------\"\r\n\"3----------\"\r\n"
+                               "\"4----------\"\r\n\"100\"\r\n\"25\"\r\n\"5----------\"\r\n"));
+
+    open(dataPath("markers.mrd"));
+    EXPECT_EQ(st().flag, kSamplePicking);
+    EXPECT_EQ(st().List5.items(), QStringList({"100", "25"}));
+    const QRgb blue = qRgb(0, 0, 255), red = qRgb(255, 0, 0);
+    EXPECT_EQ(form().Picture1->pixel(95, 60), blue);    // marker cross
+    EXPECT_EQ(form().Picture1->pixel(120, 145), blue);
+    EXPECT_EQ(form().Picture1->pixel(200, 20), red);    // start line
+    EXPECT_EQ(form().Picture1->pixel(10, 220), red);    // end line
+
+    form().Picture1_MouseDown(1, 0, 150, 100);
+    EXPECT_EQ(st().List1.items(), QStringList({"50"}));
+    EXPECT_EQ(form().Picture1->pixel(145, 100), qRgb(0, 255, 0));
+}
+
+TEST_F(DataFileCommands, OverwriteNoShowsTheDialogAgain)
+{
+    makeMeasurement();
+    writeBytes(dataPath("run1.mrd"), "old data");
+    ui().fileAnswers.push_back(dataPath("run1.mrd"));
+    save(dataPath("run1.mrd"), {toolkit::vbNo, toolkit::vbYes});
+
+    ASSERT_EQ(ui().calls.size(), 4u);
+    EXPECT_EQ(ui().calls[0].kind, RecordedCall::ShowSave);
+    EXPECT_EQ(ui().calls[1].kind, RecordedCall::MsgBox);
+    EXPECT_EQ(ui().calls[1].text, kOverwrite);
+    EXPECT_EQ(ui().calls[1].style, 35);
+    EXPECT_EQ(ui().calls[1].title, "MOBIRUN");
+    EXPECT_EQ(ui().calls[2].kind, RecordedCall::ShowSave);
+    EXPECT_EQ(ui().calls[2].dialog.fileName, dataPath("run1.mrd"));  // proposed again
+    EXPECT_EQ(ui().calls[2].dialog.initDir, st().datapath);
+    EXPECT_EQ(ui().calls[3].text, kOverwrite);
+    EXPECT_TRUE(readBytes(dataPath("run1.mrd")).startsWith("\"" + textfile::encode(dataPath("run1.gim"))));
+}
+
+TEST_F(DataFileCommands, OverwriteAnswers)
+{
+    makeMeasurement();
+    const struct {
+        const char* what;
+        std::vector<int> answers;
+        bool written;
+    } cases[] = {
+        {"Cancel", {toolkit::vbCancel}, false},
+        {"closed question", {0}, false},
+        {"No then cancelled dialog", {toolkit::vbNo}, false},
+        {"Yes", {toolkit::vbYes}, true},
+    };
+    for (const auto& c : cases) {
+        writeBytes(dataPath("run1.mrd"), "old data");
+        writeBytes(dataPath("run1.gim"), "old picture");
+        ui().clearCalls();
+        ui().fileAnswers.push_back(dataPath("run1.mrd"));
+        ui().msgBoxAnswers.assign(c.answers.begin(), c.answers.end());
+        form().Toolbar1_ButtonClick("btnSave");
+        EXPECT_EQ(ui().messages(), QStringList(c.answers.size(), kOverwrite)) << c.what;
+        if (c.written) {
+            EXPECT_EQ(readBytes(dataPath("run1.gim")), readBytes(picture)) << c.what;
+            EXPECT_TRUE(readBytes(dataPath("run1.mrd")).startsWith("\"" + textfile::encode(dataPath("run1.gim"))))
+                << c.what;
+        } else {
+            EXPECT_EQ(readBytes(dataPath("run1.gim")), "old picture") << c.what;
+            EXPECT_EQ(readBytes(dataPath("run1.mrd")), "old data") << c.what;
+        }
+    }
+}
+
+TEST_F(DataFileCommands, CancelledSaveDialogShowsNothingAndWritesNothing)
+{
+    makeMeasurement();
+    form().Toolbar1_ButtonClick("btnSave");
+    ASSERT_EQ(ui().calls.size(), 1u);
+    EXPECT_EQ(ui().calls[0].kind, RecordedCall::ShowSave);
+    EXPECT_FALSE(QFile::exists(dataPath("MRData.mrd")));
+    EXPECT_EQ(QDir(st().datapath).entryList(QDir::Files), QStringList({"markerfile"}));
+}
+
+TEST_F(DataFileCommands, VanishedPictureKeepsTheOldFiles)
+{
+    makeMeasurement();
+    writeBytes(dataPath("run1.mrd"), "old data");
+    writeBytes(dataPath("run1.gim"), "old picture");
+    ASSERT_TRUE(QFile::remove(picture));
+    save(dataPath("run1.mrd"), {toolkit::vbYes});
+
+    EXPECT_EQ(ui().messages(), QStringList({kOverwrite, picture, kSaveFailed}));
+    EXPECT_EQ(ui().calls[2].style, 0);
+    EXPECT_EQ(ui().calls[3].style, 0);
+    EXPECT_EQ(readBytes(dataPath("run1.mrd")), "old data");
+    EXPECT_EQ(readBytes(dataPath("run1.gim")), "old picture");
+    EXPECT_EQ(st().fpath, picture);
+    EXPECT_EQ(st().flag, kSamplePicking);
+}
+
+TEST_F(DataFileCommands, SaveIntoAMissingFolderFails)
+{
+    makeMeasurement();
+    save(f.appDir() + "/missing/run1.mrd");
+    EXPECT_EQ(ui().messages(), QStringList({picture, kSaveFailed}));
+    EXPECT_FALSE(QFile::exists(f.appDir() + "/missing"));
+}
+
+TEST_F(DataFileCommands, SaveOntoTheOpenedFileMakesNoCopy)
+{
+    makeMeasurement();
+    save(dataPath("run1.mrd"));
+    open(dataPath("run1.mrd"));
+    ASSERT_EQ(st().fpath, dataPath("run1.gim"));
+    // Without a copy to make, the copy's absence cannot stop the save.
+    ASSERT_TRUE(QFile::remove(dataPath("run1.gim")));
+    form().setCommentText("changed");
+    ui().clearCalls();
+    save(dataPath("run1.mrd"), {toolkit::vbYes});
+    EXPECT_EQ(ui().messages(), QStringList({kOverwrite}));
+    EXPECT_FALSE(QFile::exists(dataPath("run1.gim")));
+    EXPECT_TRUE(readBytes(dataPath("run1.mrd")).endsWith("\"changed\"\r\n"));
+}
+
+TEST_F(DataFileCommands, SaveOfAReopenedMeasurementUnderANewNameCopiesItsCopy)
+{
+    makeMeasurement();
+    save(dataPath("run1.mrd"));
+    open(dataPath("run1.mrd"));
+    ASSERT_TRUE(QFile::remove(picture));  // the original picture is no longer needed
+    ui().clearCalls();
+    save(f.appDir() + "/run2.txt");
+    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_EQ(readBytes(f.appDir() + "/run2.gim"), readBytes(dataPath("run1.gim")));
+    EXPECT_TRUE(readBytes(f.appDir() + "/run2.txt")
+                    .startsWith("\"" + textfile::encode(f.appDir() + "/run2.gim") + "\"\r\n"));
+    EXPECT_EQ(st().fpath, dataPath("run1.gim"));
+}
+
+TEST_F(DataFileCommands, CancelledOpenDialogChangesNothing)
+{
+    makeMeasurement();
+    const Snapshot before = snapshot();
+    const std::vector<bool> buttonsBefore = buttons();
+    form().Toolbar1_ButtonClick("btnFileOpen");
+    ASSERT_EQ(ui().calls.size(), 1u);
+    EXPECT_EQ(ui().calls[0].kind, RecordedCall::ShowOpen);
+    const Snapshot after = snapshot();
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(after.lists[i], before.lists[i]);
+    EXPECT_EQ(after.comment, before.comment);
+    EXPECT_TRUE(after.canvas == before.canvas);
+    EXPECT_EQ(st().flag, kSamplePicking);
+    EXPECT_EQ(buttons(), buttonsBefore);
+}
+
+TEST_F(DataFileCommands, FailedOpensLeaveACleanStart)
+{
+    makeMeasurement();
+    save(dataPath("good.mrd"));
+    const QByteArray good = readBytes(dataPath("good.mrd"));
+
+    QByteArray numericOrder = "\"" + textfile::encode(dataPath("good.gim")) + "\"\r\n";
+    for (int number = 1; number <= 11; ++number)
+        numericOrder += "\"" + datafile::endLine(number).toLatin1() + "\"\r\n";
+    numericOrder += "0,0\r\n7995,9510\r\n\"\"\r\n";
+    writeBytes(dataPath("numeric.mrd"), numericOrder);
+    writeBytes(dataPath("cut.mrd"), good.left(good.size() / 2));
+    QByteArray shortLine = good;
+    shortLine.replace("\"0\"\r\n\"220\"\r\n\"9----------\"", "\"0\"\r\n\"9----------\"");
+    writeBytes(dataPath("shortline.mrd"), shortLine);
+    QByteArray unequal = good;
+    unequal.replace("\"60\"\r\n\"140\"\r\n\"6----------\"", "\"60\"\r\n\"6----------\"");
+    writeBytes(dataPath("unequal.mrd"), unequal);
+    QByteArray badX = good;
+    badX.replace("\"100\"\r\n\"120\"\r\n\"7----------\"", "\"100\"\r\n\"x\"\r\n\"7----------\"");
+    writeBytes(dataPath("badx.mrd"), badX);
+    QDir(st().datapath).mkdir("folder.mrd");
+
+    const QString cases[] = {"missing.mrd", "numeric.mrd", "cut.mrd", "shortline.mrd",
+                             "unequal.mrd", "badx.mrd", "folder.mrd", "../gel.bmp"};
+    for (const QString& name : cases) {
+        SCOPED_TRACE(name.toStdString());
+        open(dataPath("good.mrd"));
+        ASSERT_EQ(st().flag, kSamplePicking);
+        ui().clearCalls();
+        open(dataPath(name));
+        EXPECT_EQ(ui().messages(), QStringList({kOpenFailed}));
+        EXPECT_EQ(ui().calls.back().style, 0);
+        expectCleanStart();
+
+        // What the user may do next touches nothing.
+        ui().clearCalls();
+        form().Picture1_MouseDown(1, 0, 150, 100);
+        form().Picture1_MouseDown(2, 0, 150, 100);
+        EXPECT_TRUE(ui().calls.empty());
+        EXPECT_EQ(st().List2.ListCount(), 0);
+    }
+}
+
+TEST_F(DataFileCommands, OpenWithoutItsPictureCopyLeavesACleanStart)
+{
+    makeMeasurement();
+    save(dataPath("run1.mrd"));
+    ASSERT_TRUE(QFile::remove(dataPath("run1.gim")));
+    open(dataPath("run1.mrd"));
+    EXPECT_EQ(ui().messages(), QStringList({kOpenFailed}));
+    expectCleanStart();
+}
+
+TEST_F(DataFileCommands, OpenWhileMaximizedSizesTheCanvasAsSaved)
+{
+    makeMeasurement();
+    const Snapshot saved = snapshot();
+    save(dataPath("run1.mrd"));
+    form().showMaximized();
+    if (!form().isMaximizedWindow())
+        GTEST_SKIP() << "this platform does not maximize windows";
+    form().Picture1->Cls();
+    const int maximizedWidth = form().outerWidthTwips();
+
+    open(dataPath("run1.mrd"));
+    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_TRUE(form().isMaximizedWindow());
+    EXPECT_EQ(form().outerWidthTwips(), maximizedWidth);
+    EXPECT_EQ(st().fwide2, saved.width);
+    EXPECT_EQ(st().fheigh2, saved.height);
+    EXPECT_TRUE(form().Picture1->image() == saved.canvas);
+}
+
+TEST_F(DataFileCommands, JapaneseFileOpens)
+{
+    // The hand-made file names its copy by a Windows path; here the copy lies in the
+    // data folder under a Japanese name.
+    QByteArray bytes = readBytes(fixturePath("japanese_comment.mrd"));
+    ASSERT_FALSE(bytes.isEmpty());
+    const QString copy = dataPath(QStringLiteral("泳動１.gim"));
+    const qsizetype firstLineEnd = bytes.indexOf("\r\n") + 2;
+    bytes = "\"" + textfile::encode(copy) + "\"\r\n" + bytes.mid(firstLineEnd);
+    const QString path = dataPath(QStringLiteral("泳動１.mrd"));
+    writeBytes(path, bytes);
+    savePicture(quadrantPicture(320, 240), st().datapath, QStringLiteral("泳動１.gim"), "BMP");
+
+    open(path);
+    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_EQ(st().flag, kSamplePicking);
+    EXPECT_EQ(st().fpath, copy);
+    EXPECT_EQ(form().commentText(),
+              QStringLiteral("ＳＤＳ－ＰＡＧＥ　１２％ゲル\n泳動時間：９０分, 染色：CBB（ソフト表示）"));
+    EXPECT_EQ(st().List5.items(), QStringList({"97.4", "66.2", "45"}));
+    EXPECT_EQ(st().List1.items(), QStringList({"54.58", "79.91"}));
+    EXPECT_EQ(st().fitconst, 4.77184584511255);
+    EXPECT_EQ(st().fitslope, -1.93040930219543);
+
+    // Saved back onto itself, it is the same file byte for byte.
+    save(path, {toolkit::vbYes});
+    EXPECT_EQ(ui().messages(), QStringList({kOverwrite}));
+    EXPECT_EQ(readBytes(path), bytes);
+}
+
+}  // namespace
