@@ -1,6 +1,7 @@
 // The data file's bytes, its reading rules and the picture copy path.
 #include "datafile/datafileformat.h"
 #include "measurement/measurementstate.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,20 @@ TEST(DataFileReader, NegativeWindowSizeDigits)
     ASSERT_TRUE(contents);
     EXPECT_EQ(contents->height, -15.0f);
     EXPECT_EQ(contents->width, 0.0f);
+}
+
+TEST(DataFileReader, FileMadeOnAJapaneseSystem)
+{
+    const QByteArray bytes = readBytes(fixturePath("japanese_comment.mrd"));
+    const auto contents = readDataFile(bytes);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->fpath, QStringLiteral("C:\\Program Files\\MOBIRUN\\MOBIRUN_DATA\\泳動１.gim"));
+    EXPECT_EQ(contents->comment,
+              QStringLiteral("ＳＤＳ－ＰＡＧＥ　１２％ゲル\n泳動時間：９０分, 染色：CBB（ソフト表示）"));
+    EXPECT_EQ(contents->list(8), QStringList({"10", "20", "300", "20", "0", "20"}));
+    EXPECT_EQ(contents->list(10), QStringList({"0.1", "0.3", "0.5"}));
+    EXPECT_EQ(contents->height, 7995.0f);
+    EXPECT_EQ(contents->width, 9510.0f);
 }
 
 TEST(CopyPath, LastPeriodOfTheWholePathThenGim)
