@@ -47,7 +47,9 @@ public:
     // Public operations of the measurement.
     void syokika();
     void FitLine();
-    void calculate();
+    // The canvas redraw; false when the picture file cannot be read, the user then told
+    // and the measurement (lists, lines, mode, canvas) left as it was.
+    bool calculate();
     void band();
     void markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode);
     void sebdData2Excel();
