@@ -449,16 +449,7 @@ void Form1::reset()
         ui_.msgBox(QStringLiteral("画像ファイルを開くことができませんでした。\n%1\n%2\n"
                                   "もう一度、画像ファイルを開いてください。")
                        .arg(QDir::toNativeSeparators(st_.fpath), error));
-        st_.flag = kNoPicture;
-        st_.fpath.clear();
-        st_.fwide2 = st_.fheigh2 = 0;
-        setCommentEditable(false);
-        setCommentText(kCommentLocked);
-        for (int index : {btnOpenIndex, btnFileOpenIndex, btnHelpIndex})
-            setButtonEnabled(index, true);
-        for (int index : {btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex,
-                          btnOutputIndex, btnSaveIndex})
-            setButtonEnabled(index, false);
+        returnToStart();
         return;
     }
     st_.flag = kPicturePainted;
@@ -466,6 +457,27 @@ void Form1::reset()
                       btnHelpIndex})
         setButtonEnabled(index, true);
     for (int index : {btnAnalyzeIndex, btnOutputIndex, btnSaveIndex})
+        setButtonEnabled(index, false);
+}
+
+void Form1::returnToStart()
+{
+    Picture1->Cls();
+    st_.clearLists();
+    st_.fpath.clear();
+    st_.fitconst = st_.fitslope = 0;
+    st_.startslope = st_.startconst = st_.endslope = st_.endconst = 0;
+    st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
+    st_.fwide2 = st_.fheigh2 = 0;
+    st_.flag = kNoPicture;
+    st_.flag2 = 0;
+    st_.markmode = false;
+    setCommentEditable(false);
+    setCommentText(kCommentLocked);
+    for (int index : {btnOpenIndex, btnFileOpenIndex, btnHelpIndex})
+        setButtonEnabled(index, true);
+    for (int index : {btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex, btnOutputIndex,
+                      btnSaveIndex})
         setButtonEnabled(index, false);
 }
 

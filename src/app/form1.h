@@ -54,6 +54,10 @@ public:
     void markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode);
     void sebdData2Excel();
 
+    // Back to the state of a fresh start: no picture, empty measurement, comment locked,
+    // the toolbar as after loading. For when a picture or data file cannot be read.
+    void returnToStart();
+
     // Loads the picture and paints it stretched over the whole canvas, without clearing
     // first. False (with the reason) when the file cannot be loaded.
     [[nodiscard]] bool PaintGelPicture(const QString& path, QString* error = nullptr);

@@ -22,7 +22,6 @@ const QString kSaveFailed =
     QStringLiteral("何らかの原因で、データすべてを書き込むことができませんでした。");
 const QString kOpenFailed =
     QStringLiteral("何らかの原因で、ファイルを完全に開くことができませんでした。");
-const QString kCommentLocked = QStringLiteral("画像を開かないと、コメントの記入はできません。");
 const QString kFilter = QStringLiteral("*.mrd|*.mrd");
 
 void prepareDialog(toolkit::CommonDialog& dialog, const QString& title, const QString& folder)
@@ -110,22 +109,7 @@ void Form1::OpenDataFile()
     // Whatever fails, the user is left with the clean start of a new measurement rather
     // than a half-read one whose lists do not fit together.
     const auto fail = [this] {
-        Picture1->Cls();
-        st_.clearLists();
-        st_.fpath.clear();
-        st_.fitconst = st_.fitslope = 0;
-        st_.startslope = st_.startconst = st_.endslope = st_.endconst = 0;
-        st_.fwide2 = st_.fheigh2 = 0;
-        st_.flag = kNoPicture;
-        st_.flag2 = 0;
-        st_.markmode = false;
-        setCommentEditable(false);
-        setCommentText(kCommentLocked);
-        for (int index : {btnOpenIndex, btnFileOpenIndex, btnHelpIndex})
-            setButtonEnabled(index, true);
-        for (int index : {btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex,
-                          btnOutputIndex, btnSaveIndex})
-            setButtonEnabled(index, false);
+        returnToStart();
         Form_Resize();
         ui_.msgBox(kOpenFailed, toolkit::vbOKOnly);
     };
