@@ -1,9 +1,235 @@
 // Canvas clicks and moves of the main window, the rubber band and the range setup.
 #include "app/form1.h"
-#include "canvas/form3.h"
 
-void Form1::Picture1_MouseDown(int, int, float, float) {}
-void Form1::Picture1_MouseMove(int, int, float, float) {}
-void Form1::DrawRubberLine(float, float) {}
-void Form1::markerset(float&, float&, std::uint8_t&, bool&) {}
-void Form1::showSettingsWindow() {}
+#include "calibration/bandmarks.h"
+#include "canvas/canvasmessages.h"
+#include "canvas/form3.h"
+#include "canvas/markermass.h"
+#include "canvas/migrationrange.h"
+#include "toolkit/canvas.h"
+#include "toolkit/numbertext.h"
+
+#include <QWindow>
+
+using namespace canvasmessages;
+using migrationrange::Line;
+
+namespace {
+
+void setButtons(Form1& form, std::initializer_list<int> on, std::initializer_list<int> off)
+{
+    for (const int index : on)
+        form.setButtonEnabled(index, true);
+    for (const int index : off)
+        form.setButtonEnabled(index, false);
+}
+
+// A new band click first gives the highlighted bands their normal colours again.
+void restoreHighlights(Form1& form)
+{
+    const MeasurementState& st = form.state();
+    if (st.sselx != 0 || st.ssely != 0)
+        bandmarks::drawCross(*form.Picture1, st.sselx, st.ssely, toolkit::kGreen);
+    if (st.mselx != 0 || st.msely != 0)
+        bandmarks::drawCross(*form.Picture1, st.mselx, st.msely, toolkit::kBlue);
+}
+
+void enterMarker(Form1& form, float x, float y)
+{
+    MeasurementState& st = form.state();
+    const migrationrange::MarkerClick click =
+        migrationrange::checkMarkerClick(x, y, Line{st.startslope, st.startconst},
+                                         Line{st.endslope, st.endconst});
+    st.ystart = click.ystart;
+    st.yend = click.yend;
+    if (!click.inside) {
+        form.ui().msgBox(kOutsideRange);
+        return;
+    }
+    restoreHighlights(form);
+
+    // Markers added to a measurement under way are new masses: nothing to offer.
+    const QString offered =
+        st.flag2 == 1 || st.mfeof ? QString() : form.markerFile().nextDefault(st);
+    const QString mass = form.ui().inputBox(kMassPrompt, kMassTitle, offered);
+    if (mass.isEmpty())
+        return;
+    if (!markermass::isPositiveMass(mass)) {
+        form.ui().msgBox(kMassNotPositive.arg(mass));
+        return;
+    }
+
+    st.List11.AddItem(numbertext::doubleText(static_cast<double>(y) - st.ystart));
+    st.List5.AddItem(mass);
+    st.List6.AddItem(numbertext::singleText(y));
+    st.List7.AddItem(numbertext::singleText(x));
+    // The marker is kept when the picture cannot be painted again; the canvas as it
+    // stands still shows where it is.
+    if (!form.calculate())
+        bandmarks::drawMarker(*form.Picture1, x, y, mass);
+    form.FitLine();
+    form.band();
+}
+
+void pickSample(Form1& form, float x, float y)
+{
+    MeasurementState& st = form.state();
+    if (st.List5.ListCount() < 2) {
+        form.ui().msgBox(kShortOfMarkers);
+        st.flag = kMarkerEntry;
+        return;
+    }
+    form.setButtonEnabled(btnSaveIndex, true);
+    restoreHighlights(form);
+    bandmarks::drawCross(*form.Picture1, x, y, toolkit::kGreen);
+    st.List2.AddItem(numbertext::singleText(x));
+    st.List3.AddItem(numbertext::singleText(y));
+    form.FitLine();
+    form.band();
+    form.setButtonEnabled(btnOutputIndex, true);
+}
+
+}  // namespace
+
+void Form1::Picture1_MouseDown(int button, int, float x, float y)
+{
+    if (button == 1) {
+        switch (st_.flag) {
+        case kStartLine:
+        case kEndLine:
+            markerset(x, y, st_.flag, st_.markmode);
+            break;
+        case kMarkerEntry:
+            enterMarker(*this, x, y);
+            break;
+        case kSamplePicking:
+            pickSample(*this, x, y);
+            break;
+        default:
+            break;
+        }
+    } else if (button == 2 && (st_.flag == kMarkerEntry || st_.flag == kSamplePicking)) {
+        showSettingsWindow();
+    }
+}
+
+void Form1::Picture1_MouseMove(int, int, float x, float y)
+{
+    if (!st_.markmode)
+        return;
+    DrawRubberLine(st_.rbx, st_.rby);
+    DrawRubberLine(x, y);
+    st_.rbx = x;
+    st_.rby = y;
+}
+
+void Form1::DrawRubberLine(float x, float y)
+{
+    Picture1->invertLine(st_.lx1, st_.ly1, x, y);
+}
+
+void Form1::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
+{
+    if (flag == kPicturePainted) {
+        ui_.msgBox(kStartLinePrompt);
+        flag = kStartLine;
+        // No command while the lines are entered.
+        setButtons(*this, {},
+                   {btnOpenIndex, btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex,
+                    btnOutputIndex, btnFileOpenIndex, btnSaveIndex, btnHelpIndex});
+        return;
+    }
+    if (flag != kStartLine && flag != kEndLine)
+        return;
+
+    if (!markmode) {
+        st_.lx1 = X;
+        st_.ly1 = Y;
+        st_.rbx = X + 1;
+        st_.rby = Y;
+        DrawRubberLine(st_.rbx, st_.rby);
+        markmode = true;
+        return;
+    }
+
+    const bool startLine = flag == kStartLine;
+    const std::optional<Line> line = migrationrange::lineThrough(st_.lx1, st_.ly1, X, Y);
+    if (!line) {
+        // The first point stays and the band keeps following the pointer.
+        ui_.msgBox(startLine ? kSameXStart : kSameXEnd);
+        return;
+    }
+    st_.lx2 = X;
+    st_.ly2 = Y;
+
+    // The band is erased where it was last drawn, which is not always the clicked point.
+    DrawRubberLine(st_.rbx, st_.rby);
+    markmode = false;
+
+    if (st_.flag2 == 1) {
+        const auto outside = migrationrange::firstMarkerOutside(
+            st_.List7.items(), st_.List6.items(), *line,
+            startLine ? migrationrange::NewLine::Start : migrationrange::NewLine::End);
+        if (outside) {
+            // The line is discarded and asked for again from its first point.
+            ui_.msgBox(markersOutside(startLine ? kStartLinePrompt : kEndLinePrompt));
+            flag = startLine ? kStartLine : kEndLine;
+            return;
+        }
+    }
+    if (startLine) {
+        st_.startslope = line->slope;
+        st_.startconst = line->constant;
+    } else {
+        st_.endslope = line->slope;
+        st_.endconst = line->constant;
+    }
+
+    Picture1->line(st_.lx1, st_.ly1, st_.lx2, st_.ly2, toolkit::kRed);
+    // A line is kept as exactly six entries.
+    (startLine ? st_.List8 : st_.List9)
+        .setItems(migrationrange::lineEntries(st_.lx1, st_.ly1, st_.lx2, st_.ly2, *line));
+
+    if (startLine) {
+        ui_.msgBox(kEndLinePrompt);
+        flag = kEndLine;
+        return;
+    }
+
+    // A redraw that cannot read the picture again tells the user itself; the lines drawn
+    // on the canvas as it stands still show the range, so the setup goes on.
+    if (st_.flag2 != 1 || st_.List5.ListCount() < 2) {
+        calculate();
+        ui_.msgBox(kMarkerPrompt);
+        setButtons(*this, {btnOpenIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex, btnHelpIndex},
+                   {btnSettingIndex, btnAnalyzeIndex, btnOutputIndex, btnSaveIndex});
+        // Marker entry offers the marker file from its first mass again.
+        markerFile_.rewind(st_);
+        flag = kMarkerEntry;
+        return;
+    }
+    calculate();
+    band();
+    flag = kSamplePicking;
+    setButtons(*this,
+               {btnOpenIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex, btnOutputIndex,
+                btnFileOpenIndex, btnSaveIndex, btnHelpIndex},
+               {btnSettingIndex});
+    st_.flag2 = 0;
+}
+
+void Form1::showSettingsWindow()
+{
+    // The main window takes no input while the settings window is open.
+    setEnabled(false);
+    if (!form3_) {
+        form3_ = std::make_unique<Form3>(*this);
+        // Kept above the main window, which cannot be used until it closes.
+        form3_->winId();
+        if (QWindow* handle = form3_->windowHandle())
+            handle->setTransientParent(windowHandle());
+    }
+    form3_->show();
+    form3_->raise();
+    form3_->activateWindow();
+}

@@ -1,0 +1,48 @@
+// The prompts and refusals of the mouse workflow, shared by the canvas, the settings
+// window and the result lists.
+#pragma once
+
+#include <QString>
+
+namespace canvasmessages {
+
+inline const QString kStartLinePrompt =
+    QStringLiteral("ゲル左右の泳動開始点をクリックして泳動開始線を設定してください。");
+inline const QString kEndLinePrompt =
+    QStringLiteral("ゲル左右の泳動終了点をクリックして泳動終端を設定してください。");
+inline const QString kMarkerPrompt = QStringLiteral("マーカーを設定してください。");
+inline const QString kMarkersOutside =
+    QStringLiteral("泳動範囲内にすべてのマーカーが収まらなくてはいけません。");
+inline const QString kOutsideRange = QStringLiteral("泳動範囲を超えた領域は設定できません。");
+inline const QString kShortOfMarkers =
+    QStringLiteral("マーカー不足です。少なくとも２点の分子量マーカーを設定してください。");
+
+// The mass prompt of a marker click.
+inline const QString kMassPrompt = QStringLiteral("何 kDa or kbp？");
+inline const QString kMassTitle = QStringLiteral("分子量入力");
+
+// A vertical line has no slope; the second end is asked for again.
+inline const QString kSameXStart = QStringLiteral(
+    "1点目と同じ横位置では泳動開始線を引けません。"
+    "ゲルの反対側の泳動開始点をクリックしてください。");
+inline const QString kSameXEnd = QStringLiteral(
+    "1点目と同じ横位置では泳動終了線を引けません。"
+    "ゲルの反対側の泳動終了点をクリックしてください。");
+
+// A mass without a logarithm would leave every sample without a mass.
+inline const QString kMassNotPositive = QStringLiteral(
+    "「%1」は分子量として使えません。分子量は正の数で入力してください。"
+    "このマーカーは追加しませんでした。");
+
+// The lists need both lines; while they are entered the lists only show.
+inline const QString kListBusy = QStringLiteral(
+    "泳動範囲の設定中は、データを削除できません。"
+    "泳動開始線と泳動終了線を設定してから、もう一度操作してください。");
+
+// The combined message of a re-set line that leaves a marker outside.
+inline QString markersOutside(const QString& linePrompt)
+{
+    return kMarkersOutside + QStringLiteral("\r\r") + linePrompt;
+}
+
+}  // namespace canvasmessages
