@@ -23,6 +23,9 @@
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 const QString kCaption = QStringLiteral("MOBI-RUN （ 移動度測定 )");
@@ -214,10 +217,13 @@ void Form1::Form_Load()
     for (const QFileInfo& entry : entries)
         if (entry.isDir() && entry.fileName() == kDataFolder)
             present = true;
-    if (!present && !QDir().mkdir(st_.datapath)) {
-        ui_.msgBox(QStringLiteral("データフォルダーを作成できませんでした。\n%1\n"
+    std::error_code failure;
+    if (!present && !std::filesystem::create_directory(st_.datapath.toStdString(), failure)) {
+        const QString reason = failure ? QString::fromLocal8Bit(failure.message())
+                                       : QStringLiteral("File exists");
+        ui_.msgBox(QStringLiteral("データフォルダーを作成できませんでした。\n%1\n%2\n"
                                   "測定はできますが、マーカーの記憶とデータの保存先の既定はありません。")
-                       .arg(QDir::toNativeSeparators(st_.datapath)));
+                       .arg(QDir::toNativeSeparators(st_.datapath), reason));
     }
     QString error;
     if (QFileInfo::exists(st_.datapath) && !MarkerFile::createIfMissing(st_.markerpath, &error)) {

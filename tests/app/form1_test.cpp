@@ -149,7 +149,10 @@ TEST(Form1Start, DataFolderThatCannotBeCreatedIsReported)
     Form1 form(ui, dir.path());
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_TRUE(ui.messages().at(0).startsWith(QStringLiteral("データフォルダーを作成できませんでした。\n")));
-    EXPECT_TRUE(ui.messages().at(0).contains(dir.path()));
+    EXPECT_EQ(ui.messages().at(0),
+              QStringLiteral("データフォルダーを作成できませんでした。\n%1/MOBIRUN_DATA/\nFile exists\n"
+                             "測定はできますが、マーカーの記憶とデータの保存先の既定はありません。")
+                  .arg(QDir(dir.path()).absolutePath()));
     EXPECT_EQ(ui.calls.at(0).style, 0);
     // The program goes on in its start state.
     EXPECT_EQ(toolbarRow(form), "100000101");
