@@ -34,7 +34,7 @@ const QString kCommentLocked = QStringLiteral("画像を開かないと、コメ
 const QString kShortOfMarkers =
     QStringLiteral("マーカー不足です。少なくとも２点の分子量マーカーを設定してください。");
 
-struct ButtonSpec {
+struct ToolbarEntry {
     const char* key;
     const char* caption;
     QString toolTip;
@@ -44,7 +44,7 @@ struct ButtonSpec {
 };
 
 // The twelve buttons; an empty key is a separator.
-std::vector<ButtonSpec> buttonSpecs()
+std::vector<ToolbarEntry> toolbarEntries()
 {
     return {
         {"btnOpen", "Open", QStringLiteral("画像ファイルを開く"), "document-open",
@@ -111,21 +111,21 @@ void Form1::createToolbar()
     addToolBar(Qt::TopToolBarArea, Toolbar1);
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    for (const ButtonSpec& spec : buttonSpecs()) {
-        if (QString::fromLatin1(spec.key).isEmpty()) {
+    for (const ToolbarEntry& entry : toolbarEntries()) {
+        if (QString::fromLatin1(entry.key).isEmpty()) {
             Toolbar1->addSeparator();
             continue;
         }
         const QIcon icon =
-            QIcon::fromTheme(QString::fromLatin1(spec.themeIcon), style()->standardIcon(spec.fallbackIcon));
-        QAction* action = Toolbar1->addAction(icon, QString::fromLatin1(spec.caption));
-        const QString key = QString::fromLatin1(spec.key);
+            QIcon::fromTheme(QString::fromLatin1(entry.themeIcon), style()->standardIcon(entry.fallbackIcon));
+        QAction* action = Toolbar1->addAction(icon, QString::fromLatin1(entry.caption));
+        const QString key = QString::fromLatin1(entry.key);
         action->setObjectName(key);
         action->setData(key);
-        action->setShortcut(spec.shortcut);
+        action->setShortcut(entry.shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
-        action->setToolTip(spec.toolTip + QStringLiteral(" (") +
-                           spec.shortcut.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+        action->setToolTip(entry.toolTip + QStringLiteral(" (") +
+                           entry.shortcut.toString(QKeySequence::NativeText) + QLatin1Char(')'));
         connect(action, &QAction::triggered, this, [this, key] {
             if (isEnabled())
                 Toolbar1_ButtonClick(key);
