@@ -3,10 +3,12 @@
 #include "app/form1.h"
 
 #include "app/layout.h"
+#include "canvas/canvasmessages.h"
 #include "canvas/form3.h"
 #include "image/form2.h"
 #include "toolkit/canvas.h"
 #include "toolkit/numbertext.h"
+#include "toolkit/picture.h"
 #include "toolkit/texteditor.h"
 
 #include <QAction>
@@ -14,7 +16,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -31,8 +32,6 @@ namespace {
 const QString kCaption = QStringLiteral("MOBI-RUN （ 移動度測定 )");
 const QString kDataFolder = QStringLiteral("MOBIRUN_DATA");
 const QString kCommentLocked = QStringLiteral("画像を開かないと、コメントの記入はできません。");
-const QString kShortOfMarkers =
-    QStringLiteral("マーカー不足です。少なくとも２点の分子量マーカーを設定してください。");
 
 struct ToolbarEntry {
     const char* key;
@@ -375,14 +374,9 @@ void Form1::syokika()
 
 bool Form1::PaintGelPicture(const QString& path, QString* error)
 {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        if (error)
-            *error = reader.errorString();
+    const QImage picture = toolkit::LoadPicture(path, error);
+    if (picture.isNull())
         return false;
-    }
     Picture1->paintPicture(picture, 0, 0, Picture1->ScaleWidth(), Picture1->ScaleHeight());
     return true;
 }
@@ -432,7 +426,7 @@ void Form1::analyze()
     }
     setButtonEnabled(btnSettingIndex, false);
     if (st_.List5.ListCount() < 2) {
-        ui_.msgBox(kShortOfMarkers);
+        ui_.msgBox(canvasmessages::kShortOfMarkers);
         st_.flag = kMarkerEntry;
         return;
     }

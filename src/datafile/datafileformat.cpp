@@ -6,18 +6,9 @@
 #include "toolkit/numbertext.h"
 #include "toolkit/textfile.h"
 
-#include <limits>
 
 namespace datafile {
 namespace {
-
-const TextList& listOf(const MeasurementState& st, int number)
-{
-    const std::array<const TextList*, 11> lists{&st.List1, &st.List2, &st.List3, &st.List4,
-                                                &st.List5, &st.List6, &st.List7, &st.List8,
-                                                &st.List9, &st.List10, &st.List11};
-    return *lists.at(number - 1);
-}
 
 QByteArray numberLine(const QString& first, const QString& second)
 {
@@ -39,26 +30,12 @@ QString withBoxLineBreaks(QString text)
     return text;
 }
 
-// A number item: period decimals, leading digit optional, exponent allowed; also the
-// texts the writer gives an infinite coefficient, so that every file written reads back.
-std::optional<double> numberItem(const QString& text)
-{
-    if (const auto value = numbertext::toDoubleC(text))
-        return value;
-    const QString trimmed = text.trimmed();
-    if (trimmed == QLatin1String("Infinity"))
-        return std::numeric_limits<double>::infinity();
-    if (trimmed == QLatin1String("-Infinity"))
-        return -std::numeric_limits<double>::infinity();
-    return std::nullopt;
-}
-
 std::optional<double> readNumber(textfile::ItemReader& reader)
 {
     const std::optional<QString> item = reader.next();
     if (!item)
         return std::nullopt;
-    return numberItem(*item);
+    return numbertext::toDoubleC(*item);
 }
 
 }  // namespace
@@ -76,7 +53,7 @@ QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
 {
     QByteArray bytes = textfile::textItemLine(copyPath);
     for (const int number : kSectionOrder) {
-        for (const QString& entry : listOf(st, number).items())
+        for (const QString& entry : st.list(number).items())
             bytes += textfile::textItemLine(entry);
         bytes += textfile::textItemLine(endLine(number));
     }

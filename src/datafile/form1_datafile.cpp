@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <array>
 #include <optional>
 #include <utility>
 
@@ -126,11 +125,8 @@ void Form1::OpenDataFile()
     }
 
     st_.fpath = contents->fpath;
-    const std::array<TextList*, 11> lists{&st_.List1, &st_.List2, &st_.List3, &st_.List4,
-                                          &st_.List5, &st_.List6, &st_.List7, &st_.List8,
-                                          &st_.List9, &st_.List10, &st_.List11};
     for (int number = 1; number <= 11; ++number)
-        lists[number - 1]->setItems(contents->list(number));
+        st_.list(number).setItems(contents->list(number));
     st_.fitconst = contents->fitconst;
     st_.fitslope = contents->fitslope;
     setCommentText(contents->comment);

@@ -9,10 +9,10 @@
 #include "image/picturefolder.h"
 #include "toolkit/canvas.h"
 #include "toolkit/numbertext.h"
+#include "toolkit/picture.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -174,9 +174,7 @@ bool Form2::selectFile(const QString& name) { return File1->selectFile(name); }
 void Form2::File1_Click()
 {
     chosenpath_ = picturefolder::chosenPath(Dir1->path(), File1->fileName());
-    QImageReader reader(chosenpath_);
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
+    const QImage picture = toolkit::LoadPicture(chosenpath_);
     if (picture.isNull()) {
         Picture1->Cls();
         return;

@@ -62,6 +62,10 @@ struct MeasurementState {
     // Markers: Rf, distance below the start line.
     TextList List10, List11;
 
+    // List1 to List11 by their number.
+    TextList& list(int number);
+    const TextList& list(int number) const;
+
     // Empties all eleven lists.
     void clearLists();
 };

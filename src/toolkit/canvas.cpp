@@ -10,7 +10,14 @@
 
 namespace toolkit {
 namespace {
-int toPixel(double v) { return static_cast<int>(std::nearbyint(v)); }
+// Canvas positions come from list texts; one far off the canvas is still off the canvas.
+int toPixel(double v)
+{
+    constexpr double kFar = 1e6;
+    if (std::isnan(v))
+        return static_cast<int>(-kFar);
+    return static_cast<int>(std::nearbyint(std::clamp(v, -kFar, kFar)));
+}
 
 int buttonNumber(Qt::MouseButton button)
 {

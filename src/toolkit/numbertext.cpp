@@ -32,20 +32,33 @@ QString localized(QString text)
     return text;
 }
 
+// The texts the general format gives infinite values, read back as what they stand for.
+std::optional<double> infinity(const QString& text)
+{
+    if (text == QLatin1String("Infinity"))
+        return std::numeric_limits<double>::infinity();
+    if (text == QLatin1String("-Infinity"))
+        return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
+std::optional<double> parse(const QLocale& locale, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    const double value = locale.toDouble(trimmed, &ok);
+    if (ok)
+        return value;
+    return infinity(trimmed);
+}
+
 }  // namespace
 
 QString singleText(float value) { return localized(generalText(value, 7)); }
 QString doubleText(double value) { return localized(generalText(value, 15)); }
 QString doubleTextC(double value) { return generalText(value, 15); }
 
-std::optional<double> toDouble(const QString& text)
-{
-    bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (ok)
-        return value;
-    return std::nullopt;
-}
+std::optional<double> toDouble(const QString& text) { return parse(QLocale(), text); }
 
 std::optional<float> toSingle(const QString& text)
 {
@@ -55,14 +68,7 @@ std::optional<float> toSingle(const QString& text)
     return static_cast<float>(*value);
 }
 
-std::optional<double> toDoubleC(const QString& text)
-{
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (ok)
-        return value;
-    return std::nullopt;
-}
+std::optional<double> toDoubleC(const QString& text) { return parse(QLocale::c(), text); }
 
 std::optional<std::int16_t> toInteger(double value)
 {

@@ -3,6 +3,7 @@
 
 #include "support/testfiles.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using toolkit::Canvas;
@@ -41,6 +42,10 @@ TEST(Canvas, SegmentsIncludeBothEnds)
     canvas.line(-5, 0, 5, 0, toolkit::kRed);
     EXPECT_EQ(canvas.pixel(0, 0), rgb(toolkit::kRed));
     EXPECT_EQ(canvas.pixel(5, 0), rgb(toolkit::kRed));
+    // So is one whose end lies impossibly far away, as a damaged list text may put it.
+    canvas.line(0, 49, 1e300, 49, toolkit::kBlue);
+    EXPECT_EQ(canvas.pixel(49, 49), rgb(toolkit::kBlue));
+    canvas.box(-1e300, 45, std::nan(""), 46, toolkit::kGreen);
 }
 
 TEST(Canvas, FilledBoxIncludesBothCorners)

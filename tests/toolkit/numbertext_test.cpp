@@ -2,6 +2,7 @@
 #include "toolkit/numbertext.h"
 
 #include <QLocale>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace numbertext;
@@ -62,6 +63,11 @@ TEST(NumberText, ReadBack)
     EXPECT_EQ(toDoubleC(QStringLiteral("1.5E+07")), 1.5e7);
     EXPECT_EQ(toDoubleC(QStringLiteral("2e-3")), 0.002);
     EXPECT_FALSE(toDoubleC(QStringLiteral("1,5")).has_value());
+    // What the general format writes for an infinite value reads back as one.
+    EXPECT_EQ(toDoubleC(doubleTextC(std::numeric_limits<double>::infinity())),
+              std::numeric_limits<double>::infinity());
+    EXPECT_EQ(toDouble(doubleText(-std::numeric_limits<double>::infinity())),
+              -std::numeric_limits<double>::infinity());
 }
 
 TEST(NumberText, IntegerConversionRoundsHalvesToEven)
