@@ -72,6 +72,9 @@ std::vector<ToolbarEntry> toolbarEntries()
 
 int twips(int pixels) { return pixels * layout::kTwipsPerPixel; }
 
+// The window sizes are kept in 16-bit fields of twips, frame included.
+constexpr int kLargestOuterPixels = 32767 / layout::kTwipsPerPixel;
+
 }  // namespace
 
 Form1::Form1(toolkit::Interaction& ui, const QString& appDir, QWidget* parent)
@@ -84,9 +87,7 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, QWidget* parent)
     st_.markerpath = st_.datapath + QStringLiteral("markerfile");
     createToolbar();
     createControls();
-    // The window sizes are kept in 16-bit fields of twips.
-    setMaximumSize(32767 / layout::kTwipsPerPixel, 32767 / layout::kTwipsPerPixel);
-    setMinimumSize(layout::pixels(layout::kMinimumWidth), layout::pixels(layout::kMinimumHeight));
+    setSizeLimits();
     resize(layout::pixels(layout::kDesignWidth), layout::pixels(layout::kDesignHeight));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -248,6 +249,26 @@ int Form1::outerWidthTwips() const { return twips(frameGeometry().width()); }
 int Form1::outerHeightTwips() const { return twips(frameGeometry().height()); }
 bool Form1::isMaximizedWindow() const { return isMaximized(); }
 
+void Form1::setSizeLimits()
+{
+    // The limits are on the outer size; Qt sets them on the inner one.
+    setMaximumSize(kLargestOuterPixels - frame_.width(), kLargestOuterPixels - frame_.height());
+    setMinimumSize(layout::pixels(layout::kMinimumWidth) - frame_.width(),
+                   layout::pixels(layout::kMinimumHeight) - frame_.height());
+}
+
+void Form1::followFrame()
+{
+    // A window manager's frame is known only once the window is shown: from then on the
+    // outer size, which the layout and the stored sizes use, includes it.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame == frame_ || !isVisible())
+        return;
+    frame_ = frame;
+    setSizeLimits();
+    Form_Resize();
+}
+
 void Form1::setOuterSizeTwips(int width, int height)
 {
     const QSize frameExtra = frameGeometry().size() - geometry().size();
@@ -258,6 +279,23 @@ void Form1::setOuterSizeTwips(int width, int height)
 void Form1::setCanvasSizeTwips(int width, int height)
 {
     Picture1->setOuterSize(layout::pixels(width), layout::pixels(height));
+}
+
+void Form1::restorePaintedSize()
+{
+    if (st_.fwide2 <= 0 || st_.fheigh2 <= 0)
+        return;
+    if (isMaximizedWindow()) {
+        const layout::CanvasSize painted = layout::paintedCanvas(st_.fwide2, st_.fheigh2);
+        setCanvasSizeTwips(painted.width, painted.height);
+        return;
+    }
+    if (outerWidthTwips() != st_.fwide2 || outerHeightTwips() != st_.fheigh2)
+        setOuterSizeTwips(st_.fwide2, st_.fheigh2);
+    // The window manager may give the window another size, now or later; the picture is
+    // painted at the size its positions belong to all the same.
+    const layout::Layout l = layout::compute(st_.fwide2, st_.fheigh2);
+    setCanvasSizeTwips(l.pictureWidth, l.pictureHeight);
 }
 
 void Form1::placeLists(int W, int H)
@@ -329,6 +367,19 @@ void Form1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     Form_Resize();
+    followFrame();
+}
+
+void Form1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    followFrame();
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    followFrame();
 }
 
 void Form1::changeEvent(QEvent* event)
@@ -514,12 +565,13 @@ int Form1::listIndex(const QListView* view)
 void Form1::connectListEvents()
 {
     // A list's Click comes when the user selects an entry by mouse or keyboard, and again
-    // when the selected entry is clicked once more.
+    // when the selected entry is clicked once more. It follows the selection, not the
+    // current row: a mouse press moves the current row before it selects.
     for (QListView* view : {List1View, List5View}) {
         const bool samples = view == List1View;
-        connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, view, samples](const QModelIndex& current) {
-                    if (!current.isValid() || listIndex(view) < 0)
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, view, samples](const QItemSelection& selected) {
+                    if (selected.isEmpty() || listIndex(view) < 0)
                         return;
                     listClickHandled_ = true;
                     samples ? List1_Click() : List5_Click();

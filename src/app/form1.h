@@ -19,6 +19,7 @@ class Form2;
 class Form3;
 
 namespace toolkit { class Canvas; }
+namespace calibration { struct Line; }
 
 // Toolbar buttons by index; 5, 8 and 11 are separators.
 enum ToolbarButton : int {
@@ -118,11 +119,17 @@ public:
 
     // Sets the canvas (outer) size from twips.
     void setCanvasSizeTwips(int width, int height);
+    // Brings the window back to fwide2 x fheigh2 (or, maximized, keeps it) and gives the
+    // canvas the size the picture was painted at, so that stored positions fall on the
+    // same places of the picture whatever the window manager made of the window.
+    void restorePaintedSize();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -132,6 +139,8 @@ private:
     void placeLists(int W, int H);
     void placeLowerControls();
     void connectListEvents();
+    void followFrame();
+    void setSizeLimits();
 
     // Commands.
     void openImage();        // btnOpen
@@ -146,6 +155,8 @@ private:
     void SaveCsv();
     bool ExportToSpreadsheet();
     void DrawRubberLine(float x, float y);
+    // Whether a new end line lies below the start line across the clicked range.
+    bool endBelowStart(const calibration::Line& end) const;
 
     void showSettingsWindow();
 
@@ -155,5 +166,6 @@ private:
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;
     bool inResize_ = false;
+    QSize frame_{0, 0};  // what the window manager's frame adds to the window's inner size
     bool listClickHandled_ = false;  // the press already reported a changed selection
 };

@@ -1,7 +1,6 @@
 // The canvas redraw of the main window: picture, migration lines and markers again.
 #include "app/form1.h"
 
-#include "app/layout.h"
 #include "calibration/canvasredraw.h"
 #include "toolkit/canvas.h"
 
@@ -13,13 +12,8 @@ bool Form1::calculate()
     // measurement as it was.
     const QImage previousCanvas = Picture1->image();
 
+    restorePaintedSize();
     Picture1->Cls();
-    if (isMaximizedWindow()) {
-        const layout::CanvasSize painted = layout::paintedCanvas(st_.fwide2, st_.fheigh2);
-        setCanvasSizeTwips(painted.width, painted.height);
-    } else if (st_.fwide2 > 0 && st_.fheigh2 > 0) {
-        setOuterSizeTwips(st_.fwide2, st_.fheigh2);
-    }
 
     QString error;
     if (!PaintGelPicture(st_.fpath, &error)) {

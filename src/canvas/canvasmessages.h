@@ -29,6 +29,11 @@ inline const QString kSameXEnd = QStringLiteral(
     "1点目と同じ横位置では泳動終了線を引けません。"
     "ゲルの反対側の泳動終了点をクリックしてください。");
 
+// An end line above the start line leaves no range for any band; it is asked for again.
+inline const QString kEndAboveStart = QStringLiteral(
+    "泳動終了線が泳動開始線より上にあります。泳動終了線は泳動開始線より下に引いてください。\n\n"
+    "ゲル左右の泳動終了点をクリックして泳動終端を設定してください。");
+
 // A mass without a logarithm would leave every sample without a mass.
 inline const QString kMassNotPositive = QStringLiteral(
     "「%1」は分子量として使えません。分子量は正の数で入力してください。"

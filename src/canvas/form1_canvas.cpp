@@ -91,6 +91,20 @@ void pickSample(Form1& form, float x, float y)
 
 }  // namespace
 
+bool Form1::endBelowStart(const migrationrange::Line& end) const
+{
+    std::optional<double> startX1, startX2;
+    if (st_.List8.ListCount() == 6) {
+        startX1 = numbertext::toDouble(st_.List8.List(0));
+        startX2 = numbertext::toDouble(st_.List8.List(2));
+    }
+    if (!startX1 || !startX2)
+        return true;
+    return migrationrange::endLineBelowStart(
+        Line{st_.startslope, st_.startconst}, end,
+        {static_cast<float>(*startX1), static_cast<float>(*startX2), st_.lx1, st_.lx2});
+}
+
 void Form1::Picture1_MouseDown(int button, int, float x, float y)
 {
     if (button == 1) {
@@ -166,6 +180,12 @@ void Form1::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
     DrawRubberLine(st_.rbx, st_.rby);
     markmode = false;
 
+    if (!startLine && !endBelowStart(*line)) {
+        ui_.msgBox(kEndAboveStart);
+        flag = kEndLine;
+        return;
+    }
+
     if (st_.flag2 == 1) {
         const auto outside = migrationrange::firstMarkerOutside(
             st_.List7.items(), st_.List6.items(), *line,
@@ -180,6 +200,11 @@ void Form1::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
     if (startLine) {
         st_.startslope = line->slope;
         st_.startconst = line->constant;
+        // Markers kept through a range re-set are measured from the new start line, as
+        // the samples are; distances from the old one would bend every mass.
+        if (st_.flag2 == 1)
+            st_.List11.setItems(migrationrange::markerDistances(
+                st_.List7.items(), st_.List6.items(), st_.List11.items(), *line));
     } else {
         st_.endslope = line->slope;
         st_.endconst = line->constant;

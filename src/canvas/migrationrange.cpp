@@ -52,4 +52,30 @@ std::optional<int> firstMarkerOutside(const QStringList& xs, const QStringList& 
     return std::nullopt;
 }
 
+QStringList markerDistances(const QStringList& xs, const QStringList& ys,
+                            const QStringList& distances, const Line& start)
+{
+    QStringList result = distances;
+    const int n = static_cast<int>(std::min({xs.size(), ys.size(), distances.size()}));
+    for (int i = 0; i < n; ++i) {
+        const auto x = calibration::finiteEntry(xs, i);
+        const auto y = calibration::finiteEntry(ys, i);
+        if (!x || !y)
+            continue;
+        // The positions are texts of Singles, read back as a marker click gives them.
+        const float clickX = static_cast<float>(*x), clickY = static_cast<float>(*y);
+        const double ystart = clickX * start.slope + start.constant;
+        result[i] = numbertext::doubleText(static_cast<double>(clickY) - ystart);
+    }
+    return result;
+}
+
+bool endLineBelowStart(const Line& start, const Line& end, const QList<float>& clickedXs)
+{
+    for (const float x : clickedXs)
+        if (!(end.yAt(x) > start.yAt(x)))
+            return false;
+    return true;
+}
+
 }  // namespace migrationrange

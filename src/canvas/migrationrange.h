@@ -39,4 +39,15 @@ enum class NewLine { Start, End };
 std::optional<int> firstMarkerOutside(const QStringList& xs, const QStringList& ys,
                                       const Line& line, NewLine which);
 
+// The markers' distances below a new start line, as List11 keeps them: for every marker
+// y - (x * slope + constant), as measured when a marker is entered. An entry whose
+// position is not a number keeps its old distance.
+QStringList markerDistances(const QStringList& xs, const QStringList& ys,
+                            const QStringList& distances, const Line& start);
+
+// Whether an end line lies below the start line wherever the range was clicked: at the
+// x of each of the four clicked points the end line must be lower (larger y) than the
+// start line, or no band could lie between them.
+bool endLineBelowStart(const Line& start, const Line& end, const QList<float>& clickedXs);
+
 }  // namespace migrationrange

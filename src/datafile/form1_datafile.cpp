@@ -131,18 +131,13 @@ void Form1::OpenDataFile()
     st_.fitslope = contents->fitslope;
     setCommentText(contents->comment);
 
+    // The canvas takes the size it had when the file was saved, so that the stored
+    // positions fall on the same places of the picture; a maximized window stays so.
     const auto [height, width] = *size;
-    if (isMaximizedWindow()) {
-        // The window stays maximized, but the canvas takes the size it had when the file
-        // was saved, so that the stored positions fall on the same places of the picture.
-        st_.fwide2 = width;
-        st_.fheigh2 = height;
-        Form_Resize();
-    } else {
-        setOuterSizeTwips(width, height);
-        st_.fwide2 = st_.fwide;
-        st_.fheigh2 = st_.fheigh;
-    }
+    st_.fwide2 = width;
+    st_.fheigh2 = height;
+    restorePaintedSize();
+    Picture1->Cls();
     if (!PaintGelPicture(st_.fpath)) {
         fail();
         return;

@@ -59,12 +59,17 @@ void Canvas::resizeEvent(QResizeEvent* event)
     syncImageToSize();
 }
 
+QSize Canvas::innerSize() const { return contentsRect().size().expandedTo(QSize(1, 1)); }
+int Canvas::ScaleWidth() const { return innerSize().width(); }
+int Canvas::ScaleHeight() const { return innerSize().height(); }
+
 void Canvas::syncImageToSize()
 {
-    const QSize inner = contentsRect().size().expandedTo(QSize(1, 1));
-    if (inner == image_.size())
+    // The image only ever grows: what a smaller window hid is still there when it grows.
+    const QSize needed = image_.size().expandedTo(innerSize());
+    if (needed == image_.size())
         return;
-    QImage grown(inner, QImage::Format_RGB32);
+    QImage grown(needed, QImage::Format_RGB32);
     grown.fill(kBackground);
     QPainter painter(&grown);
     painter.drawImage(0, 0, image_);
@@ -74,6 +79,8 @@ void Canvas::syncImageToSize()
 
 void Canvas::Cls()
 {
+    if (image_.size() != innerSize())
+        image_ = QImage(innerSize(), QImage::Format_RGB32);
     image_.fill(kBackground);
     update();
 }
@@ -166,13 +173,20 @@ void Canvas::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.drawImage(contentsRect().topLeft(), image_);
+    const QRect inner = contentsRect();
+    painter.drawImage(inner.topLeft(), image_, QRect(QPoint(0, 0), inner.size()));
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event)
 {
     const QPointF p = event->position() - contentsRect().topLeft();
     emit mouseDown(buttonNumber(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
+void Canvas::mouseDoubleClickEvent(QMouseEvent*)
+{
+    // A double click is one gesture: its first press has done what a click does, and Qt
+    // would otherwise hand the second press on as another click.
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* event)

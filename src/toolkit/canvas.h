@@ -25,16 +25,18 @@ public:
 
     explicit Canvas(QWidget* parent = nullptr);
 
-    // Inner size in canvas pixels.
-    int ScaleWidth() const { return image_.width(); }
-    int ScaleHeight() const { return image_.height(); }
+    // Inner size in canvas pixels: what the canvas shows and what a picture is stretched to.
+    int ScaleWidth() const;
+    int ScaleHeight() const;
 
-    // Sets the inner size in pixels; the image keeps what it holds at the top left.
+    // Sets the inner size in pixels. The image keeps everything it holds at its place: a
+    // smaller canvas shows only its top left part, and growing again shows the rest.
     void setInnerSize(int width, int height);
     // Outer size in pixels (border included), as the window's layout gives it.
     void setOuterSize(int width, int height);
     static int frameWidthPixels() { return 2; }
 
+    // Empties the image, which then has the canvas's inner size.
     void Cls();
 
     // A one-pixel segment with both ends drawn, in the copy pen.
@@ -48,6 +50,7 @@ public:
     // The whole picture stretched into the rectangle, with the copy operation.
     void paintPicture(const QImage& picture, double x, double y, double width, double height);
 
+    // The persistent image: at least the canvas's inner size, larger after the canvas shrank.
     const QImage& image() const { return image_; }
     QRgb pixel(int x, int y) const { return image_.pixel(x, y); }
 
@@ -64,8 +67,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    QSize innerSize() const;
     void syncImageToSize();
     template <typename Plot>
     void plotSegment(double x1, double y1, double x2, double y2, Plot plot);

@@ -368,3 +368,44 @@ TEST(Form1Resize, MinimumSizeAndMaximizedCanvas)
     EXPECT_EQ(form.Picture1->size(), painted);
     EXPECT_EQ(form.List1View->x(), layout::pixels(layout::compute(form.state().fwide, form.state().fheigh).list1Left));
 }
+
+TEST(Form1Resize, ShrinkingAndGrowingKeepThePaintedCanvas)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    openPicture(form, f.appDir());
+    toolkit::Canvas& canvas = *form.Picture1;
+    canvas.line(0, 0, 300, 200, toolkit::kRed);
+    const auto shown = [&canvas] {
+        return canvas.grab().toImage().copy(canvas.contentsRect()).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage painted = canvas.image();
+    const QImage shownBefore = shown();
+    const QSize canvasSize = canvas.size();
+    ASSERT_TRUE(shownBefore == painted.copy(0, 0, canvas.ScaleWidth(), canvas.ScaleHeight()));
+
+    form.setOuterSizeTwips(layout::kMinimumWidth, layout::kMinimumHeight);
+    EXPECT_LT(canvas.ScaleWidth(), shownBefore.width());
+    form.setOuterSizeTwips(layout::kDesignWidth, layout::kDesignHeight);
+    EXPECT_EQ(canvas.size(), canvasSize);
+    EXPECT_TRUE(canvas.image() == painted);
+    EXPECT_TRUE(shown() == shownBefore);
+}
+
+TEST(Form1Resize, LargestWindowKeepsItsSizesInSixteenBitsAndEveryControlWhole)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    form.resize(3840, 2160);
+    const MeasurementState& st = form.state();
+    // The outer size, frame included, is what the 16-bit fields hold.
+    EXPECT_EQ(st.fwide, 2184 * layout::kTwipsPerPixel);
+    EXPECT_EQ(st.fheigh, form.frameGeometry().height() * layout::kTwipsPerPixel);
+    for (const QWidget* control : std::initializer_list<const QWidget*>{
+             form.Picture1, form.List5View, form.List1View, form.Text1}) {
+        const QRect inWindow(control->mapTo(&form, QPoint(0, 0)), control->size());
+        EXPECT_GT(control->width(), 0);
+        EXPECT_GT(control->height(), 0);
+        EXPECT_TRUE(form.rect().contains(inWindow)) << control->metaObject()->className();
+    }
+}

@@ -198,6 +198,36 @@ TEST_F(Refusals, SameXIsRefusedAndTheSecondPointAwaitedAgain)
     EXPECT_EQ(st().flag, kMarkerEntry);
 }
 
+TEST_F(Refusals, EndLineAboveTheStartLineIsAskedForAgain)
+{
+    form().Toolbar1_ButtonClick("btnSetting");
+    line(10, 120, 310, 120);
+    ui().clearCalls();
+    const QImage shown = canvas().image();
+    struct Case {
+        const char* what;
+        QPointF from, to;
+    };
+    const Case cases[] = {
+        {"above all along", {10, 20}, {310, 20}},
+        {"crossing the start line", {10, 100}, {310, 140}},
+        {"on the start line", {310, 120}, {10, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        line(c.from.x(), c.from.y(), c.to.x(), c.to.y());
+        EXPECT_EQ(ui().messages(), QStringList{kEndAboveStart});
+        EXPECT_EQ(st().flag, kEndLine);
+        EXPECT_FALSE(st().markmode);
+        EXPECT_EQ(st().List9.ListCount(), 0);
+        EXPECT_TRUE(canvas().image() == shown);  // the rubber band is gone, nothing drawn
+        ui().clearCalls();
+    }
+    line(10, 220, 310, 230);
+    EXPECT_EQ(st().flag, kMarkerEntry);
+    EXPECT_EQ(st().List9.items(), (QStringList{"10", "220", "310", "230", "0.0333333333333333", "219.666666666667"}));
+}
+
 TEST_F(Refusals, MassesThatAreNoPositiveNumberAndCancelAddNothing)
 {
     writeMarkerFile("\"97.4\"\r\n\"66.2\"\r\n\"45\"\r\n");

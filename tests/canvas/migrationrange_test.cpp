@@ -95,6 +95,36 @@ TEST(MigrationRange, EndLineAboveTheStartLineRefusesEveryClick)
         EXPECT_FALSE(checkMarkerClick(50, y, start, end).inside) << y;
 }
 
+TEST(MigrationRange, EndLineMustLieBelowTheStartLineAtEveryClickedX)
+{
+    const Line start{0.1, 20};  // y 20 at x 0, y 50 at x 300
+    struct Case {
+        const char* what;
+        Line end;
+        bool below;
+    };
+    const Case cases[] = {
+        {"parallel below", {0.1, 220}, true},
+        {"horizontal, below the start line all along", {0, 51}, true},
+        {"above", {0, 10}, false},
+        {"crossing inside the clicked range", {0, 40}, false},
+        {"touching at the right end", {0, 50}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(endLineBelowStart(start, c.end, {0, 300, 10, 290}), c.below) << c.what;
+}
+
+TEST(MigrationRange, MarkerDistancesFromANewStartLine)
+{
+    // Markers at (40, 60), (60, 140), a damaged one, and (100.5, 180.25).
+    const QStringList xs{"40", "60", "x", "100.5"};
+    const QStringList ys{"60", "140", "100", "180.25"};
+    const QStringList old{"40", "120", "80", "160.25"};
+    EXPECT_EQ(markerDistances(xs, ys, old, Line{0, 30}), (QStringList{"30", "110", "80", "150.25"}));
+    // A tilted line, measured at each marker's own x.
+    EXPECT_EQ(markerDistances(xs, ys, old, Line{0.5, 10}), (QStringList{"30", "100", "80", "120"}));
+}
+
 TEST(MigrationRange, FirstMarkerOutsideANewLine)
 {
     // Markers at (100, 60), (200, 140), (300, 90).

@@ -174,15 +174,17 @@ TEST_F(SettingsWindow, ResettingTheRangeChecksEveryMarkerAndRecomputes)
         ui().clearCalls();
     }
 
-    // New range 40 to 200: the markers' distances stay, their Rf follow the new length.
+    // New range 40 to 200: the markers are measured again from the new start line, so
+    // that markers and samples share one range and the masses of bands that did not move
+    // stay what they were (a sample that ran further than the 100 marker stays below 100).
     EXPECT_EQ(st().flag2, 0);
     EXPECT_EQ(row(form()), kRowSampling);
     EXPECT_EQ(st().List8.items(), (QStringList{"10", "40", "310", "40", "0", "40"}));
     EXPECT_EQ(st().List9.items(), (QStringList{"10", "200", "310", "200", "0", "200"}));
-    EXPECT_EQ(st().List11.items(), (QStringList{"40", "120", "80", "160"}));
-    EXPECT_EQ(st().List10.items(), (QStringList{"0.25", "0.75", "0.5", "1"}));
+    EXPECT_EQ(st().List11.items(), (QStringList{"20", "100", "60", "140"}));
+    EXPECT_EQ(st().List10.items(), (QStringList{"0.125", "0.625", "0.375", "0.875"}));
     EXPECT_EQ(st().List4.items(), (QStringList{"0.375", "0", "1"}));
-    EXPECT_EQ(st().List1.items(), (QStringList{"70.71", "200", "12.5"}));
+    EXPECT_EQ(st().List1.items(), (QStringList{"50", "141.42", "8.83"}));
     EXPECT_EQ(pixel(150, 20), picturePixel(150, 20));
     EXPECT_EQ(pixel(150, 40), toolkit::kRed);
     EXPECT_EQ(pixel(150, 200), toolkit::kRed);

@@ -3,6 +3,7 @@
 
 #include "support/testfiles.h"
 
+#include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -24,6 +25,29 @@ TEST(Canvas, InnerSizeFollowsTheWidgetAndKeepsThePicture)
     EXPECT_EQ(canvas.pixel(110, 70), rgb(Canvas::kBackground));
     canvas.Cls();
     EXPECT_EQ(canvas.pixel(9, 9), rgb(Canvas::kBackground));
+}
+
+TEST(Canvas, ShrinkingHidesButKeepsWhatTheImageHolds)
+{
+    Canvas canvas;
+    canvas.setInnerSize(100, 60);
+    canvas.paintPicture(quadrantPicture(100, 60), 0, 0, 100, 60);
+    canvas.line(0, 59, 99, 0, toolkit::kBlack);
+    const QImage painted = canvas.image();
+
+    canvas.setInnerSize(40, 30);
+    EXPECT_EQ(canvas.ScaleWidth(), 40);
+    EXPECT_EQ(canvas.ScaleHeight(), 30);
+    canvas.box(35, 25, 45, 35, toolkit::kWhite);  // drawn across the hidden part too
+    canvas.setInnerSize(100, 60);
+    QImage expected = painted;
+    QPainter(&expected).fillRect(QRect(QPoint(35, 25), QPoint(45, 35)), toolkit::kWhite);
+    EXPECT_TRUE(canvas.image() == expected);
+
+    // Emptied, the image has the canvas's size again.
+    canvas.setInnerSize(40, 30);
+    canvas.Cls();
+    EXPECT_EQ(canvas.image().size(), QSize(40, 30));
 }
 
 TEST(Canvas, SegmentsIncludeBothEnds)
