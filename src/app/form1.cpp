@@ -281,21 +281,35 @@ void Form1::setCanvasSizeTwips(int width, int height)
     Picture1->setOuterSize(layout::pixels(width), layout::pixels(height));
 }
 
-void Form1::restorePaintedSize()
+std::optional<layout::CanvasSize> Form1::paintedCanvasTwips() const
 {
     if (st_.fwide2 <= 0 || st_.fheigh2 <= 0)
+        return std::nullopt;
+    if (isMaximizedWindow())
+        return layout::paintedCanvas(st_.fwide2, st_.fheigh2);
+    const layout::Layout l = layout::compute(st_.fwide2, st_.fheigh2);
+    return layout::CanvasSize{l.pictureWidth, l.pictureHeight};
+}
+
+void Form1::restorePaintedSize()
+{
+    const std::optional<layout::CanvasSize> painted = paintedCanvasTwips();
+    if (!painted)
         return;
-    if (isMaximizedWindow()) {
-        const layout::CanvasSize painted = layout::paintedCanvas(st_.fwide2, st_.fheigh2);
-        setCanvasSizeTwips(painted.width, painted.height);
-        return;
-    }
-    if (outerWidthTwips() != st_.fwide2 || outerHeightTwips() != st_.fheigh2)
+    if (!isMaximizedWindow() && (outerWidthTwips() != st_.fwide2 || outerHeightTwips() != st_.fheigh2))
         setOuterSizeTwips(st_.fwide2, st_.fheigh2);
     // The window manager may give the window another size, now or later; the picture is
     // painted at the size its positions belong to all the same.
-    const layout::Layout l = layout::compute(st_.fwide2, st_.fheigh2);
-    setCanvasSizeTwips(l.pictureWidth, l.pictureHeight);
+    setCanvasSizeTwips(painted->width, painted->height);
+}
+
+QImage Form1::canvasImage() const
+{
+    QSize size(Picture1->ScaleWidth(), Picture1->ScaleHeight());
+    if (const std::optional<layout::CanvasSize> painted = paintedCanvasTwips())
+        size = QSize(layout::pixels(painted->width), layout::pixels(painted->height)) -
+               2 * QSize(toolkit::Canvas::frameWidthPixels(), toolkit::Canvas::frameWidthPixels());
+    return Picture1->image().copy(QRect(QPoint(0, 0), size.expandedTo(QSize(1, 1))));
 }
 
 void Form1::placeLists(int W, int H)

@@ -2,6 +2,7 @@
 // and the toolbar, and offers the operations the other windows call.
 #pragma once
 
+#include "app/layout.h"
 #include "measurement/markerfile.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/interaction.h"
@@ -9,6 +10,7 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -123,6 +125,9 @@ public:
     // canvas the size the picture was painted at, so that stored positions fall on the
     // same places of the picture whatever the window manager made of the window.
     void restorePaintedSize();
+    // The canvas's persistent image at the size the picture was painted at, whatever the
+    // window shows of it now: what the report and the exports take.
+    QImage canvasImage() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -141,6 +146,8 @@ private:
     void connectListEvents();
     void followFrame();
     void setSizeLimits();
+    // The canvas size (twips) that fwide2 x fheigh2 gives; nullopt before any picture.
+    std::optional<layout::CanvasSize> paintedCanvasTwips() const;
 
     // Commands.
     void openImage();        // btnOpen

@@ -409,3 +409,17 @@ TEST(Form1Resize, LargestWindowKeepsItsSizesInSixteenBitsAndEveryControlWhole)
         EXPECT_TRUE(form.rect().contains(inWindow)) << control->metaObject()->className();
     }
 }
+
+TEST(Form1Resize, CanvasImageIsThePaintedCanvasWhateverTheWindowShows)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    openPicture(form, f.appDir());
+    form.Picture1->Cls();
+    ASSERT_TRUE(form.PaintGelPicture(form.state().fpath));
+    const QImage painted = form.Picture1->image();
+    EXPECT_EQ(painted.size(), QSize(form.Picture1->ScaleWidth(), form.Picture1->ScaleHeight()));
+    EXPECT_TRUE(form.canvasImage() == painted);
+    form.setOuterSizeTwips(layout::kMinimumWidth, layout::kMinimumHeight);
+    EXPECT_TRUE(form.canvasImage() == painted);
+}
