@@ -50,9 +50,12 @@ public:
     // Public operations of the measurement.
     void syokika();
     void FitLine();
-    // The canvas redraw; false when the picture file cannot be read, the user then told
-    // and the measurement (lists, lines, mode, canvas) left as it was.
+    // The canvas redraw; false when the picture file cannot be read, the measurement
+    // (lists, lines, mode, canvas) then left as it was. The caller decides what becomes of
+    // the step that asked for the redraw and tells the user with tellRedrawFailed.
     bool calculate();
+    // Why the last redraw failed, then what the step that asked for it did.
+    void tellRedrawFailed(const QString& outcome);
     void band();
     void markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode);
     void sebdData2Excel();
@@ -173,6 +176,7 @@ private:
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;
     bool inResize_ = false;
-    QSize frame_{0, 0};  // what the window manager's frame adds to the window's inner size
+    QSize frame_{0, 0};
+    QString redrawFailure_;  // the picture's path and the reason the last redraw failed  // what the window manager's frame adds to the window's inner size
     bool listClickHandled_ = false;  // the press already reported a changed selection
 };

@@ -33,6 +33,21 @@ std::optional<QPoint> entryPosition(const TextList& xs, const TextList& ys, int 
     return storedposition::highlightPosition(xs.List(index), ys.List(index));
 }
 
+// The lists as they were before a deletion, to put back when it cannot be shown.
+using Kept = std::vector<std::pair<TextList*, QStringList>>;
+Kept keep(std::initializer_list<TextList*> lists)
+{
+    Kept kept;
+    for (TextList* list : lists)
+        kept.emplace_back(list, list->items());
+    return kept;
+}
+void putBack(const Kept& kept)
+{
+    for (const auto& [list, items] : kept)
+        list->setItems(items);
+}
+
 void removeAt(int index, std::initializer_list<TextList*> lists)
 {
     for (TextList* list : lists)
@@ -111,10 +126,16 @@ void Form1::List1_MouseDown(int button)
         return;
     // Without a selection the removal cannot move it onto a neighbour and report a click.
     List1View->selectionModel()->clear();
+    const Kept kept = keep({&st_.List2, &st_.List3, &st_.List4, &st_.List1});
     removeAt(index, {&st_.List2, &st_.List3, &st_.List4, &st_.List1});
+    if (!calculate()) {
+        // The band would stay on the canvas as if it were still measured: nothing goes.
+        putBack(kept);
+        tellRedrawFailed(canvasmessages::kNothingDeleted);
+        return;
+    }
     if (st_.List1.ListCount() == 0)
         setButtonEnabled(btnSaveIndex, false);
-    calculate();
     band();
     st_.flag = kSamplePicking;
 }
@@ -139,8 +160,13 @@ void Form1::List5_MouseDown(int button)
     if (ui_.msgBox(kConfirmDelete, toolkit::vbOKCancel) != toolkit::vbOK)
         return;
     List5View->selectionModel()->clear();
+    const Kept kept = keep({&st_.List6, &st_.List7, &st_.List10, &st_.List11, &st_.List5});
     removeAt(index, {&st_.List6, &st_.List7, &st_.List10, &st_.List11, &st_.List5});
-    calculate();
+    if (!calculate()) {
+        putBack(kept);
+        tellRedrawFailed(canvasmessages::kNothingDeleted);
+        return;
+    }
     band();
     st_.flag = kSamplePicking;
 }

@@ -18,12 +18,10 @@ bool Form1::calculate()
     QString error;
     if (!PaintGelPicture(st_.fpath, &error)) {
         Picture1->paintPicture(previousCanvas, 0, 0, previousCanvas.width(), previousCanvas.height());
-        ui_.msgBox(QStringLiteral("画像ファイルを読み込めないため、画面を描き直せませんでした。\n%1\n%2\n"
-                                  "測定の内容はそのまま残っています。画像ファイルを元の場所に戻してから、"
-                                  "もう一度操作してください。")
-                       .arg(QDir::toNativeSeparators(st_.fpath), error));
+        redrawFailure_ = QDir::toNativeSeparators(st_.fpath) + QLatin1Char('\n') + error;
         return false;
     }
+    redrawFailure_.clear();
 
     canvasredraw::drawRangeLine(*Picture1, st_.List8);
     canvasredraw::drawRangeLine(*Picture1, st_.List9);
@@ -36,4 +34,10 @@ bool Form1::calculate()
     st_.flag = kMarkerEntry;
     st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
     return true;
+}
+
+void Form1::tellRedrawFailed(const QString& outcome)
+{
+    ui_.msgBox(QStringLiteral("画像ファイルを読み込めないため、画面を描き直せませんでした。\n%1\n%2")
+                   .arg(redrawFailure_, outcome));
 }

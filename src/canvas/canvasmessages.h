@@ -34,6 +34,20 @@ inline const QString kEndAboveStart = QStringLiteral(
     "泳動終了線が泳動開始線より上にあります。泳動終了線は泳動開始線より下に引いてください。\n\n"
     "ゲル左右の泳動終了点をクリックして泳動終端を設定してください。");
 
+// What a step did when the redraw it asked for could not read the picture.
+inline const QString kMarkerNotAdded = QStringLiteral(
+    "マーカーは追加していません。画像ファイルを元の場所に戻してから、もう一度クリックしてください。");
+inline const QString kNothingDeleted = QStringLiteral(
+    "データは削除していません。画像ファイルを元の場所に戻してから、もう一度操作してください。");
+inline const QString kRangeNotReset = QStringLiteral(
+    "泳動範囲の再設定はしていません。画像ファイルを元の場所に戻してから、もう一度操作してください。");
+inline const QString kEndLineSetWithoutRedraw = QStringLiteral(
+    "泳動終了線は設定しました。画面には前の表示が残っています。"
+    "画像ファイルを元の場所に戻すと、次に描き直すときに正しく表示されます。");
+inline const QString kRangeResetWithoutRedraw = QStringLiteral(
+    "泳動範囲を再設定し、分子量を計算し直しました。画面には前の表示が残っています。"
+    "画像ファイルを元の場所に戻すと、次に描き直すときに正しく表示されます。");
+
 // A mass without a logarithm would leave every sample without a mass.
 inline const QString kMassNotPositive = QStringLiteral(
     "「%1」は分子量として使えません。分子量は正の数で入力してください。"

@@ -63,10 +63,13 @@ void enterMarker(Form1& form, float x, float y)
     st.List5.AddItem(mass);
     st.List6.AddItem(numbertext::singleText(y));
     st.List7.AddItem(numbertext::singleText(x));
-    // The marker is kept when the picture cannot be painted again; the canvas as it
-    // stands still shows where it is.
-    if (!form.calculate())
-        bandmarks::drawMarker(*form.Picture1, x, y, mass);
+    // Without its picture the canvas cannot show the new marker: it is not added.
+    if (!form.calculate()) {
+        for (TextList* list : {&st.List11, &st.List5, &st.List6, &st.List7})
+            list->RemoveItem(list->ListCount() - 1);
+        form.tellRedrawFailed(kMarkerNotAdded);
+        return;
+    }
     form.FitLine();
     form.band();
 }
@@ -221,10 +224,11 @@ void Form1::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
         return;
     }
 
-    // A redraw that cannot read the picture again tells the user itself; the lines drawn
-    // on the canvas as it stands still show the range, so the setup goes on.
+    // A redraw that cannot read the picture again leaves the canvas as it stands, where
+    // the lines still show the range, so the setup goes on and the user is told so.
     if (st_.flag2 != 1 || st_.List5.ListCount() < 2) {
-        calculate();
+        if (!calculate())
+            tellRedrawFailed(kEndLineSetWithoutRedraw);
         ui_.msgBox(kMarkerPrompt);
         setButtons(*this, {btnOpenIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex, btnHelpIndex},
                    {btnSettingIndex, btnAnalyzeIndex, btnOutputIndex, btnSaveIndex});
@@ -233,8 +237,10 @@ void Form1::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
         flag = kMarkerEntry;
         return;
     }
-    calculate();
+    const bool redrawn = calculate();
     band();
+    if (!redrawn)
+        tellRedrawFailed(kRangeResetWithoutRedraw);
     flag = kSamplePicking;
     setButtons(*this,
                {btnOpenIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex, btnOutputIndex,

@@ -45,7 +45,13 @@ Form3::Form3(Form1& main)
 
 void Form3::Command1_Click()
 {
-    main_.calculate();
+    // The old lines must be drawn from the picture to be re-set over it.
+    if (!main_.calculate()) {
+        Form1& main = main_;
+        unload();
+        main.tellRedrawFailed(kRangeNotReset);
+        return;
+    }
     main_.band();
     MeasurementState& st = main_.state();
     st.flag = kStartLine;

@@ -202,7 +202,7 @@ TEST_F(Redraw, MaximizedKeepsTheCanvasAtThePaintedSize)
     EXPECT_EQ(at(canvas().ScaleWidth() - 1, canvas().ScaleHeight() - 1), kGrey);
 }
 
-TEST_F(Redraw, AMissingPictureIsReportedAndTheMeasurementKept)
+TEST_F(Redraw, AMissingPictureLeavesTheMeasurementAndIsToldByTheCaller)
 {
     ASSERT_TRUE(form().calculate());
     state().flag = kSamplePicking;
@@ -214,16 +214,15 @@ TEST_F(Redraw, AMissingPictureIsReportedAndTheMeasurementKept)
     ASSERT_TRUE(QFile::remove(picture));
 
     EXPECT_FALSE(form().calculate());
-
+    EXPECT_TRUE(fixture.ui->calls.empty());
+    form().tellRedrawFailed(QStringLiteral("何をしたか。"));
     const QStringList messages = fixture.ui->messages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.at(0).startsWith(
         QStringLiteral("画像ファイルを読み込めないため、画面を描き直せませんでした。\n") +
         QDir::toNativeSeparators(picture) + QLatin1Char('\n')))
         << messages.at(0).toStdString();
-    EXPECT_TRUE(messages.at(0).endsWith(
-        QStringLiteral("測定の内容はそのまま残っています。画像ファイルを元の場所に戻してから、"
-                       "もう一度操作してください。")));
+    EXPECT_TRUE(messages.at(0).endsWith(QStringLiteral("\n何をしたか。")));
     EXPECT_EQ(fixture.ui->calls.at(0).style, toolkit::vbOKOnly);
     EXPECT_EQ(canvas().image(), before);
     EXPECT_EQ(state().flag, kSamplePicking);

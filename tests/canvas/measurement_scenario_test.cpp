@@ -299,21 +299,66 @@ TEST_F(Refusals, SampleClickWithOneMarkerGoesBackToMarkerEntry)
     EXPECT_EQ(pixel(200, 100), picturePixel(200, 100));
 }
 
-TEST_F(Refusals, MarkerIsKeptWhenThePictureCannotBePaintedAgain)
+TEST_F(Refusals, StepsWhoseRedrawCannotReadThePictureSayWhatTheyDid)
 {
-    writeMarkerFile("\"100\"\r\n");
+    writeMarkerFile("\"100\"\r\n\"25\"\r\n");
     form().Toolbar1_ButtonClick("btnSetting");
     line(10, 20, 310, 20);
-    line(10, 220, 310, 220);
+    const QString picturePath = st().fpath;
+    const QByteArray pictureBytes = readBytes(picturePath);
+    ASSERT_TRUE(QFile::remove(picturePath));
     ui().clearCalls();
-    ASSERT_TRUE(QFile::remove(st().fpath));
 
+    // The end line is kept: the canvas as it stands shows it.
+    line(10, 220, 310, 220);
+    QStringList messages = ui().messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages.at(0).endsWith("\n" + kEndLineSetWithoutRedraw)) << messages.at(0).toStdString();
+    EXPECT_EQ(messages.at(1), kMarkerPrompt);
+    EXPECT_EQ(st().flag, kMarkerEntry);
+    EXPECT_EQ(st().List9.ListCount(), 6);
+    EXPECT_EQ(pixel(150, 220), toolkit::kRed);
+    ui().clearCalls();
+
+    // A marker is not added, and the canvas is left as it was.
+    const QImage shown = canvas().image();
     marker(40, 60);
-    EXPECT_EQ(st().List5.items(), QStringList{"100"});
-    EXPECT_EQ(st().List6.items(), QStringList{"60"});
-    // The redraw's own message, then the marker shown on the canvas as it stands.
-    EXPECT_EQ(ui().messages().size(), 1);
-    expectCross(*this, 40, 60, toolkit::kBlue);
-    EXPECT_EQ(pixel(41, 59), toolkit::kBlack);
-    EXPECT_EQ(pixel(150, 20), toolkit::kRed);
+    messages = ui().messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).endsWith("\n" + kMarkerNotAdded)) << messages.at(0).toStdString();
+    for (const TextList* list : {&st().List5, &st().List6, &st().List7, &st().List11, &st().List10})
+        EXPECT_EQ(list->ListCount(), 0);
+    EXPECT_TRUE(canvas().image() == shown);
+
+    // With the picture back, markers go in; then a deletion without it deletes nothing.
+    writeBytes(picturePath, pictureBytes);
+    marker(40, 60, "100");  // the refused click took 100 from the marker file
+    marker(60, 140, "25");
+    marker(80, 100, "50");
+    ASSERT_EQ(st().List5.items(), (QStringList{"100", "25", "50"}));
+    form().Toolbar1_ButtonClick("btnAnalyze");
+    click(200, 100);
+    click(250, 40);
+    ASSERT_TRUE(QFile::remove(picturePath));
+    const QList<QStringList> markers{st().List5.items(), st().List6.items(), st().List7.items(),
+                                     st().List10.items(), st().List11.items()};
+    const QList<QStringList> samples{st().List1.items(), st().List2.items(), st().List3.items(),
+                                     st().List4.items()};
+    for (QListView* view : {form().List5View, form().List1View}) {
+        ui().clearCalls();
+        select(view, 1);
+        ui().msgBoxAnswers.push_back(toolkit::vbOK);
+        view == form().List5View ? form().List5_MouseDown(2) : form().List1_MouseDown(2);
+        messages = ui().messages();
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages.at(0), kConfirmDelete);
+        EXPECT_TRUE(messages.at(1).endsWith("\n" + kNothingDeleted)) << messages.at(1).toStdString();
+    }
+    EXPECT_EQ((QList<QStringList>{st().List5.items(), st().List6.items(), st().List7.items(),
+                                  st().List10.items(), st().List11.items()}),
+              markers);
+    EXPECT_EQ((QList<QStringList>{st().List1.items(), st().List2.items(), st().List3.items(),
+                                  st().List4.items()}),
+              samples);
+    EXPECT_EQ(st().flag, kSamplePicking);
 }

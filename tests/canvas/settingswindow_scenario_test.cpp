@@ -233,3 +233,21 @@ TEST_F(SettingsWindowOneMarker, AddingMarkersLeavesAnalyzeOff)
     EXPECT_EQ(st().flag2, 1);
     deleteDeferred();
 }
+
+TEST_F(SettingsWindow, RangeIsNotResetWhenThePictureCannotBeRead)
+{
+    ASSERT_TRUE(QFile::remove(st().fpath));
+    const QList<QStringList> lines{st().List8.items(), st().List9.items()};
+    QPointer<Form3> window = &open();
+    window->Command1->click();
+    deleteDeferred();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(form().isEnabled());
+    const QStringList messages = ui().messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).endsWith("\n" + kRangeNotReset)) << messages.at(0).toStdString();
+    EXPECT_EQ(st().flag, kSamplePicking);
+    EXPECT_EQ(st().flag2, 0);
+    EXPECT_EQ((QList<QStringList>{st().List8.items(), st().List9.items()}), lines);
+    EXPECT_EQ(row(form()), kRowSampling);
+}
