@@ -2,6 +2,7 @@
 // other folder (Reset, Analyze, Help, PaintGelPicture).
 #include "app/form1.h"
 
+#include "app/helpwindow.h"
 #include "app/layout.h"
 #include "canvas/canvasmessages.h"
 #include "canvas/form3.h"
@@ -15,7 +16,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -124,8 +127,7 @@ void Form1::createToolbar()
         action->setData(key);
         action->setShortcut(entry.shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
-        action->setToolTip(entry.toolTip + QStringLiteral(" (") +
-                           entry.shortcut.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+        action->setToolTip(entry.toolTip);
         connect(action, &QAction::triggered, this, [this, key] {
             if (isEnabled())
                 Toolbar1_ButtonClick(key);
@@ -205,6 +207,8 @@ void Form1::createControls()
     commentFont.setPointSize(12);
     Text1->setFont(commentFont);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on, as in every other box of a form; a tab character would be saved.
+    Text1->setTabChangesFocus(true);
     place(Text1, 120, 6480, 9135, 855);
 }
 
@@ -546,28 +550,33 @@ void Form1::returnToStart()
         setButtonEnabled(index, false);
 }
 
+HelpWindow* Form1::helpWindow() const { return helpWindow_.data(); }
+
 void Form1::help()
 {
     const QString title = QStringLiteral("Help.txt");
+    if (helpWindow_ && helpWindow_->isVisible()) {
+        helpWindow_->raise();
+        helpWindow_->activateWindow();
+        return;
+    }
     if (ui_.activateWindow(title))
         return;
     const QString helpPath = st_.apppath + QStringLiteral("help.txt");
-    if (!QFileInfo(helpPath).isFile()) {
+    QFile file(helpPath);
+    if (!QFileInfo(helpPath).isFile() || !file.open(QIODevice::ReadOnly)) {
         ui_.msgBox(QStringLiteral("ヘルプファイルが見つかりません。\n%1").arg(QDir::toNativeSeparators(helpPath)));
         return;
     }
     const QString editor = toolkit::findTextEditor();
-    if (editor.isEmpty()) {
-        ui_.msgBox(QStringLiteral("ヘルプを表示するテキストエディターが見つかりません。\n"
-                                  "次のファイルを、お使いのエディターで開いてください。\n%1")
-                       .arg(QDir::toNativeSeparators(helpPath)));
+    if (!editor.isEmpty() && ui_.startProgram(editor, {helpPath}, title, nullptr))
         return;
-    }
-    QString error;
-    if (!ui_.startProgram(editor, {helpPath}, title, &error)) {
-        ui_.msgBox(QStringLiteral("テキストエディターを起動できませんでした。\n%1\n%2")
-                       .arg(QDir::toNativeSeparators(editor), error));
-    }
+    // Without an editor that starts, the program shows the help itself.
+    helpWindow_ = new HelpWindow(title + QStringLiteral(" - MOBI-RUN"),
+                                 QString::fromUtf8(file.readAll()), this);
+    helpWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    helpWindow_->show();
+    helpWindow_->activateWindow();
 }
 
 int Form1::listIndex(const QListView* view)
@@ -612,6 +621,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             listClickHandled_ = false;
+        }
+        if (watched == view && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+            // Delete on the selected entry deletes it as the right button does.
+            samples ? List1_MouseDown(2) : List5_MouseDown(2);
+            return true;
         }
         if (watched == view && event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();

@@ -8,6 +8,7 @@
 #include "toolkit/interaction.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@ class QPlainTextEdit;
 class QToolBar;
 class Form2;
 class Form3;
+class HelpWindow;
 
 namespace toolkit { class Canvas; }
 namespace calibration { struct Line; }
@@ -114,6 +116,7 @@ public:
     // The secondary windows, while they exist.
     Form2* imageOpenWindow() const { return form2_.get(); }
     Form3* settingsWindow() const { return form3_.get(); }
+    HelpWindow* helpWindow() const;
     void destroyImageOpenWindow();
     void destroySettingsWindow();
 
@@ -176,7 +179,8 @@ private:
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;
     bool inResize_ = false;
-    QSize frame_{0, 0};
-    QString redrawFailure_;  // the picture's path and the reason the last redraw failed  // what the window manager's frame adds to the window's inner size
+    QSize frame_{0, 0};  // what the window manager's frame adds to the window's inner size
+    QString redrawFailure_;  // the picture's path and the reason the last redraw failed
+    QPointer<HelpWindow> helpWindow_;  // the help shown by the program itself, while open
     bool listClickHandled_ = false;  // the press already reported a changed selection
 };

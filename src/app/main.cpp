@@ -2,6 +2,7 @@
 #include "app/form1.h"
 #include "app/splash.h"
 #include "toolkit/qtinteraction.h"
+#include "toolkit/translations.h"
 
 #include <QApplication>
 #include <memory>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MOBI-RUN"));
     QApplication::setApplicationVersion(QStringLiteral("2.2"));
+    toolkit::installQtTranslations(app);
 
     toolkit::QtInteraction interaction;
     std::unique_ptr<Form1> form1;

@@ -1,6 +1,7 @@
 // The calibration of a gel: every marker's Rf and the least-squares line of ln(mass) on Rf.
 #include "calibration/fit.h"
 
+#include "canvas/markermass.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
 
@@ -80,7 +81,7 @@ MarkerFit fitMarkers(const QStringList& masses, const QStringList& xs,
         fit.rf.push_back(rf.value_or(0));
         fit.rfTexts.append(rf ? numbertext::doubleText(*rf) : kNotComputedText);
 
-        const auto mass = numbertext::toDouble(masses.at(i));
+        const auto mass = markermass::massValue(masses.at(i));
         const bool massUsable = mass && std::isfinite(*mass) && *mass > 0;
         if (!massUsable)
             fit.faults.push_back({i, MarkerFault::MassNotPositive});

@@ -7,9 +7,14 @@
 
 namespace markermass {
 
+std::optional<double> massValue(const QString& text)
+{
+    return numbertext::toDouble(text.normalized(QString::NormalizationForm_KC));
+}
+
 bool isPositiveMass(const QString& text)
 {
-    const auto value = numbertext::toDouble(text);
+    const auto value = massValue(text);
     return value && std::isfinite(*value) && *value > 0;
 }
 

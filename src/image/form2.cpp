@@ -119,6 +119,9 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
     if (watched == File1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // The entry with the focus is the one the user sees and means, selected or not.
+            if (QListWidgetItem* current = File1->currentItem(); current && !current->isSelected())
+                File1->setCurrentItem(current, QItemSelectionModel::ClearAndSelect);
             Command1_Click();
             return true;
         }

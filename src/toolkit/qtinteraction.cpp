@@ -1,6 +1,8 @@
 // The modal interactions of the running program, with Qt's boxes and dialogs.
 #include "toolkit/qtinteraction.h"
 
+#include "toolkit/windowraise.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -69,6 +71,9 @@ std::optional<QString> QtInteraction::showOpen(CommonDialog& dialog)
     QFileDialog box(parent_, dialog.dialogTitle, QString(), qtFilter(dialog.filter));
     box.setAcceptMode(QFileDialog::AcceptOpen);
     box.setFileMode(QFileDialog::ExistingFile);
+    // A name typed without an extension is one of the dialog's own files.
+    if (dialog.defaultExt.size() > 1)
+        box.setDefaultSuffix(dialog.defaultExt.mid(1));
     box.setDirectory(QFileInfo(proposedPath(dialog)).absolutePath());
     box.selectFile(QFileInfo(proposedPath(dialog)).fileName());
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
@@ -120,16 +125,18 @@ bool QtInteraction::startProgram(const QString& program, const QStringList& argu
 
 bool QtInteraction::activateWindow(const QString& title)
 {
-    // Another program's window cannot be raised portably; while the program we started
-    // for this title still runs, its window still shows the file, so that is enough.
+    // While the program we started for this title still runs, its window still shows the
+    // file: it is brought to the front where the desktop allows it.
     for (auto it = started_.begin(); it != started_.end();) {
         if (!it->second || it->second->state() == QProcess::NotRunning) {
             it = started_.erase(it);
             continue;
         }
         if (it->first.startsWith(title, Qt::CaseInsensitive) ||
-            title.startsWith(it->first, Qt::CaseInsensitive))
+            title.startsWith(it->first, Qt::CaseInsensitive)) {
+            raiseWindowOfProcess(it->second->processId());
             return true;
+        }
         ++it;
     }
     return false;

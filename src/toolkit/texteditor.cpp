@@ -14,7 +14,7 @@ QString findTextEditor()
         QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),    QStringLiteral("kwrite"),
         QStringLiteral("kate"),              QStringLiteral("mousepad"), QStringLiteral("pluma"),
         QStringLiteral("xed"),               QStringLiteral("featherpad"), QStringLiteral("leafpad"),
-        QStringLiteral("geany"),             QStringLiteral("xdg-open")};
+        QStringLiteral("geany")};
     for (const QString& editor : editors) {
         const QString path = QStandardPaths::findExecutable(editor);
         if (!path.isEmpty())

@@ -5,8 +5,8 @@
 
 namespace toolkit {
 
-// The first graphical text editor found on the PATH, else the desktop's opener
-// ("xdg-open"); empty when there is neither.
+// The first graphical text editor found on the PATH; empty when there is none. The
+// desktop's opener is no choice: it may end without showing anything.
 QString findTextEditor();
 
 }  // namespace toolkit

@@ -1,5 +1,6 @@
 // The main window: start state, toolbar, data folder, Reset, Analyze, Help, resizing.
 #include "app/form1.h"
+#include "app/helpwindow.h"
 #include "app/layout.h"
 #include "toolkit/canvas.h"
 
@@ -85,7 +86,7 @@ TEST(Form1Start, CaptionToolbarAndStartState)
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->data().toString(), QString::fromLatin1(b.key));
         EXPECT_EQ(action->text(), QString::fromLatin1(b.caption));
-        EXPECT_TRUE(action->toolTip().startsWith(b.toolTip)) << action->toolTip().toStdString();
+        EXPECT_EQ(action->toolTip(), b.toolTip);
         EXPECT_EQ(action->shortcut(), b.shortcut) << b.key;
         EXPECT_FALSE(action->icon().isNull()) << b.key;
     }
@@ -288,7 +289,7 @@ TEST(Form1Help, StartsTheEditorOnceWithAnArgumentList)
     EXPECT_EQ(f.ui->calls[2].kind, RecordedCall::ActivateWindow);  // and no second editor
 }
 
-TEST(Form1Help, FailuresAreReported)
+TEST(Form1Help, WithoutAnEditorTheProgramShowsTheHelpItself)
 {
     Form1Fixture f;
     Form1& form = *f.form;
@@ -296,24 +297,46 @@ TEST(Form1Help, FailuresAreReported)
     form.Toolbar1_ButtonClick("btnHelp");
     EXPECT_EQ(f.ui->messages(), QStringList{QStringLiteral("ヘルプファイルが見つかりません。\n") + helpPath});
 
-    writeBytes(helpPath, "help");
+    const QString help = QStringLiteral("MOBI-RUN ヘルプ\nReset (Ctrl+R)\n分子量マーカー\n");
+    writeBytes(helpPath, help.toUtf8());
     QTemporaryDir bin;
     const QString editor = bin.path() + "/mousepad";
     writeBytes(editor, "#!/bin/sh\n");
     QFile::setPermissions(editor, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", bin.path().toLocal8Bit());
-    f.ui->clearCalls();
-    f.ui->startSucceeds = false;
-    form.Toolbar1_ButtonClick("btnHelp");
-    qputenv("PATH", "/nonexistent");
-    form.Toolbar1_ButtonClick("btnHelp");
+    struct Case {
+        const char* what;
+        QByteArray path;
+        bool starts;
+    };
+    for (const Case& c : {Case{"an editor that does not start", bin.path().toLocal8Bit(), false},
+                          Case{"no editor at all", "/nonexistent", true}}) {
+        SCOPED_TRACE(c.what);
+        qputenv("PATH", c.path);
+        f.ui->clearCalls();
+        f.ui->startSucceeds = c.starts;
+        form.Toolbar1_ButtonClick("btnHelp");
+        EXPECT_TRUE(f.ui->messages().isEmpty());
+        QPointer<HelpWindow> window = form.helpWindow();
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), "Help.txt - MOBI-RUN");
+        EXPECT_EQ(window->text->toPlainText(), help);
+        EXPECT_TRUE(window->text->isReadOnly());
+        EXPECT_TRUE(window->findNext(QStringLiteral("マーカー")));
+        EXPECT_EQ(window->text->textCursor().selectedText(), QStringLiteral("マーカー"));
+        EXPECT_FALSE(window->findNext(QStringLiteral("Print")));
+
+        // A second Help shows the same window and starts nothing.
+        f.ui->clearCalls();
+        form.Toolbar1_ButtonClick("btnHelp");
+        EXPECT_TRUE(f.ui->calls.empty());
+        EXPECT_EQ(form.helpWindow(), window.data());
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+    }
     qputenv("PATH", oldPath);
-    EXPECT_EQ(f.ui->messages(),
-              QStringList({QStringLiteral("テキストエディターを起動できませんでした。\n%1\nNo such file or directory").arg(editor),
-                           QStringLiteral("ヘルプを表示するテキストエディターが見つかりません。\n"
-                                          "次のファイルを、お使いのエディターで開いてください。\n") + helpPath}));
-    EXPECT_EQ(form.state().flag, 0);
 }
 
 TEST(Form1Toolbar, UnknownKeysDoNothingAndShortcutsFollowTheButtons)
@@ -422,4 +445,15 @@ TEST(Form1Resize, CanvasImageIsThePaintedCanvasWhateverTheWindowShows)
     EXPECT_TRUE(form.canvasImage() == painted);
     form.setOuterSizeTwips(layout::kMinimumWidth, layout::kMinimumHeight);
     EXPECT_TRUE(form.canvasImage() == painted);
+}
+
+TEST(Form1Comment, TabMovesTheFocusOnInsteadOfTypingATab)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    openPicture(form, f.appDir());
+    form.setCommentText("lane 3");
+    QTest::keyClick(form.Text1, Qt::Key_Tab);
+    EXPECT_EQ(form.commentText(), "lane 3");
+    EXPECT_TRUE(form.Text1->tabChangesFocus());
 }

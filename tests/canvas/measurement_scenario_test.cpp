@@ -228,6 +228,21 @@ TEST_F(Refusals, EndLineAboveTheStartLineIsAskedForAgain)
     EXPECT_EQ(st().List9.items(), (QStringList{"10", "220", "310", "230", "0.0333333333333333", "219.666666666667"}));
 }
 
+TEST_F(Refusals, FullWidthMassesAreComputedAndKeptAsTyped)
+{
+    form().Toolbar1_ButtonClick("btnSetting");
+    line(10, 20, 310, 20);
+    line(10, 220, 310, 220);
+    marker(40, 60, QStringLiteral("１００"));
+    marker(60, 140, QStringLiteral("２５．０"));
+    EXPECT_EQ(st().List5.items(), (QStringList{QStringLiteral("１００"), QStringLiteral("２５．０")}));
+    form().Toolbar1_ButtonClick("btnAnalyze");
+    EXPECT_EQ(readBytes(st().markerpath),
+              QByteArray("\"\x82\x50\x82\x4f\x82\x4f\"\r\n\"\x82\x51\x82\x54\x81\x44\x82\x4f\"\r\n"));
+    click(200, 100);
+    EXPECT_EQ(st().List1.items(), QStringList{"50"});
+}
+
 TEST_F(Refusals, MassesThatAreNoPositiveNumberAndCancelAddNothing)
 {
     writeMarkerFile("\"97.4\"\r\n\"66.2\"\r\n\"45\"\r\n");

@@ -166,6 +166,9 @@ TEST(MarkerMass, OnlyPositiveNumbersHaveALogarithm)
         {"0.001", true}, {"0", false},   {"-5", false},    {"0.0", false},   {"abc", false},
         {"12kDa", false}, {"1..5", false}, {"inf", false}, {"nan", false},   {"", false},
         {"1e999", false},
+        // As a Japanese input method types them.
+        {"１２", true}, {"９７．４", true}, {"＋３", true}, {"－５", false}, {"１２ｋＤａ", false},
+        {"\u3000４５\u3000", true},
     };
     for (const auto& [text, positive] : cases)
         EXPECT_EQ(markermass::isPositiveMass(QString::fromUtf8(text)), positive) << text;

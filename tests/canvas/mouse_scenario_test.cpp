@@ -192,3 +192,26 @@ TEST_F(ByMouse, ListClicksHighlightTheClickedBandAndRightClickDeletesIt)
     EXPECT_EQ(crossColour(300, 200), toolkit::kRed);
     EXPECT_EQ(crossColour(200, 100), toolkit::kGreen);
 }
+
+TEST_F(ByMouse, DeleteKeyDeletesTheSelectedEntryAsTheRightButtonDoes)
+{
+    measureByMouse();
+    press(200, 100);
+    press(250, 40);
+    ui().clearCalls();
+
+    QTest::keyClick(form().List1View, Qt::Key_Delete);  // nothing selected yet
+    EXPECT_EQ(ui().messages(), QStringList{kSelectFirst});
+    clickEntry(form().List1View, 1);
+    ui().clearCalls();
+    ui().msgBoxAnswers.push_back(toolkit::vbOK);
+    QTest::keyClick(form().List1View, Qt::Key_Delete);
+    EXPECT_EQ(ui().messages(), QStringList{kConfirmDelete});
+    EXPECT_EQ(st().List2.items(), QStringList{"200"});
+
+    clickEntry(form().List5View, 0);
+    ui().clearCalls();
+    QTest::keyClick(form().List5View, Qt::Key_Delete);
+    EXPECT_EQ(ui().messages(), QStringList{kTwoMarkersKept});
+    EXPECT_EQ(st().List5.ListCount(), 2);
+}

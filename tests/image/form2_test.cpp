@@ -443,3 +443,18 @@ TEST_F(ImageOpen, EnterOpensAndEscapeCancels)
     EXPECT_TRUE(form().isEnabled());
     EXPECT_EQ(form().state().List5.ListCount(), 1);
 }
+
+TEST_F(ImageOpen, EnterOpensTheEntryWithTheFocusEvenWhenNotSelected)
+{
+    savePicture(quadrantPicture(64, 48), folder.path(), "second.bmp", "BMP");
+    Form2& w = openWindowAt(folder.path());
+    // Moving the focus with Ctrl and an arrow key leaves the entry unselected.
+    ASSERT_TRUE(w.selectFile("gel.bmp"));
+    w.File1->setCurrentRow(w.File1->names().indexOf("second.bmp"), QItemSelectionModel::NoUpdate);
+    ASSERT_TRUE(w.File1->fileName() == "gel.bmp");
+    w.File1->clearSelection();
+    QTest::keyClick(w.File1, Qt::Key_Return);
+    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_EQ(form().state().flag, kPicturePainted);
+    EXPECT_EQ(QFileInfo(form().state().fpath).fileName(), "second.bmp");
+}
