@@ -27,6 +27,7 @@
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -249,8 +250,11 @@ void Form1::Form_Load()
         setButtonEnabled(index, false);
 }
 
-int Form1::outerWidthTwips() const { return twips(frameGeometry().width()); }
-int Form1::outerHeightTwips() const { return twips(frameGeometry().height()); }
+// The window's limits keep its outer size within the 16-bit fields, but a frame that
+// the window manager changes (as when maximizing) is known only a moment after the new
+// size: meanwhile the size is held at the largest the fields take, never wrapped to 0.
+int Form1::outerWidthTwips() const { return std::min(twips(frameGeometry().width()), 32767); }
+int Form1::outerHeightTwips() const { return std::min(twips(frameGeometry().height()), 32767); }
 bool Form1::isMaximizedWindow() const { return isMaximized(); }
 
 void Form1::setSizeLimits()

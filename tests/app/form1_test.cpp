@@ -424,6 +424,12 @@ TEST(Form1Resize, LargestWindowKeepsItsSizesInSixteenBitsAndEveryControlWhole)
     // The outer size, frame included, is what the 16-bit fields hold.
     EXPECT_EQ(st.fwide, 2184 * layout::kTwipsPerPixel);
     EXPECT_EQ(st.fheigh, form.frameGeometry().height() * layout::kTwipsPerPixel);
+    // A window a few pixels past the largest size for a moment (a frame that changes after
+    // the size does) is held at the largest, not wrapped to nothing.
+    form.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    form.resize(2190, 2190);
+    EXPECT_EQ(st.fwide, 32767);
+    EXPECT_EQ(st.fheigh, 32767);
     for (const QWidget* control : std::initializer_list<const QWidget*>{
              form.Picture1, form.List5View, form.List1View, form.Text1}) {
         const QRect inWindow(control->mapTo(&form, QPoint(0, 0)), control->size());
