@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""Screenshot measurements for scripts/desktop-check.sh (Python 3 standard library only).
+
+Screenshots are read through ImageMagick's `convert` as binary PPM.
+
+  locate SHOT
+      Prints "x0 y0 x1 y1" (inclusive) of the test gel picture on screen, found by its four
+      pure-colour corner blocks, or "none".
+  same SHOT_A SHOT_B x0 y0 x1 y1 [zx0,zy0,zx1,zy1 ...]
+      Compares the rectangle of both shots pixel by pixel, leaving out the zones (where the
+      program draws its lines and marks). Exit 0 when identical; otherwise prints how many
+      pixels differ and where, and exits 1.
+  layout SHOT wx wy ww wh [x0 y0 x1 y1]
+      Finds the two white result lists right of the picture (x0..x1, y0..y1) and the white
+      comment box under it inside the window (wx, wy, ww, wh). Prints what it found; exit 0
+      when all three are there, with positive sizes, wholly inside the window. Without a
+      picture, the empty white canvas and the two lists are looked for on the window's
+      middle row, and the comment box is not.
+"""
+import subprocess
+import sys
+
+# The corner blocks of the generated gel: colours the program never draws with.
+TOP_LEFT = (255, 0, 255)
+TOP_RIGHT = (0, 255, 255)
+BOTTOM_LEFT = (255, 255, 0)
+BOTTOM_RIGHT = (255, 128, 0)
+WHITE = (255, 255, 255)
+
+
+class Shot:
+    def __init__(self, path):
+        data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
+                              stdout=subprocess.PIPE).stdout
+        fields, pos = [], 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        assert fields[0] == b"P6" and fields[3] == b"255", "unexpected PPM header"
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = data[pos + 1:]
+
+    def row(self, y, x0=0, x1=None):
+        x1 = self.width - 1 if x1 is None else x1
+        start = (y * self.width + x0) * 3
+        return self.pixels[start:start + (x1 - x0 + 1) * 3]
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+    def bbox(self, colour):
+        """Bounding box of the pixels of exactly this colour, or None."""
+        pattern = bytes(colour)
+        xs, ys = [], []
+        for y in range(self.height):
+            row = self.row(y)
+            i = row.find(pattern)
+            while i != -1:
+                if i % 3 == 0:
+                    xs.append(i // 3)
+                    ys.append(y)
+                    last = row.rfind(pattern)
+                    while last % 3:
+                        last = row.rfind(pattern, 0, last + 2)
+                    xs.append(last // 3)
+                    break
+                i = row.find(pattern, i + 1)
+        return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+
+def locate(shot):
+    boxes = [shot.bbox(c) for c in (TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT)]
+    if None in boxes:
+        return None
+    tl, tr, bl, br = boxes
+    x0, y0, x1, y1 = tl[0], tl[1], br[2], br[3]
+    # The four corners must agree on one rectangle.
+    if (tr[2], tr[1], bl[0], bl[3]) != (x1, y0, x0, y1):
+        return None
+    return x0, y0, x1, y1
+
+
+def cmd_locate(args):
+    found = locate(Shot(args[0]))
+    print("none" if found is None else "%d %d %d %d" % found)
+    return 0 if found else 1
+
+
+def cmd_same(args):
+    a, b = Shot(args[0]), Shot(args[1])
+    x0, y0, x1, y1 = map(int, args[2:6])
+    zones = [tuple(map(int, z.split(","))) for z in args[6:]]
+    if (a.width, a.height) != (b.width, b.height):
+        print("screens differ in size")
+        return 1
+    x0, y0 = max(x0, 0), max(y0, 0)
+    x1, y1 = min(x1, a.width - 1), min(y1, a.height - 1)
+    count, box = 0, None
+    for y in range(y0, y1 + 1):
+        ra, rb = a.row(y, x0, x1), b.row(y, x0, x1)
+        if ra == rb:
+            continue
+        for i in range(0, len(ra), 3):
+            if ra[i:i + 3] == rb[i:i + 3]:
+                continue
+            x = x0 + i // 3
+            if any(zx0 <= x <= zx1 and zy0 <= y <= zy1 for zx0, zy0, zx1, zy1 in zones):
+                continue
+            count += 1
+            box = (x, y, x, y) if box is None else (
+                min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y))
+    if count:
+        print("%d pixels differ within %d,%d-%d,%d" % ((count,) + box))
+        return 1
+    return 0
+
+
+def white_run(shot, x, y, dx, dy):
+    """The last white pixel going from (x, y) by (dx, dy) while the pixels stay white."""
+    while 0 <= x + dx < shot.width and 0 <= y + dy < shot.height and \
+            shot.at(x + dx, y + dy) == WHITE:
+        x, y = x + dx, y + dy
+    return x, y
+
+
+def white_boxes_on_row(shot, y, x0, x1, shortest=8):
+    """Runs of white pixels at least `shortest` long on row y between x0 and x1."""
+    runs, start = [], None
+    for x in range(x0, x1 + 2):
+        white = x <= x1 and shot.at(x, y) == WHITE
+        if white and start is None:
+            start = x
+        elif not white and start is not None:
+            if x - start >= shortest:
+                runs.append((start, x - 1))
+            start = None
+    return runs
+
+
+def cmd_layout(args):
+    shot = Shot(args[0])
+    wx, wy, ww, wh = map(int, args[1:5])
+    right, bottom = wx + ww - 1, wy + wh - 1
+    problems, found = [], []
+    if len(args) < 9:
+        mid = wy + wh // 2
+        runs = white_boxes_on_row(shot, mid, max(wx, 0), min(right, shot.width - 1))
+        if len(runs) != 3:
+            print("%d white boxes across the window's middle (canvas, Marker, Sample expected)"
+                  % len(runs))
+            return 1
+        x1 = runs[0][1]
+        runs = runs[1:]
+    else:
+        x0, y0, x1, y1 = map(int, args[5:9])
+        mid = (y0 + y1) // 2
+        runs = white_boxes_on_row(shot, mid, x1 + 3, min(right, shot.width - 1))
+    if len(runs) != 2:
+        problems.append("%d white list boxes right of the canvas (2 expected)" % len(runs))
+    for name, (left, last) in zip(("Marker", "Sample"), runs):
+        cx = (left + last) // 2
+        top, low = white_run(shot, cx, mid, 0, -1)[1], white_run(shot, cx, mid, 0, 1)[1]
+        found.append("%s list %d,%d %dx%d" % (name, left, top, last - left + 1, low - top + 1))
+        if last >= right - 1 or low >= bottom - 1 or left <= x1:
+            problems.append("%s list is not wholly inside the window" % name)
+    if len(args) < 9:
+        print("; ".join(problems + found))
+        return 1 if problems else 0
+    # The comment box: white under the canvas, above the window's bottom edge.
+    cx = x0 + 20
+    y = y1 + 3
+    while y <= min(bottom, shot.height - 1) and shot.at(cx, y) != WHITE:
+        y += 1
+    if y > min(bottom, shot.height - 1):
+        problems.append("no comment box under the canvas")
+    else:
+        low = white_run(shot, cx, y, 0, 1)[1]
+        cy = (y + low) // 2
+        first, last = white_run(shot, cx, cy, -1, 0)[0], white_run(shot, cx, cy, 1, 0)[0]
+        found.append("comment box %d,%d %dx%d" % (first, y, last - first + 1, low - y + 1))
+        if low >= bottom - 1 or last >= right - 1 or low - y < 8:
+            problems.append("comment box is not wholly inside the window")
+    print("; ".join(problems + found))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    commands = {"locate": cmd_locate, "same": cmd_same, "layout": cmd_layout}
+    sys.exit(commands[sys.argv[1]](sys.argv[2:]))

@@ -1,0 +1,383 @@
+#!/usr/bin/env bash
+# Drives the real MOBI-RUN on a virtual X screen (Xvfb + openbox) with real clicks, keys and
+# window sizes, takes screenshots and compares them pixel by pixel:
+#
+#   1. The picture stays under the lines: through Open, Setting, the two lines, a marker,
+#      Reset, a second setup with two markers, Analyze, a sample, Save and Data open, the main
+#      window keeps its geometry, the canvas its size, and every pixel of the picture that no
+#      line or mark covers stays exactly where it was.
+#   2. Resizing does not cut the painted picture: shrinking the window and growing it back
+#      to its former size leaves the canvas identical.
+#   3. Large screens (2560x1440 and 3840x2160, window maximized): the Marker and Sample lists
+#      and the comment box are laid out whole inside the window, and a measurement saved and
+#      reopened with Data open shows its marks on the same places. Then, in a new start, the
+#      window enlarged by hand towards the screen's size grows, and once maximized its lists
+#      and comment box are whole.
+#
+# Usage: scripts/desktop-check.sh [path/to/mobirun]      (default build/mobirun)
+# Prints "PASS: ..." or "FAIL: ..." per check and exits non-zero when any check failed; the
+# screenshots of a failed check are kept in the folder it names. The program is copied into
+# a temporary folder and started there, so its data folder and marker file start empty.
+# DESKTOP_CHECK_KEEP=1 keeps every screenshot; DESKTOP_CHECKS="lines resize large" picks checks
+# (resize goes on from lines). Uses X displays :20 to :29. Installs what it needs with apt-get
+# (through sudo when not root). A whole run takes about three minutes.
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+helper="$here/desktop-check.py"
+program=$(realpath -m "${1:-$here/../build/mobirun}")
+if [[ ! -x "$program" ]]; then
+    echo "No program at $program: build it first (./run.sh builds build/mobirun)." >&2
+    exit 2
+fi
+
+# --- What it needs ---------------------------------------------------------------------
+packages=(xvfb openbox xdotool imagemagick x11-utils wmctrl fonts-noto-cjk python3)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        missing+=("$package")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+    as_root=()
+    [[ "$(id -u)" -ne 0 ]] && as_root=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null || exit 2
+fi
+
+work=$(mktemp -d /tmp/desktop-check.XXXXXX)
+mkdir -p "$work/app" && cp "$program" "$work/app/mobirun" || exit 2
+failures=0
+unset XDG_SESSION_TYPE WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# The test gel: 400x300, grey lanes and dark bands, and pure-colour corner blocks (colours the
+# program never draws with) by which the helper finds the picture on the screen.
+mkdir -p "$work/pictures" "$work/data"
+convert -size 400x300 'xc:rgb(214,210,200)' -fill 'rgb(180,176,168)' \
+    -draw 'rectangle 70,20 130,285' -draw 'rectangle 170,20 230,285' -draw 'rectangle 270,20 330,285' \
+    -fill 'rgb(70,66,60)' -draw 'rectangle 75,95 125,102' -draw 'rectangle 75,175 125,181' \
+    -draw 'rectangle 175,135 225,141' -draw 'rectangle 275,120 325,126' \
+    -fill 'rgb(255,0,255)' -draw 'rectangle 0,0 29,29' -fill 'rgb(0,255,255)' -draw 'rectangle 370,0 399,29' \
+    -fill 'rgb(255,255,0)' -draw 'rectangle 0,270 29,299' -fill 'rgb(255,128,0)' -draw 'rectangle 370,270 399,299' \
+    -type TrueColor BMP3:"$work/pictures/gel.bmp" || exit 2
+
+# --- Screen, window manager and program --------------------------------------------------
+xdo() { timeout 10 xdotool "$@"; }
+
+wait_until() {  # SECONDS COMMAND...: polls the command until it succeeds
+    local deadline=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS >= deadline)) && return 1
+        sleep 0.2
+    done
+}
+
+visible() { xdo search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+window_shown() { [[ -n "$(visible "$1")" ]]; }
+window_gone() { [[ -z "$(visible "$1")" ]]; }
+
+start_screen() {  # WIDTH HEIGHT: the first free display from :20 on that comes up
+    local n
+    for n in {20..29}; do
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+        Xvfb ":$n" -screen 0 "${1}x${2}x24" -nolisten tcp -noreset >"$work/xvfb-$1x$2.log" 2>&1 &
+        xvfb_pid=$!
+        export DISPLAY=":$n"
+        wait_until 15 xdpyinfo && break
+        kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=''
+    done
+    [[ -n "$xvfb_pid" ]] || return 1
+    local try
+    for try in 1 2; do
+        openbox >>"$work/openbox-$1x$2.log" 2>&1 &
+        openbox_pid=$!
+        wait_until 15 wmctrl -m && return 0
+        kill "$openbox_pid" 2>/dev/null; wait "$openbox_pid" 2>/dev/null; openbox_pid=''
+    done
+    return 1
+}
+
+start_program() {  # the main window is in $main once shown (the splash comes first)
+    rm -rf "$work/app/MOBIRUN_DATA"
+    (cd "$work/pictures" && exec "$work/app/mobirun") >>"$work/program.log" 2>&1 &
+    program_pid=$!
+    wait_until 20 window_shown '^MOBI-RUN （' || return 1
+    main=$(visible '^MOBI-RUN （')
+    sleep 1
+}
+
+stop_all() {
+    local pid
+    for pid in ${program_pid:-} ${openbox_pid:-} ${xvfb_pid:-}; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    program_pid='' openbox_pid='' xvfb_pid=''
+}
+trap stop_all EXIT
+
+# --- Actions ------------------------------------------------------------------------------
+problems=()
+note() {  # a problem of the current check, with a screenshot of the moment
+    problems+=("$*")
+    import -window root "$dir/problem-${#problems[@]}.png" 2>/dev/null
+}
+
+key() { xdo windowactivate --sync "$main" >/dev/null 2>&1; xdo key "$@"; sleep 0.5; }
+
+# Answers a window that must come: waits for it, focuses it, sends the keys, waits it away.
+answer() {  # TITLE-REGEX WHAT KEY...
+    local title=$1 what=$2 box; shift 2
+    if ! wait_until 10 window_shown "$title"; then
+        note "$what: no window \"$title\" came"; return 1
+    fi
+    box=$(visible "$title")
+    xdo windowactivate --sync "$box" >/dev/null 2>&1
+    sleep 0.3
+    "$@"
+    wait_until 5 window_gone "$title" || { note "$what: window \"$title\" did not close"; return 1; }
+    sleep 0.5
+}
+message() { answer '^MOBIRUN$' "$1" xdo key Return; }
+type_mass() { xdo key ctrl+a; xdo type --delay 60 "$1"; sleep 0.2; xdo key Return; }
+mass() { answer '分子量入力' "marker $1" type_mass "$1"; }
+
+# Types a full path into the file dialog titled TITLE; Return may first only complete it.
+file_dialog() {  # TITLE PATH
+    wait_until 10 window_shown "$1" || { note "no \"$1\" file dialog"; return 1; }
+    xdo windowactivate --sync "$(visible "$1")" >/dev/null 2>&1
+    sleep 0.5
+    xdo key ctrl+a; xdo type --delay 20 "$2"; sleep 0.3; xdo key Return
+    wait_until 3 window_gone "$1" || { xdo key Return; wait_until 5 window_gone "$1"; } ||
+        { note "file dialog \"$1\" did not close"; return 1; }
+    sleep 1
+}
+
+# The image open window lists the pictures of the current folder: click gel.bmp (the first
+# entry of its file list), then its "Open" button (both placed by the window's fixed layout).
+open_picture() {
+    key ctrl+o
+    wait_until 10 window_shown '^Open$' || { note "Open: no image open window"; return 1; }
+    local form2; form2=$(visible '^Open$')
+    xdo windowactivate --sync "$form2" >/dev/null 2>&1; sleep 0.5
+    xdo mousemove --window "$form2" 201 25 click 1; sleep 0.5
+    xdo mousemove --window "$form2" 280 232 click 1
+    if ! wait_until 5 window_gone '^Open$'; then
+        window_shown '^MOBIRUN$' && note "Open: a message box came instead of the picture" ||
+            note "Open: the image open window stayed"
+        return 1
+    fi
+    sleep 1
+}
+
+# Gel coordinates (400x300) to screen, through the picture's place found at the start.
+screen_x() { echo $((px0 + $1 * (px1 - px0 + 1) / 400)); }
+screen_y() { echo $((py0 + $1 * (py1 - py0 + 1) / 300)); }
+click_gel() {  # GX GY: a real click on the canvas
+    local x y; x=$(screen_x "$1") y=$(screen_y "$2")
+    xdo mousemove "$x" "$y"; sleep 0.2; xdo click 1; sleep 0.5
+}
+
+# The zones where the program draws: a line between its ends, a cross with its label.
+line_zone() {  # GX1 GY1 GX2 GY2
+    echo "$(($(screen_x "$1") - 2)),$(($(screen_y "$2") - 3)),$(($(screen_x "$3") + 2)),$(($(screen_y "$4") + 3))"
+}
+mark_zone() { echo "$(($(screen_x "$1") - 7)),$(($(screen_y "$2") - 13)),$(($(screen_x "$1") + 80)),$(($(screen_y "$2") + 7))"; }
+
+# The lines, markers and sample of a measurement, in gel coordinates.
+start_line=(60 40 340 42)  end_line=(60 255 340 257)
+marker1=(100 98)  marker2=(100 178)  sample=(200 138)
+lines_zones() { echo "$(line_zone "${start_line[@]}") $(line_zone "${end_line[@]}")"; }
+
+setup_lines() {  # Setting, then the start and end lines
+    key ctrl+l
+    message "Setting" || return 1
+    click_gel "${start_line[0]}" "${start_line[1]}"; click_gel "${start_line[2]}" "${start_line[3]}"
+    message "start line" || return 1
+    click_gel "${end_line[0]}" "${end_line[1]}"; click_gel "${end_line[2]}" "${end_line[3]}"
+    message "end line"
+}
+
+# --- Looking -------------------------------------------------------------------------------
+shot() {  # NAME: screenshot into the check's folder, pointer out of the way
+    xdo mousemove 0 0; sleep 0.4
+    import -window root "$dir/$1.png"
+    last="$dir/$1.png"
+}
+geometry() {
+    xwininfo -id "$main" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+        /Width:/{w=$NF} /Height:/{h=$NF} END{print x "," y " " w "x" h}'
+}
+describe() { [[ "$1" == none ]] && echo "not found" || {
+    read -r a b c d <<<"$1"; echo "$((c - a + 1))x$((d - b + 1)) at $a,$b"; }; }
+
+# The window's geometry, the picture's place and the canvas's pixels against the reference.
+compare_to() {  # STEP REFERENCE-SHOT REFERENCE-GEOMETRY REFERENCE-RECT [ZONE...]
+    local step=$1 ref=$2 ref_geometry=$3 ref_rect=$4 now rect diff; shift 4
+    now=$(geometry)
+    [[ "$now" == "$ref_geometry" ]] || note "$step: window $ref_geometry became $now"
+    rect=$(python3 "$helper" locate "$last")
+    [[ "$rect" == "$ref_rect" ]] ||
+        note "$step: picture $(describe "$ref_rect") became $(describe "$rect")"
+    read -r a b c d <<<"$ref_rect"
+    diff=$(python3 "$helper" same "$ref" "$last" $((a - 2)) $((b - 2)) $((c + 2)) $((d + 2)) "$@") ||
+        note "$step: canvas changed: $diff"
+}
+
+report() {  # NAME: PASS or FAIL with what went wrong; a passed check's shots are dropped
+    if [[ ${#problems[@]} -eq 0 ]]; then
+        echo "PASS: $1"
+        [[ -n "${DESKTOP_CHECK_KEEP:-}" ]] || rm -rf "$dir"
+    else
+        local more=""
+        [[ ${#problems[@]} -gt 3 ]] && more=";and $((${#problems[@]} - 3)) more"
+        local IFS=';'
+        echo "FAIL: $1: ${problems[*]:0:3}$more (screenshots in $dir)" | sed 's/;/; /g'
+        failures=$((failures + 1))
+    fi
+    problems=()
+}
+
+begin() {  # FOLDER WIDTH HEIGHT: a fresh screen and the program
+    dir="$work/$1"; mkdir -p "$dir"
+    start_screen "$2" "$3" || { note "Xvfb or openbox did not start"; return 1; }
+    start_program || { note "the main window did not appear"; return 1; }
+}
+
+opened() {  # opens the picture; the reference shot, geometry and picture place
+    open_picture || return 1
+    shot opened
+    ref=$last ref_geometry=$(geometry) ref_rect=$(python3 "$helper" locate "$last")
+    [[ "$ref_rect" != none ]] || { note "the opened picture is not on the screen"; return 1; }
+    read -r px0 py0 px1 py1 <<<"$ref_rect"
+}
+
+# --- 1. The picture stays under the lines ----------------------------------------------------
+check_lines() {
+    begin lines 1280 1024 && opened || return
+    key ctrl+l; message "Setting"
+    shot setting; compare_to "Setting" "$ref" "$ref_geometry" "$ref_rect"
+    click_gel "${start_line[0]}" "${start_line[1]}"; click_gel "${start_line[2]}" "${start_line[3]}"
+    message "start line"
+    shot start-line; compare_to "start line" "$ref" "$ref_geometry" "$ref_rect" "$(line_zone "${start_line[@]}")"
+    click_gel "${end_line[0]}" "${end_line[1]}"; click_gel "${end_line[2]}" "${end_line[3]}"
+    message "end line"
+    shot end-line; compare_to "end line" "$ref" "$ref_geometry" "$ref_rect" $(lines_zones)
+    click_gel "${marker1[@]}"; mass 100
+    shot marker; compare_to "marker" "$ref" "$ref_geometry" "$ref_rect" $(lines_zones) "$(mark_zone "${marker1[@]}")"
+    key ctrl+r
+    shot reset; compare_to "Reset" "$ref" "$ref_geometry" "$ref_rect"
+    setup_lines
+    click_gel "${marker1[@]}"; mass 100
+    click_gel "${marker2[@]}"; mass 50
+    local marks; marks="$(lines_zones) $(mark_zone "${marker1[@]}") $(mark_zone "${marker2[@]}")"
+    shot markers; compare_to "second setup" "$ref" "$ref_geometry" "$ref_rect" $marks
+    key ctrl+m; message "Analyze"
+    shot analyze; compare_to "Analyze" "$ref" "$ref_geometry" "$ref_rect" $marks
+    click_gel "${sample[@]}"
+    marks="$marks $(mark_zone "${sample[@]}")"
+    shot sample; compare_to "sample" "$ref" "$ref_geometry" "$ref_rect" $marks
+    local measured=$last
+    key ctrl+s; file_dialog '^Save$' "$work/data/lines.mrd"
+    [[ -f "$work/data/lines.mrd" ]] || note "Save wrote no $work/data/lines.mrd"
+    shot save; compare_to "Save" "$measured" "$ref_geometry" "$ref_rect"
+    key ctrl+shift+o; file_dialog 'Data Open$' "$work/data/lines.mrd"
+    shot data-open; compare_to "Data open" "$measured" "$ref_geometry" "$ref_rect"
+    compare_to "Data open (picture)" "$ref" "$ref_geometry" "$ref_rect" $marks
+}
+
+# --- 2. Resizing does not cut the painted picture ---------------------------------------------
+check_resize() {  # goes on from the reopened measurement of check 1
+    dir="$work/resize"; mkdir -p "$dir"
+    [[ -n "${main:-}" ]] && window_shown '^MOBI-RUN （' || { note "no main window to resize"; return; }
+    shot before
+    local before=$last before_geometry; before_geometry=$(geometry)
+    local before_rect; before_rect=$(python3 "$helper" locate "$last")
+    [[ "$before_rect" != none ]] || { note "no picture on the canvas before resizing"; return; }
+    local w h; read -r w h <<<"$(xwininfo -id "$main" | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w, h}')"
+    xdo windowsize "$main" $((w - 50)) $((h - 20)); sleep 1.5
+    shot shrunk
+    [[ "$(geometry)" != "$before_geometry" ]] || note "the window did not shrink"
+    xdo windowsize "$main" "$w" "$h"; sleep 1.5
+    shot grown; compare_to "shrunk and grown back" "$before" "$before_geometry" "$before_rect"
+}
+
+# --- 3. Large screens --------------------------------------------------------------------------
+# A window enlarged by hand towards the screen's size must grow (the window manager may stop it
+# at the program's largest size), not jump back to a smaller one; maximized afterwards, its
+# lists and comment box must still be whole.
+check_enlarge() {  # WIDTH HEIGHT
+    begin "large-$1x$2-enlarged" "$1" "$2" || return
+    local w0 h0 w h before; before=$(geometry)
+    read -r w0 h0 <<<"$(xwininfo -id "$main" | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w, h}')"
+    xdo windowsize "$main" "$1" $(($2 - 60)); sleep 2
+    shot enlarged
+    read -r w h <<<"$(xwininfo -id "$main" | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w, h}')"
+    ((w > w0 && h > h0)) || note "asked for ${1}x$(($2 - 60)): window $before became $(geometry)"
+    wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz; sleep 2
+    opened || return
+    local layout
+    layout=$(python3 "$helper" layout "$ref" ${ref_geometry//[,x]/ } $ref_rect) ||
+        note "maximized then: $layout"
+}
+
+check_large() {  # WIDTH HEIGHT
+    begin "large-$1x$2" "$1" "$2" || return
+    # How the layout comes out of a maximize depends on the order in which the window hears of
+    # its new size and of its new frame, so the window is maximized a few times.
+    local try layout
+    for try in 1 2 3 4; do
+        wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz; sleep 2
+        shot "maximized-$try"
+        layout=$(python3 "$helper" layout "$last" $(geometry | tr ',x' '  ')) ||
+            { note "maximize #$try: $layout"; break; }
+        ((try < 4)) && { wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz; sleep 1.5; }
+    done
+    opened || return
+    layout=$(python3 "$helper" layout "$ref" ${ref_geometry//[,x]/ } $ref_rect) ||
+        note "layout with the picture: $layout"
+    setup_lines
+    click_gel "${marker1[@]}"; mass 100
+    click_gel "${marker2[@]}"; mass 50
+    key ctrl+m; message "Analyze"
+    click_gel "${sample[@]}"
+    shot measured
+    local measured=$last measured_geometry; measured_geometry=$(geometry)
+    local measured_rect; measured_rect=$(python3 "$helper" locate "$last")
+    compare_to "measurement" "$ref" "$ref_geometry" "$ref_rect" $(lines_zones) \
+        "$(mark_zone "${marker1[@]}")" "$(mark_zone "${marker2[@]}")" "$(mark_zone "${sample[@]}")"
+    key ctrl+s; file_dialog '^Save$' "$work/data/large-$1.mrd"
+    key ctrl+shift+o; file_dialog 'Data Open$' "$work/data/large-$1.mrd"
+    shot data-open; compare_to "Data open" "$measured" "$measured_geometry" "$measured_rect"
+}
+
+checks=" ${DESKTOP_CHECKS:-lines resize large} "
+if [[ "$checks" == *" lines "* ]]; then
+    check_lines
+    report "picture stays under the lines (Open, Setting, lines, markers, Reset, Analyze, sample, Save, Data open)"
+    if [[ "$checks" == *" resize "* ]]; then
+        check_resize
+        report "resizing: shrink then grow back leaves the canvas identical"
+    fi
+    stop_all
+fi
+if [[ "$checks" == *" large "* ]]; then
+    for size in "2560 1440" "3840 2160"; do
+        read -r width height <<<"$size"
+        check_large "$width" "$height"
+        report "large screen ${width}x${height} maximized: lists and comment box whole, marks back after Data open"
+        stop_all
+        check_enlarge "$width" "$height"
+        report "large screen ${width}x${height} enlarged by hand, then maximized: window grows, lists and comment box whole"
+        stop_all
+    done
+fi
+
+if ((failures)); then
+    rm -rf "$work/app"
+    echo "$failures check(s) failed; screenshots kept under $work"
+    exit 1
+fi
+rm -rf "$work/app"
+[[ -n "${DESKTOP_CHECK_KEEP:-}" ]] && echo "screenshots kept under $work" || rm -rf "$work"
