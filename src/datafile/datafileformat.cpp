@@ -63,6 +63,23 @@ QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
     return bytes;
 }
 
+QString storageNotice(const MeasurementState& st, const QString& comment)
+{
+    QString texts = comment;
+    for (int number = 1; number <= 11; ++number)
+        texts += st.list(number).items().join(QString());
+    QStringList notes;
+    if (texts.contains(QLatin1Char('"')))
+        notes << QStringLiteral("「\"」は、全角の「%1」として保存します。").arg(textfile::kStoredQuote);
+    const QString unstorable = textfile::unstorableCharacters(texts);
+    if (!unstorable.isEmpty())
+        notes << QStringLiteral("「%1」は、「?」として保存します。").arg(unstorable);
+    if (notes.isEmpty())
+        return {};
+    return QStringLiteral("コメントまたはデータに、ファイルにそのまま保存できない文字があります。\n") +
+           notes.join(QLatin1Char('\n')) + QStringLiteral("\nこのまま保存しますか？");
+}
+
 std::optional<Contents> readDataFile(const QByteArray& bytes)
 {
     textfile::ItemReader reader(bytes);

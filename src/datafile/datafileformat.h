@@ -30,6 +30,11 @@ QString copyPath(const QString& dataFilePath);
 QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
                          const QString& comment);
 
+// What the file cannot keep as it stands among the comment and the list texts, told to
+// the user before a save: the double quotes (stored as full-width ones) and the characters
+// the code page cannot hold (stored as "?"). Empty when everything is kept.
+QString storageNotice(const MeasurementState& st, const QString& comment);
+
 // What a data file holds, as read back.
 struct Contents {
     QString fpath;                     // the copy path stored in the first item

@@ -74,6 +74,11 @@ void Form1::SaveDataFile()
             return;
     }
 
+    // Nothing is changed on the way into the file without the user knowing.
+    const QString notice = datafile::storageNotice(st_, commentText());
+    if (!notice.isEmpty() && ui_.msgBox(notice, toolkit::vbOKCancel) != toolkit::vbOK)
+        return;
+
     // A measurement reopened from this very file already has its picture at the copy path.
     const QString copy = datafile::copyPath(path);
     std::optional<datafile::PictureCopy> pictureCopy;
@@ -139,8 +144,14 @@ void Form1::OpenDataFile()
     restorePaintedSize();
     Picture1->Cls();
     if (!PaintGelPicture(st_.fpath)) {
-        fail();
-        return;
+        // A data file moved with its picture copy finds the copy beside it; the path
+        // stored in the file stays as it is.
+        const QString beside = datafile::copyPath(*chosen);
+        if (beside == st_.fpath || !PaintGelPicture(beside)) {
+            fail();
+            return;
+        }
+        st_.fpath = beside;
     }
 
     for (int index : {btnAnalyzeIndex, btnPrintIndex, btnOutputIndex, btnFileOpenIndex})

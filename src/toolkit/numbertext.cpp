@@ -42,9 +42,12 @@ std::optional<double> infinity(const QString& text)
     return std::nullopt;
 }
 
-std::optional<double> parse(const QLocale& locale, const QString& text)
+// A group separator is never part of a number: the program writes none, and "10.125"
+// must not become 10125 where the period groups thousands.
+std::optional<double> parse(QLocale locale, const QString& text)
 {
     const QString trimmed = text.trimmed();
+    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
     const double value = locale.toDouble(trimmed, &ok);
     if (ok)
@@ -58,7 +61,14 @@ QString singleText(float value) { return localized(generalText(value, 7)); }
 QString doubleText(double value) { return localized(generalText(value, 15)); }
 QString doubleTextC(double value) { return generalText(value, 15); }
 
-std::optional<double> toDouble(const QString& text) { return parse(QLocale(), text); }
+std::optional<double> toDouble(const QString& text)
+{
+    // The locale's own decimal mark, and the period whatever the locale: files made
+    // under another locale read the same.
+    if (const std::optional<double> value = parse(QLocale(), text))
+        return value;
+    return parse(QLocale::c(), text);
+}
 
 std::optional<float> toSingle(const QString& text)
 {

@@ -17,7 +17,8 @@ QString doubleText(double value);
 // The same texts with a period whatever the locale (the data file's number items).
 QString doubleTextC(double value);
 
-// A list text read back as a number in the current locale; nullopt when it is none.
+// A list text read back as a number: the decimal mark of the current locale or a period,
+// never a group separator; nullopt when it is none.
 std::optional<double> toDouble(const QString& text);
 std::optional<float> toSingle(const QString& text);
 

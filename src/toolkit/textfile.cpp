@@ -4,21 +4,74 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <utility>
 
 namespace textfile {
 namespace {
 constexpr const char* kCodePage = "windows-31j";
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The JIS forms of characters whose code page 932 forms are other code points.
+QString codePageForms(QString text)
+{
+    static const std::pair<char16_t, char16_t> forms[] = {
+        {0x301C, 0xFF5E}, {0x2016, 0x2225}, {0x2212, 0xFF0D}, {0x00A2, 0xFFE0},
+        {0x00A3, 0xFFE1}, {0x00AC, 0xFFE2}, {0x2014, 0x2015},
+    };
+    for (const auto& [jis, ours] : forms)
+        text.replace(QChar(jis), QChar(ours));
+    return text;
+}
+
+// Calls back with each character (a surrogate pair is one) and whether the code page
+// holds it.
+template <typename Each>
+void forEachCharacter(const QString& text, Each each)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QStringView character = QStringView(text).mid(i, length);
+        // An encoder keeps its error once it had one: a fresh one for each character.
+        QStringEncoder encoder(kCodePage, QStringConverter::Flag::Stateless);
+        const QByteArray bytes = encoder.encode(character);
+        each(character, encoder.hasError() ? QByteArray() : bytes);
+        i += length;
+    }
+}
+
 }  // namespace
 
 QByteArray encode(const QString& text)
 {
+    const QString stored = codePageForms(text);
     QStringEncoder encoder(kCodePage);
     if (!encoder.isValid())
-        return text.toLocal8Bit();
-    return encoder.encode(text);
+        return stored.toLocal8Bit();
+    QByteArray bytes = encoder.encode(stored);
+    if (!encoder.hasError())
+        return bytes;
+    // Some character has no place in the code page: each such one becomes "?".
+    bytes.clear();
+    forEachCharacter(stored, [&bytes](QStringView, const QByteArray& encoded) {
+        bytes += encoded.isEmpty() ? QByteArray("?") : encoded;
+    });
+    return bytes;
 }
+
+QString unstorableCharacters(const QString& text)
+{
+    const QString stored = codePageForms(text);
+    if (!QStringEncoder(kCodePage).isValid())
+        return {};
+    QString missing;
+    forEachCharacter(stored, [&missing](QStringView character, const QByteArray& encoded) {
+        if (encoded.isEmpty() && !missing.contains(character))
+            missing += character;
+    });
+    return missing;
+}
+
 
 QString decode(const QByteArray& bytes)
 {
@@ -31,7 +84,7 @@ QString decode(const QByteArray& bytes)
 QByteArray textItemLine(const QString& text)
 {
     QByteArray line = "\"";
-    line += encode(text);
+    line += encode(QString(text).replace(QLatin1Char('"'), kStoredQuote));
     line += "\"\r\n";
     return line;
 }

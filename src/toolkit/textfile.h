@@ -8,11 +8,20 @@
 namespace textfile {
 
 // The narrow character set of the files the program writes and reads (Shift_JIS as
-// Windows has it). A character it cannot hold is written as "?".
+// Windows has it). Characters that Linux input methods type in their JIS form (〜 as
+// U+301C, − as U+2212 ...) are written as the code page's own forms of them; any other
+// character it cannot hold is written as "?".
 QByteArray encode(const QString& text);
 QString decode(const QByteArray& bytes);
 
-// A double quote, the text unchanged, a double quote, CR LF.
+// The characters of the text that encode writes as "?", each once, in order.
+QString unstorableCharacters(const QString& text);
+
+// A text item cannot hold a double quote: it is stored as a full-width one.
+inline const QChar kStoredQuote(0xFF02);
+
+// A double quote, the text (its double quotes stored as full-width ones), a double
+// quote, CR LF.
 QByteArray textItemLine(const QString& text);
 
 // Writes a whole file in one go, replacing it only once everything is on disk.

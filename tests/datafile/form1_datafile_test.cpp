@@ -501,3 +501,99 @@ TEST_F(DataFileCommands, JapaneseFileOpens)
 }
 
 }  // namespace
+
+TEST_F(DataFileCommands, WhatTheFileCannotKeepIsToldBeforeSavingAndNothingElseIsLost)
+{
+    makeMeasurement();
+    const QString comment = QStringLiteral("Lane \"A\", 5 µg\n〜 second line");
+    form().setCommentText(comment);
+    const QString notice = QStringLiteral(
+        "コメントまたはデータに、ファイルにそのまま保存できない文字があります。\n"
+        "「\"」は、全角の「＂」として保存します。\n"
+        "「µ」は、「?」として保存します。\n"
+        "このまま保存しますか？");
+
+    // Cancel writes nothing.
+    save(dataPath("quotes.mrd"), {toolkit::vbCancel});
+    EXPECT_EQ(ui().messages(), QStringList{notice});
+    EXPECT_EQ(ui().calls.back().style, toolkit::vbOKCancel);
+    EXPECT_FALSE(QFile::exists(dataPath("quotes.mrd")));
+    EXPECT_FALSE(QFile::exists(dataPath("quotes.gim")));
+
+    ui().clearCalls();
+    save(dataPath("quotes.mrd"), {toolkit::vbOK});
+    EXPECT_EQ(ui().messages(), QStringList{notice});
+    open(dataPath("quotes.mrd"));
+    EXPECT_EQ(form().commentText(), QStringLiteral("Lane ＂A＂, 5 ?g\n～ second line"));
+    EXPECT_EQ(st().List1.ListCount(), 2);
+
+    // A measurement the file keeps as it stands is saved without a word.
+    ui().clearCalls();
+    form().setCommentText("plain");
+    save(dataPath("plain.mrd"));
+    EXPECT_TRUE(ui().messages().isEmpty());
+}
+
+TEST_F(DataFileCommands, AFileMovedWithItsPictureCopyFindsTheCopyBesideIt)
+{
+    makeMeasurement();
+    save(dataPath("run1.mrd"));
+    const Snapshot saved = snapshot();
+    const QByteArray bytes = readBytes(dataPath("run1.mrd"));
+
+    // Moved with its copy to a folder of another name: the stored path no longer exists.
+    QTemporaryDir stick;
+    for (const char* name : {"run1.mrd", "run1.gim"})
+        ASSERT_TRUE(QFile::rename(dataPath(name), stick.filePath(name)));
+    open(stick.filePath("run1.mrd"));
+    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_EQ(st().fpath, stick.filePath("run1.gim"));
+    EXPECT_EQ(st().flag, kSamplePicking);
+    EXPECT_EQ(form().Picture1->image(), saved.canvas);
+    EXPECT_EQ(readBytes(stick.filePath("run1.mrd")), bytes);  // not rewritten
+
+    // Without the copy beside it either, the file does not open.
+    ASSERT_TRUE(QFile::remove(stick.filePath("run1.gim")));
+    ui().clearCalls();
+    open(stick.filePath("run1.mrd"));
+    EXPECT_EQ(ui().messages(), QStringList{kOpenFailed});
+}
+
+TEST_F(DataFileCommands, OneFileReadsTheSameUnderEveryLocale)
+{
+    makeMeasurement();
+    st().List2.setItems({"150", "10.125"});  // "10.125" groups thousands in German
+    form().band();
+    save(dataPath("locale.mrd"));
+
+    struct Result {
+        std::array<QStringList, 11> lists;
+        QImage canvas;
+        std::vector<double> masses;  // after one more sample click
+    };
+    std::vector<Result> results;
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Japanese, QLocale::Japan),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        ui().clearCalls();
+        open(dataPath("locale.mrd"));
+        EXPECT_TRUE(ui().messages().isEmpty());
+        Result result;
+        for (int i = 0; i < 11; ++i)
+            result.lists[i] = lists()[i]->items();
+        result.canvas = form().Picture1->image();
+        form().Picture1_MouseDown(1, 0, 200, 110.5f);
+        for (const QString& mass : st().List1.items())
+            result.masses.push_back(numbertext::toDouble(mass).value_or(-1));
+        results.push_back(result);
+    }
+    QLocale::setDefault(QLocale::c());
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].masses.size(), 3u);
+    for (const Result& other : {results[1], results[2]}) {
+        EXPECT_EQ(other.lists, results[0].lists);
+        EXPECT_TRUE(other.canvas == results[0].canvas);
+        EXPECT_EQ(other.masses, results[0].masses);
+    }
+}

@@ -2,6 +2,7 @@
 #include "toolkit/numbertext.h"
 
 #include <QLocale>
+#include <optional>
 #include <limits>
 #include <gtest/gtest.h>
 
@@ -50,6 +51,34 @@ TEST(NumberText, LocaleDecimalSeparator)
     EXPECT_EQ(toDoubleC(QStringLiteral("49.5")), 49.5);
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(toDouble(QStringLiteral("49.5")), 49.5);
+}
+
+TEST(NumberText, ThePeriodIsADecimalMarkInEveryLocaleAndNoGroupSeparatorIsRead)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> c, japanese, german;
+    };
+    const Case cases[] = {
+        {"160.5", 160.5, 160.5, 160.5},
+        {"10.125", 10.125, 10.125, 10.125},
+        {"10,125", std::nullopt, std::nullopt, 10.125},
+        {"1,000", std::nullopt, std::nullopt, 1.0},
+        {"1.000,5", std::nullopt, std::nullopt, std::nullopt},
+        {"1,000.5", std::nullopt, std::nullopt, std::nullopt},
+    };
+    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::Japanese, QLocale::Japan),
+                               QLocale(QLocale::German, QLocale::Germany)};
+    for (const Case& c : cases) {
+        const std::optional<double> expected[] = {c.c, c.japanese, c.german};
+        for (int i = 0; i < 3; ++i) {
+            QLocale::setDefault(locales[i]);
+            EXPECT_EQ(toDouble(QString::fromLatin1(c.text)), expected[i])
+                << c.text << " in " << locales[i].name().toStdString();
+        }
+    }
+    QLocale::setDefault(QLocale::c());
+    EXPECT_FALSE(toDoubleC(QStringLiteral("1,000")).has_value());
 }
 
 TEST(NumberText, ReadBack)

@@ -72,3 +72,29 @@ TEST(TextFile, EndOfItems)
     EXPECT_EQ(open.next(), QStringLiteral("unterminated\r\n"));
     EXPECT_TRUE(open.atEnd());
 }
+
+TEST(TextFile, CharactersTypedInTheirJisFormAreStoredAsTheCodePageHasThem)
+{
+    const std::pair<char16_t, QByteArray> cases[] = {
+        {0x301C, "\x81\x60"}, {0x2016, "\x81\x61"}, {0x2212, "\x81\x7C"}, {0x00A2, "\x81\x91"},
+        {0x00A3, "\x81\x92"}, {0x00AC, "\x81\xCA"}, {0x2014, "\x81\x5C"},
+    };
+    for (const auto& [character, bytes] : cases) {
+        EXPECT_EQ(textfile::encode(QString(QChar(character))), bytes) << int(character);
+        EXPECT_TRUE(textfile::unstorableCharacters(QString(QChar(character))).isEmpty());
+    }
+}
+
+TEST(TextFile, CharactersTheCodePageCannotHoldAreStoredAsQuestionMarks)
+{
+    const QString text = QStringLiteral("5 µg, Données 😀 µ 〜");
+    EXPECT_EQ(textfile::encode(text), QByteArray("5 ?g, Donn?es ? ? \x81\x60"));
+    EXPECT_EQ(textfile::unstorableCharacters(text), QStringLiteral("µé😀"));
+    EXPECT_EQ(textfile::unstorableCharacters(QStringLiteral("分子量 97.4")), QString());
+}
+
+TEST(TextFile, ATextItemStoresDoubleQuotesAsFullWidthOnes)
+{
+    EXPECT_EQ(textfile::textItemLine(QStringLiteral("Lane \"A\", 5 ug")),
+              QByteArray("\"Lane \xFA\x57" "A\xFA\x57, 5 ug\"\r\n"));
+}
