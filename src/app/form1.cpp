@@ -450,8 +450,13 @@ bool Form1::PaintGelPicture(const QString& path, QString* error)
     const QImage picture = toolkit::LoadPicture(path, error);
     if (picture.isNull())
         return false;
-    Picture1->paintPicture(picture, 0, 0, Picture1->ScaleWidth(), Picture1->ScaleHeight());
+    PaintGelPicture(picture);
     return true;
+}
+
+void Form1::PaintGelPicture(const QImage& picture)
+{
+    Picture1->paintPicture(picture, 0, 0, Picture1->ScaleWidth(), Picture1->ScaleHeight());
 }
 
 void Form1::Toolbar1_ButtonClick(const QString& key)

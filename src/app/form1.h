@@ -69,6 +69,8 @@ public:
     // Loads the picture and paints it stretched over the whole canvas, without clearing
     // first. False (with the reason) when the file cannot be loaded.
     [[nodiscard]] bool PaintGelPicture(const QString& path, QString* error = nullptr);
+    // Paints a picture already loaded from its file the same way.
+    void PaintGelPicture(const QImage& picture);
 
     // Toolbar: dispatch by key, and the enabled state by index.
     void Toolbar1_ButtonClick(const QString& key);

@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +24,9 @@ namespace {
 
 const QString kCannotOpen = QStringLiteral("このファイルは、開くことができません。");
 const QString kDriveNotReady = QStringLiteral("ドライブの準備ができていません。");
+const QString kIncomplete = QStringLiteral(
+    "画像ファイルが途中で終わっています。画像の下の部分は正しく表示されません。\n"
+    "このまま開きますか？");
 
 // Window size in twips. It is taken as the client area, so that the preview at the
 // bottom is never cut off by the platform's title bar.
@@ -189,13 +193,14 @@ void Form2::File1_DblClick() { Command1_Click(); }
 
 void Form2::Command1_Click()
 {
-    if (openChosenFile())
+    QString reason;
+    if (openChosenFile(&reason) != Opening::Failed)
         return;
     const MessagesOver over(main_.ui(), this, &main_);
-    main_.ui().msgBox(kCannotOpen);
+    main_.ui().msgBox(reason.isEmpty() ? kCannotOpen : kCannotOpen + QLatin1Char('\n') + reason);
 }
 
-bool Form2::openChosenFile()
+Form2::Opening Form2::openChosenFile(QString* reason)
 {
     MeasurementState& st = main_.state();
     toolkit::Canvas& canvas = *main_.Picture1;
@@ -204,11 +209,11 @@ bool Form2::openChosenFile()
     // canvas and the window size its positions belong to.
     const QImage previousCanvas = canvas.image();
     const std::int16_t previousWidth = st.fwide2, previousHeight = st.fheigh2;
-    const auto fail = [&] {
+    const auto fail = [&](Opening result = Opening::Failed) {
         canvas.paintPicture(previousCanvas, 0, 0, previousCanvas.width(), previousCanvas.height());
         st.fwide2 = previousWidth;
         st.fheigh2 = previousHeight;
-        return false;
+        return result;
     };
 
     canvas.Cls();
@@ -219,8 +224,24 @@ bool Form2::openChosenFile()
     st.fwide2 = *width;
     st.fheigh2 = *height;
     chosenpath_ = picturefolder::chosenPath(Dir1->path(), File1->fileName());
-    if (!main_.PaintGelPicture(chosenpath_))
+    QString error;
+    bool incomplete = false;
+    const QImage picture = toolkit::LoadPicture(chosenpath_, &error, &incomplete);
+    if (picture.isNull()) {
+        // Only a refusal for the picture's size says more than that it cannot be opened.
+        QImageReader header(chosenpath_);
+        header.setDecideFormatFromContent(true);
+        const QSize size = header.size();
+        if (reason && qint64(size.width()) * size.height() > toolkit::kLargestPicturePixels)
+            *reason = error;
         return fail();
+    }
+    if (incomplete) {
+        const MessagesOver over(main_.ui(), this, &main_);
+        if (main_.ui().msgBox(kIncomplete, toolkit::vbOKCancel) != toolkit::vbOK)
+            return fail(Opening::GivenUp);
+    }
+    main_.PaintGelPicture(picture);
     for (int index : {btnOpenIndex, btnSettingIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex,
                       btnHelpIndex})
         main_.setButtonEnabled(index, true);
@@ -231,7 +252,7 @@ bool Form2::openChosenFile()
     st.fpath = chosenpath_;
     main_.syokika();
     giveBackMainWindow();
-    return true;
+    return Opening::Opened;
 }
 
 void Form2::Command2_Click() { leaveWithoutOpening(); }

@@ -54,7 +54,10 @@ protected:
 private:
     void Form_Load();
     void createControls();
-    bool openChosenFile();
+    // Opened, failed (with the reason a user can act on, or empty), or given up by the
+    // user (an incomplete picture not wanted).
+    enum class Opening { Opened, Failed, GivenUp };
+    Opening openChosenFile(QString* reason);
     void leaveWithoutOpening();
     void giveBackMainWindow();
 

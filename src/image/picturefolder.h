@@ -7,7 +7,7 @@
 namespace picturefolder {
 
 // The file list's pattern: the picture files a gel can be opened from.
-inline const QString kPattern = QStringLiteral("*.bmp;*.jpg;*.gif");
+inline const QString kPattern = QStringLiteral("*.bmp;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff");
 
 // True when the name matches one of the pattern's parts, whatever the letter case.
 bool matchesPattern(const QString& name, const QString& pattern = kPattern);

@@ -341,11 +341,13 @@ TEST_F(ImageOpen, OpenRightAfterTheCloseBoxGetsAWindowThatStays)
 
 TEST_F(ImageOpen, FileListShowsOnlyMatchingOrdinaryFiles)
 {
-    for (const char* name : {"gel.JPG", "gel.jpeg", "gel.png", ".hidden.bmp", "Blot.Gif"})
+    for (const char* name : {"gel.JPG", "gel.jpeg", "gel.png", "scan.TIF", "scan.tiff", "gel.pgm",
+                             ".hidden.bmp", "Blot.Gif"})
         writeBytes(folder.filePath(QString::fromLatin1(name)), "x");
     QDir(folder.path()).mkdir("lanes.bmp");
     Form2& w = openWindowAt(folder.path());
-    EXPECT_EQ(w.File1->names(), QStringList({"Blot.Gif", "gel.bmp", "gel.JPG", "notes.bmp"}));
+    EXPECT_EQ(w.File1->names(), QStringList({"Blot.Gif", "gel.bmp", "gel.jpeg", "gel.JPG", "gel.png",
+                                             "notes.bmp", "scan.TIF", "scan.tiff"}));
     EXPECT_EQ(w.File1->fileName(), QString());
 }
 
@@ -457,4 +459,55 @@ TEST_F(ImageOpen, EnterOpensTheEntryWithTheFocusEvenWhenNotSelected)
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_EQ(form().state().flag, kPicturePainted);
     EXPECT_EQ(QFileInfo(form().state().fpath).fileName(), "second.bmp");
+}
+
+TEST_F(ImageOpen, APictureTooLargeIsRefusedWithItsSizeAndAnIncompleteOneIsAskedAbout)
+{
+    measurementInProgress();
+    writeClaimingPng(folder.filePath("huge.png"), 100000, 100000);
+
+    // A JPEG cut off in its middle.
+    QImage grain(200, 150, QImage::Format_RGB32);
+    for (int y = 0; y < grain.height(); ++y)
+        for (int x = 0; x < grain.width(); ++x)
+            grain.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x + y * 53) % 256));
+    const QString whole = savePicture(grain, folder.path(), "whole.jpg", "JPG");
+    writeBytes(folder.filePath("cut.jpg"), readBytes(whole).left(readBytes(whole).size() / 2));
+
+    const Snapshot before(form());
+    Form2& w = openWindowAt(folder.path());
+    ASSERT_TRUE(w.selectFile("huge.png"));
+    ui().clearCalls();
+    w.Command1_Click();
+    EXPECT_EQ(ui().messages(),
+              QStringList{QStringLiteral("このファイルは、開くことができません。\n"
+                                         "画像が大きすぎます（100000 × 100000 ピクセル）。"
+                                         "12000 万ピクセルまでの画像を開けます。")});
+    EXPECT_TRUE(Snapshot(form()) == before);
+
+    const QString question = QStringLiteral(
+        "画像ファイルが途中で終わっています。画像の下の部分は正しく表示されません。\n"
+        "このまま開きますか？");
+    ASSERT_TRUE(w.selectFile("cut.jpg"));
+    ui().clearCalls();
+    ui().msgBoxAnswers.push_back(toolkit::vbCancel);
+    w.Command1_Click();
+    EXPECT_EQ(ui().messages(), QStringList{question});
+    EXPECT_TRUE(Snapshot(form()) == before);
+    EXPECT_TRUE(w.isVisible());
+
+    ui().clearCalls();
+    ui().msgBoxAnswers.push_back(toolkit::vbOK);
+    w.Command1_Click();
+    EXPECT_EQ(ui().messages(), QStringList{question});
+    EXPECT_EQ(form().state().flag, kPicturePainted);
+    EXPECT_EQ(form().state().fpath, folder.filePath("cut.jpg"));
+
+    // The whole picture opens without a word.
+    Form2& again = openWindowAt(folder.path());
+    ASSERT_TRUE(again.selectFile("whole.jpg"));
+    ui().clearCalls();
+    again.Command1_Click();
+    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_EQ(form().state().fpath, folder.filePath("whole.jpg"));
 }

@@ -10,16 +10,17 @@
 
 using namespace picturefolder;
 
-TEST(PictureFolder, PatternMatchesTheThreeExtensionsWhateverTheCase)
+TEST(PictureFolder, PatternMatchesThePictureExtensionsWhateverTheCase)
 {
     const struct {
         const char* name;
         bool listed;
     } cases[] = {
         {"gel.bmp", true},      {"gel.JPG", true},      {"GEL.Gif", true},
-        {"a.b.bmp", true},      {"gel.jpg", true},      {"gel.jpeg", false},
-        {"gel.png", false},     {"gel.bmp.txt", false}, {"gelbmp", false},
-        {"gel.bm", false},      {"gel", false},         {"gel.tif", false},
+        {"a.b.bmp", true},      {"gel.jpg", true},      {"gel.jpeg", true},
+        {"gel.png", true},      {"gel.bmp.txt", false}, {"gelbmp", false},
+        {"gel.bm", false},      {"gel", false},         {"gel.tif", true},
+        {"SCAN.TIFF", true},    {"gel.pgm", false},     {"gel.webp", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(matchesPattern(QString::fromLatin1(c.name)), c.listed) << c.name;
@@ -32,7 +33,7 @@ TEST(PictureFolder, ListsOrdinaryVisibleMatchingFilesSortedByName)
         writeBytes(dir.filePath(QString::fromLatin1(name)), "x");
     QDir(dir.path()).mkdir("folder.bmp");  // a folder is no file to open
     EXPECT_EQ(pictureFileNames(dir.path()),
-              QStringList({"A.gif", "b.GIF", "gel.bmp", "gel.JPG"}));
+              QStringList({"A.gif", "b.GIF", "gel.bmp", "gel.jpeg", "gel.JPG", "gel.png"}));
     EXPECT_EQ(subfolderNames(dir.path()), QStringList({"folder.bmp"}));
 }
 

@@ -1,6 +1,8 @@
 // A scripted stand-in for the modal interactions.
 #include "scriptedinteraction.h"
 
+#include <QPrinter>
+
 QStringList ScriptedInteraction::messages() const
 {
     QStringList texts;
@@ -56,13 +58,17 @@ std::optional<QString> ScriptedInteraction::showSave(toolkit::CommonDialog& dial
     return fileDialog(RecordedCall::ShowSave, dialog);
 }
 
-bool ScriptedInteraction::showPrinter(QPrinter&)
+bool ScriptedInteraction::showPrinter(QPrinter& printer)
 {
     calls.push_back({RecordedCall::ShowPrinter, {}, 0, {}, {}, {}, {}});
     if (printerAnswers.empty())
         return false;
     const bool answer = printerAnswers.front();
     printerAnswers.pop_front();
+    if (answer && !printerOutputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printerOutputFile);
+    }
     return answer;
 }
 

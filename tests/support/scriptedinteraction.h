@@ -30,6 +30,9 @@ public:
     std::deque<std::optional<QString>> inputAnswers;  // nullopt: take the default
     std::deque<std::optional<QString>> fileAnswers;   // nullopt: cancel
     std::deque<bool> printerAnswers;
+    // When set, an accepted printer dialog sends the output to this PDF file, as the user
+    // who picks printing to a file does.
+    QString printerOutputFile;
     std::deque<bool> activateAnswers;
     bool startSucceeds = true;
     QString startError = QStringLiteral("No such file or directory");

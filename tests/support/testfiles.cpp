@@ -5,6 +5,7 @@
 #include "app/layout.h"
 #include "scriptedinteraction.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -42,6 +43,31 @@ QString savePicture(const QImage& image, const QString& folder, const QString& n
     const QString path = QDir(folder).filePath(name);
     image.save(path, format);
     return path;
+}
+
+void writeClaimingPng(const QString& path, quint32 width, quint32 height)
+{
+    QImage small(8, 8, QImage::Format_Grayscale8);
+    small.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    // The IHDR chunk: length at 8, type at 12, width at 16, height at 20, CRC at 29.
+    const auto put = [&bytes](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xFF);
+    };
+    put(16, width);
+    put(20, height);
+    quint32 crc = 0xFFFFFFFF;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= static_cast<quint8>(bytes[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    put(29, crc ^ 0xFFFFFFFF);
+    writeBytes(path, bytes);
 }
 
 QString fixturePath(const QString& name) { return QDir(QStringLiteral(MOBIRUN_TEST_DATA)).filePath(name); }

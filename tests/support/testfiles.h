@@ -20,6 +20,10 @@ QImage quadrantPicture(int width, int height);
 QString savePicture(const QImage& image, const QString& folder, const QString& name,
                     const char* format);
 
+// A valid PNG file whose header claims a picture of width x height pixels (its data is
+// that of an 8 x 8 one).
+void writeClaimingPng(const QString& path, quint32 width, quint32 height);
+
 // The path of a test fixture under tests/data.
 QString fixturePath(const QString& name);
 

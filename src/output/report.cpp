@@ -1,0 +1,182 @@
+// The printed report of a measurement: its text lines, the comment wrap, and the painting
+// of the page onto a printer or a PDF file, in twips of the printable area.
+#include "output/report.h"
+
+#include "toolkit/textfile.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <algorithm>
+
+namespace report {
+
+int codePageBytes(QStringView character)
+{
+    const QString text = character.toString();
+    const QByteArray bytes = textfile::encode(text);
+    // A character the code page cannot hold comes out as a stand-in that reads back as
+    // something else.
+    if (bytes.isEmpty() || textfile::decode(bytes) != text)
+        return 1;
+    return static_cast<int>(bytes.size());
+}
+
+QStringList wrapComment(const QString& comment)
+{
+    QStringList lines;
+    const qsizetype length = comment.size();
+    qsizetype i = 0;
+    while (i < length) {
+        QString line;
+        int bytes = 0;
+        while (bytes < kWrapBytes) {
+            const QChar c = comment.at(i);
+            if (c == u'\r' || c == u'\n') {
+                i += (c == u'\r' && i + 1 < length && comment.at(i + 1) == u'\n') ? 2 : 1;
+                break;
+            }
+            // A character outside the basic plane stays whole.
+            const qsizetype units =
+                (c.isHighSurrogate() && i + 1 < length && comment.at(i + 1).isLowSurrogate()) ? 2 : 1;
+            const QStringView character = QStringView(comment).mid(i, units);
+            bytes += codePageBytes(character);
+            line += character;
+            i += units;
+            if (i >= length)
+                break;
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+QList<Line> dataLines(const QStringList& markers, const QStringList& samples)
+{
+    QList<Line> lines{{}, {}, {kHeadingPosition, kDataHeading}, {}, {kTextPosition, kMarkerHeading}};
+    for (const QString& mass : markers)
+        lines.append({kTextPosition, kIdeographicSpace + mass});
+    lines.append(Line{});
+    lines.append({kTextPosition, kSampleHeading});
+    for (const QString& mass : samples)
+        lines.append({kTextPosition, kIdeographicSpace + mass});
+    lines.append(Line{});
+    return lines;
+}
+
+QList<Line> commentLines(const QString& comment)
+{
+    QList<Line> lines{{kHeadingPosition, kCommentHeading}, {}};
+    for (const QString& text : wrapComment(comment))
+        lines.append({kTextPosition, text});
+    return lines;
+}
+
+int commentLineCount(qsizetype markers, qsizetype samples)
+{
+    return static_cast<int>(std::max<qsizetype>(markers + samples + 30, kLeastCommentLines));
+}
+
+double positionLeft(int position, double cellTwips) { return (position - 1) * cellTwips; }
+
+namespace {
+
+// A face that holds Japanese, so that the comment and the ideographic spaces print.
+QFont reportFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP")});
+    font.setStyleHint(QFont::SansSerif);
+    // In twips, as the painter counts: the same size on every printer's resolution.
+    font.setPixelSize(kFontTwips);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    // Glyphs straight from the face's character map: substituted glyphs (the face gives
+    // digits after Latin letters other glyphs) would be lost to a reader of a PDF file
+    // that searches or copies its text.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+// Prints lines one under the other, as a printer does: each line with the top of its
+// text at the current position, which then moves down one line; a line that does not fit
+// on the page goes to the top of the next.
+class LinePrinter {
+public:
+    LinePrinter(QPainter& painter, QPagedPaintDevice& device, double pageHeight)
+        : painter_(painter), device_(device), metrics_(painter.font(), &device),
+          pageHeight_(pageHeight)
+    {
+    }
+
+    // Sets the print position to y on this page, but never so high that the next line
+    // would print over text already printed.
+    void moveTo(double y) { y_ = std::max(y, textBottom_); }
+
+    bool print(const Line& line)
+    {
+        if (y_ > 0 && y_ + kLineTwips > pageHeight_) {
+            if (!device_.newPage())
+                return false;
+            y_ = 0;
+            textBottom_ = 0;
+        }
+        if (!line.text.isEmpty()) {
+            painter_.drawText(QPointF(positionLeft(line.position, cellWidth()), y_ + metrics_.ascent()),
+                              line.text);
+            textBottom_ = y_ + kLineTwips;
+        }
+        y_ += kLineTwips;
+        return true;
+    }
+
+private:
+    // Print positions count cells of the width of a digit.
+    double cellWidth() const { return metrics_.horizontalAdvance(QLatin1Char('0')); }
+
+    QPainter& painter_;
+    QPagedPaintDevice& device_;
+    const QFontMetricsF metrics_;
+    const double pageHeight_;
+    double y_ = 0;
+    double textBottom_ = 0;  // below the last line of text on this page
+};
+
+}  // namespace
+
+bool paint(QPagedPaintDevice& device, const Content& content, double lineHeightTwips, QString* error)
+{
+    const auto fail = [error](const char* reason) {
+        if (error)
+            *error = QString::fromLatin1(reason);
+        return false;
+    };
+    QPainter painter;
+    if (!painter.begin(&device))
+        return fail("The printer could not be opened");
+    // One unit is one twip of the printable area, whatever the printer's resolution.
+    painter.scale(device.logicalDpiX() / kTwipsPerInch, device.logicalDpiY() / kTwipsPerInch);
+    const double pageHeight = device.height() * kTwipsPerInch / device.logicalDpiY();
+
+    painter.drawImage(QRectF(kPictureTwips), content.canvas);
+
+    painter.setFont(reportFont());
+    painter.setPen(Qt::black);
+    LinePrinter printer(painter, device, pageHeight);
+    for (const Line& line : dataLines(content.markers, content.samples))
+        if (!printer.print(line))
+            return fail("A new page could not be started");
+
+    // The comment is placed by the main window's line height, below the picture for the
+    // usual short lists; lists that reach further push it down below them.
+    printer.moveTo(lineHeightTwips * commentLineCount(content.markers.size(), content.samples.size()));
+    for (const Line& line : commentLines(content.comment))
+        if (!printer.print(line))
+            return fail("A new page could not be started");
+
+    if (!painter.end())
+        return fail("The page could not be finished");
+    return true;
+}
+
+}  // namespace report

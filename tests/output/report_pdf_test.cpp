@@ -1,0 +1,263 @@
+// The report printed into real PDF files, checked from outside with poppler-utils: its
+// lines and their places, its font, the picture's place and size, its pages.
+#include "output/report.h"
+
+#include "pdftools.h"
+#include "support/testfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A4 with half an inch of margin all round: the printable area starts 36 points in.
+constexpr double kMargin = 36.0;
+// Points of the page from twips of the printable area.
+double points(double twips) { return kMargin + twips / 20.0; }
+constexpr double kLinePoints = report::kLineTwips / 20.0;
+
+// Prints a report into a PDF file of the folder, at the printer resolution given.
+QString printPdf(const QTemporaryDir& dir, const report::Content& content, double lineHeightTwips,
+                 int resolution = 1200, const QString& name = QStringLiteral("report.pdf"))
+{
+    const QString path = QDir(dir.path()).filePath(name);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setResolution(resolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Point);
+    QString error;
+    EXPECT_TRUE(report::paint(printer, content, lineHeightTwips, &error)) << error.toStdString();
+    return path;
+}
+
+// Two markers, one sample, a comment of two Japanese lines, on a picture of four colours.
+report::Content smallMeasurement()
+{
+    return {{"97.4", "66.2"}, {"45.03"}, quadrantPicture(400, 300),
+            QStringLiteral("SDS-PAGE 12% ゲル、100 V\n染める時間は ＣＢＢ で 30 分")};
+}
+
+// The words of a PDF whose text is the given one, in their order.
+QList<pdftools::Word> wordsNamed(const QList<pdftools::Word>& words, const QString& text)
+{
+    QList<pdftools::Word> found;
+    for (const pdftools::Word& word : words)
+        if (word.text == text)
+            found << word;
+    return found;
+}
+
+}  // namespace
+
+TEST(ReportPdf, SmallMeasurementPrintsItsLinesInOrder)
+{
+    QTemporaryDir dir;
+    const QString pdf = printPdf(dir, smallMeasurement(), 210);
+    EXPECT_EQ(pdftools::pageCount(pdf), 1);
+
+    // The ideographic spaces come out as blanks; their width shows below.
+    QStringList texts;
+    for (const QString& line : pdftools::textLines(pdf))
+        texts << line.trimmed();
+    EXPECT_EQ(texts, QStringList({"--------------- MOBI-RUN DATA ---------------", "Marker M.Mass", "97.4",
+                                  "66.2", "Sample M.Mass", "45.03", "--------------- Comment ---------------",
+                                  "SDS-PAGE 12% ゲル、100 V", "染める時間は ＣＢＢ で 30 分"}));
+
+    // Every text, Japanese included, is in the Japanese face: no character falls back to
+    // a face that would print it as a box.
+    const QStringList fonts = pdftools::fontNames(pdf);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& font : fonts)
+        EXPECT_TRUE(font.contains("NotoSansCJKjp")) << font.toStdString();
+}
+
+TEST(ReportPdf, LinesStartAtTheirPrintPositionsOneLineApart)
+{
+    QTemporaryDir dir;
+    const QList<pdftools::Word> words = pdftools::words(printPdf(dir, smallMeasurement(), 210));
+    // The first word of each line, and the line (counted from 0) it is on.
+    const struct {
+        QString word;
+        int line;
+        bool heading;
+        bool mass;
+    } lines[] = {
+        {"MOBI-RUN", 2, true, false}, {"Marker", 4, false, false}, {"97.4", 5, false, true},
+        {"66.2", 6, false, true},     {"Sample", 8, false, false}, {"45.03", 9, false, true},
+    };
+    const QList<pdftools::Word> dashes = wordsNamed(words, "---------------");
+    ASSERT_EQ(dashes.size(), 4);
+    // Position 2 is one cell in; position 5 four cells in.
+    const double cell = dashes.at(0).box.left() - kMargin;
+    EXPECT_GT(cell, 3.0);
+    for (const auto& line : lines) {
+        const QList<pdftools::Word> found = wordsNamed(words, line.word);
+        ASSERT_EQ(found.size(), 1) << line.word.toStdString();
+        const QRectF box = found.at(0).box;
+        EXPECT_NEAR(box.top(), points(line.line * report::kLineTwips), 0.05) << line.word.toStdString();
+        if (line.heading)
+            continue;
+        // A mass stands one ideographic space (one em of 14 points) in from its heading.
+        EXPECT_NEAR(box.left(), kMargin + 4 * cell + (line.mass ? 14.0 : 0.0), 0.05) << line.word.toStdString();
+    }
+    EXPECT_NEAR(dashes.at(0).box.top(), points(2 * report::kLineTwips), 0.05);
+
+    // The comment: its heading at 45 of the line heights given, at position 2, then an
+    // empty line and the comment's lines at position 5.
+    const QList<pdftools::Word> comment = wordsNamed(words, "Comment");
+    ASSERT_EQ(comment.size(), 1);
+    EXPECT_NEAR(comment.at(0).box.top(), points(45 * 210), 0.05);
+    EXPECT_NEAR(dashes.at(2).box.left(), kMargin + cell, 0.05);
+    const QList<pdftools::Word> first = wordsNamed(words, "SDS-PAGE");
+    const QList<pdftools::Word> second = wordsNamed(words, "染める時間は");
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_NEAR(first.at(0).box.top(), points(45 * 210) + 2 * kLinePoints, 0.05);
+    EXPECT_NEAR(second.at(0).box.top(), points(45 * 210) + 3 * kLinePoints, 0.05);
+    EXPECT_NEAR(first.at(0).box.left(), kMargin + 4 * cell, 0.05);
+    EXPECT_NEAR(second.at(0).box.left(), kMargin + 4 * cell, 0.05);
+}
+
+TEST(ReportPdf, PictureStretchedToEightThousandBySixThousandTwipsAtItsPlace)
+{
+    QTemporaryDir dir;
+    // A canvas of other proportions than the picture's place: it is stretched all the same.
+    report::Content content = smallMeasurement();
+    content.canvas = quadrantPicture(300, 300);
+    const QImage page = pdftools::renderPage(printPdf(dir, content, 210), 144);
+    ASSERT_EQ(page.size(), QSize(1190, 1684));
+
+    // At 144 dots an inch: 72 + 3000/10 = 372, 72 + 1500/10 = 222, 800 by 600.
+    const QRect box = pdftools::colouredBox(page);
+    EXPECT_NEAR(box.left(), 372, 2);
+    EXPECT_NEAR(box.top(), 222, 2);
+    EXPECT_NEAR(box.width(), 800, 2);
+    EXPECT_NEAR(box.height(), 600, 2);
+    // Red, green, blue and yellow quadrants, the right way round (the PDF may keep the
+    // picture compressed with a loss of a step or two).
+    const struct {
+        QPoint at;
+        QRgb colour;
+    } quadrants[] = {{{572, 372}, qRgb(255, 0, 0)},
+                     {{972, 372}, qRgb(0, 255, 0)},
+                     {{572, 672}, qRgb(0, 0, 255)},
+                     {{972, 672}, qRgb(255, 255, 0)}};
+    for (const auto& q : quadrants) {
+        const QRgb shown = page.pixel(q.at);
+        EXPECT_LE(std::abs(qRed(shown) - qRed(q.colour)) + std::abs(qGreen(shown) - qGreen(q.colour)) +
+                      std::abs(qBlue(shown) - qBlue(q.colour)),
+                  6)
+            << q.at.x() << ", " << q.at.y();
+    }
+}
+
+TEST(ReportPdf, SameReportAtEveryPrinterResolution)
+{
+    QTemporaryDir dir;
+    const QString reference = printPdf(dir, smallMeasurement(), 210, 1200, "1200.pdf");
+    const QList<pdftools::Word> expected = pdftools::words(reference);
+    const QRect expectedBox = pdftools::colouredBox(pdftools::renderPage(reference, 72));
+    for (const int resolution : {300, 600}) {
+        SCOPED_TRACE(resolution);
+        const QString pdf = printPdf(dir, smallMeasurement(), 210, resolution, QString("%1.pdf").arg(resolution));
+        const QList<pdftools::Word> words = pdftools::words(pdf);
+        ASSERT_EQ(words.size(), expected.size());
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            EXPECT_EQ(words.at(i).text, expected.at(i).text);
+            EXPECT_NEAR(words.at(i).box.left(), expected.at(i).box.left(), 0.05) << i;
+            EXPECT_NEAR(words.at(i).box.top(), expected.at(i).box.top(), 0.05) << i;
+            EXPECT_NEAR(words.at(i).box.right(), expected.at(i).box.right(), 0.05) << i;
+        }
+        EXPECT_EQ(pdftools::colouredBox(pdftools::renderPage(pdf, 72)), expectedBox);
+    }
+}
+
+TEST(ReportPdf, CommentHeadingAtMarkersPlusSamplesPlusThirtyLinesAtLeastFortyFive)
+{
+    const struct {
+        const char* what;
+        int markers, samples;
+        double lineHeight;
+        double commentTop;  // twips
+    } cases[] = {
+        {"no bands: 45 lines", 0, 0, 210, 45 * 210},
+        {"10 markers and 20 samples: 60 lines", 10, 20, 210, 60 * 210},
+        // The last sample, on the 37th report line, reaches further than 60 short lines:
+        // the comment follows it rather than printing over the last samples.
+        {"lists reaching below 60 lines", 10, 20, 150, 37 * report::kLineTwips},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        report::Content content = smallMeasurement();
+        content.markers.clear();
+        content.samples.clear();
+        for (int i = 0; i < c.markers; ++i)
+            content.markers << QString::number(200 - 10 * i);
+        for (int i = 0; i < c.samples; ++i)
+            content.samples << QString::number(150 - 5 * i) + ".5";
+        content.comment = QStringLiteral("コメント");
+        const QString pdf = printPdf(dir, content, c.lineHeight);
+        EXPECT_EQ(pdftools::pageCount(pdf), 1);
+        const QList<pdftools::Word> words = pdftools::words(pdf);
+        const QList<pdftools::Word> heading = wordsNamed(words, "Comment");
+        ASSERT_EQ(heading.size(), 1);
+        EXPECT_NEAR(heading.at(0).box.top(), points(c.commentTop), 0.05);
+        const QList<pdftools::Word> text = wordsNamed(words, "コメント");
+        ASSERT_EQ(text.size(), 1);
+        EXPECT_NEAR(text.at(0).box.top(), points(c.commentTop) + 2 * kLinePoints, 0.05);
+
+        // Every mass is listed, each on its own line, the lists above the comment.
+        QStringList lines;
+        for (const QString& line : pdftools::textLines(pdf))
+            lines << line.trimmed();
+        QStringList expected{"--------------- MOBI-RUN DATA ---------------", "Marker M.Mass"};
+        expected << content.markers << "Sample M.Mass" << content.samples
+                 << "--------------- Comment ---------------" << "コメント";
+        EXPECT_EQ(lines, expected);
+    }
+}
+
+TEST(ReportPdf, LinesBeyondThePageGoOnTheNextPage)
+{
+    QTemporaryDir dir;
+    report::Content content = smallMeasurement();
+    QStringList commentLines;
+    for (int i = 1; i <= 40; ++i)
+        commentLines << QStringLiteral("行 %1").arg(i);
+    content.comment = commentLines.join('\n');
+    const QString pdf = printPdf(dir, content, 210);
+    EXPECT_EQ(pdftools::pageCount(pdf), 2);
+    const QList<pdftools::Word> words = pdftools::words(pdf);
+    // The printable area holds 770 points: lines whose top is at most 770 - 16.8 down.
+    const int firstOnPage = 1 + static_cast<int>((770.0 - kLinePoints - (45 * 210 / 20.0 + 2 * kLinePoints)) /
+                                                  kLinePoints) + 1;
+    for (int i = 1; i <= 40; ++i) {
+        const QList<pdftools::Word> number = wordsNamed(words, QString::number(i));
+        ASSERT_EQ(number.size(), 1) << i;
+        const bool second = i >= firstOnPage;
+        EXPECT_EQ(number.at(0).page, second ? 2 : 1) << i;
+        const double top = second ? points((i - firstOnPage) * report::kLineTwips)
+                                  : points(45 * 210 + (i + 1) * report::kLineTwips);
+        EXPECT_NEAR(number.at(0).box.top(), top, 0.05) << i;
+    }
+}
+
+TEST(ReportPdf, ADeviceThatCannotBeOpenedIsAFailure)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = QDir(dir.path()).filePath("no such folder/report.pdf");
+    printer.setOutputFileName(path);
+    QString error;
+    EXPECT_FALSE(report::paint(printer, smallMeasurement(), 210, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
