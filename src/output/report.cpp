@@ -15,12 +15,9 @@ namespace report {
 int codePageBytes(QStringView character)
 {
     const QString text = character.toString();
-    const QByteArray bytes = textfile::encode(text);
-    // A character the code page cannot hold comes out as a stand-in that reads back as
-    // something else.
-    if (bytes.isEmpty() || textfile::decode(bytes) != text)
+    if (!textfile::unstorableCharacters(text).isEmpty())
         return 1;
-    return static_cast<int>(bytes.size());
+    return static_cast<int>(textfile::encode(text).size());
 }
 
 QStringList wrapComment(const QString& comment)

@@ -47,7 +47,10 @@ TEST(ReportWrap, LinesEndAtLineBreaksOrAsSoonAsTheyHoldSixtyBytes)
 TEST(ReportWrap, BytesOfACharacterInCodePage932)
 {
     const std::pair<QString, int> cases[] = {
-        {"A", 1}, {"?", 1}, {"あ", 2}, {"ｱ", 1}, {"\u3000", 2}, {"Ⅰ", 2}, {"～", 2}, {"€", 1}, {"😀", 1},
+        {"A", 1}, {"?", 1}, {"あ", 2}, {"ｱ", 1}, {"\u3000", 2}, {"Ⅰ", 2}, {"～", 2},
+        // The JIS forms that Linux input methods type are held as the code page's own.
+        {"\u301C", 2}, {"\u2212", 2},
+        {"€", 1}, {"😀", 1},
     };
     for (const auto& [character, bytes] : cases)
         EXPECT_EQ(report::codePageBytes(character), bytes) << character.toStdString();
