@@ -4,6 +4,7 @@
 
 #include "app/helpwindow.h"
 #include "app/layout.h"
+#include "datafile/recovery.h"
 #include "canvas/canvasmessages.h"
 #include "canvas/form3.h"
 #include "image/form2.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStringListModel>
 #include <QStyle>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
@@ -198,6 +201,14 @@ void Form1::createControls()
     List5View = makeList(st_.List5, 6840);
     List1View = makeList(st_.List1, 8160);
     connectListEvents();
+    // Any change of a list or of the comment is a change of the measurement.
+    for (int number = 1; number <= 11; ++number) {
+        QStringListModel* model = st_.list(number).model();
+        for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model, signal, this, [this] { unsaved_ = true; });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { unsaved_ = true; });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { unsaved_ = true; });
+    }
 
     Label4 = new QLabel(QStringLiteral("Comment"), client);
     place(Label4, 120, 6120, 975, 255);
@@ -210,6 +221,7 @@ void Form1::createControls()
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab moves on, as in every other box of a form; a tab character would be saved.
     Text1->setTabChangesFocus(true);
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] { unsaved_ = true; });
     place(Text1, 120, 6480, 9135, 855);
 }
 
@@ -248,6 +260,7 @@ void Form1::Form_Load()
     for (int index : {btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex, btnOutputIndex,
                       btnSaveIndex})
         setButtonEnabled(index, false);
+    markUnchanged();
 }
 
 // The window's limits keep its outer size within the 16-bit fields, but a frame that
@@ -413,6 +426,7 @@ void Form1::changeEvent(QEvent* event)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
+    keepUnsavedWork();
     destroySettingsWindow();
     destroyImageOpenWindow();
     event->accept();
@@ -514,6 +528,7 @@ void Form1::analyze()
 
 void Form1::reset()
 {
+    keepUnsavedWork();
     st_.flag2 = 0;
     syokika();
     if (st_.flag == kNoPicture)
@@ -536,6 +551,22 @@ void Form1::reset()
         setButtonEnabled(index, true);
     for (int index : {btnAnalyzeIndex, btnOutputIndex, btnSaveIndex})
         setButtonEnabled(index, false);
+    markUnchanged();
+}
+
+QString Form1::recoveredFolder() const { return st_.datapath + QStringLiteral("recovered/"); }
+
+void Form1::keepUnsavedWork()
+{
+    if (!unsaved_ || st_.flag == kNoPicture || st_.fpath.isEmpty())
+        return;
+    bool anything = !commentText().isEmpty();
+    for (int number = 1; number <= 11 && !anything; ++number)
+        anything = st_.list(number).ListCount() > 0;
+    if (!anything)
+        return;
+    // Silent: the user replaced the measurement on purpose; the copy is only a safety net.
+    recovery::keep(st_, commentText(), recoveredFolder(), QDateTime::currentDateTime());
 }
 
 void Form1::returnToStart()
@@ -557,6 +588,7 @@ void Form1::returnToStart()
     for (int index : {btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex, btnOutputIndex,
                       btnSaveIndex})
         setButtonEnabled(index, false);
+    markUnchanged();
 }
 
 HelpWindow* Form1::helpWindow() const { return helpWindow_.data(); }

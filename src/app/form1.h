@@ -66,6 +66,14 @@ public:
     // the toolbar as after loading. For when a picture or data file cannot be read.
     void returnToStart();
 
+    // A measurement changed since it was saved (or opened) is written into the recovered
+    // folder before it is replaced or the program ends; the steps that replace it say
+    // when the new one starts unchanged.
+    void keepUnsavedWork();
+    void markUnchanged() { unsaved_ = false; }
+    bool hasUnsavedWork() const { return unsaved_; }
+    QString recoveredFolder() const;
+
     // Loads the picture and paints it stretched over the whole canvas, without clearing
     // first. False (with the reason) when the file cannot be loaded.
     [[nodiscard]] bool PaintGelPicture(const QString& path, QString* error = nullptr);
@@ -184,5 +192,6 @@ private:
     QSize frame_{0, 0};  // what the window manager's frame adds to the window's inner size
     QString redrawFailure_;  // the picture's path and the reason the last redraw failed
     QPointer<HelpWindow> helpWindow_;  // the help shown by the program itself, while open
+    bool unsaved_ = false;  // the measurement changed since it was saved or opened
     bool listClickHandled_ = false;  // the press already reported a changed selection
 };

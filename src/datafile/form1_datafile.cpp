@@ -90,7 +90,9 @@ void Form1::SaveDataFile()
     if (!datafile::writeMeasurementFiles(pictureCopy, path, bytes, &error)) {
         ui_.msgBox(st_.fpath, toolkit::vbOKOnly);
         ui_.msgBox(kSaveFailed, toolkit::vbOKOnly);
+        return;
     }
+    markUnchanged();
 }
 
 void Form1::OpenDataFile()
@@ -100,7 +102,8 @@ void Form1::OpenDataFile()
     if (!chosen)
         return;
 
-    // The current measurement gives way to the one being opened.
+    // The current measurement gives way to the one being opened, kept first if unsaved.
+    keepUnsavedWork();
     Picture1->Cls();
     st_.clearLists();
     setCommentText(QString());
@@ -174,4 +177,5 @@ void Form1::OpenDataFile()
         bandmarks::drawCross(*Picture1, sample.x, sample.y, toolkit::kGreen);
         bandmarks::drawSampleLabel(*Picture1, sample.x, sample.y, sample.mass);
     }
+    markUnchanged();
 }

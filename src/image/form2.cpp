@@ -209,6 +209,8 @@ Form2::Opening Form2::openChosenFile(QString* reason)
     // canvas and the window size its positions belong to.
     const QImage previousCanvas = canvas.image();
     const std::int16_t previousWidth = st.fwide2, previousHeight = st.fheigh2;
+    // An unsaved measurement is kept before anything of it changes.
+    main_.keepUnsavedWork();
     const auto fail = [&](Opening result = Opening::Failed) {
         canvas.paintPicture(previousCanvas, 0, 0, previousCanvas.width(), previousCanvas.height());
         st.fwide2 = previousWidth;
@@ -251,6 +253,7 @@ Form2::Opening Form2::openChosenFile(QString* reason)
     hide();
     st.fpath = chosenpath_;
     main_.syokika();
+    main_.markUnchanged();
     giveBackMainWindow();
     return Opening::Opened;
 }

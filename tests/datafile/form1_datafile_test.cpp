@@ -597,3 +597,38 @@ TEST_F(DataFileCommands, OneFileReadsTheSameUnderEveryLocale)
         EXPECT_EQ(other.masses, results[0].masses);
     }
 }
+
+TEST_F(DataFileCommands, UnsavedWorkIsKeptInTheRecoveredFolderBeforeItIsReplaced)
+{
+    const auto recovered = [this] {
+        return QDir(form().recoveredFolder()).entryList({"*.mrd"}, QDir::Files, QDir::Name);
+    };
+    makeMeasurement();
+    const Snapshot made = snapshot();
+
+    // Reset throws the measurement away: it is written first, silently.
+    form().Toolbar1_ButtonClick("btnReset");
+    EXPECT_TRUE(ui().calls.empty());
+    ASSERT_EQ(recovered().size(), 1);
+    const QString kept = form().recoveredFolder() + recovered().first();
+    EXPECT_TRUE(QFile::exists(datafile::copyPath(kept)));
+
+    // It opens like any data file and gives the measurement back.
+    open(kept);
+    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_EQ(snapshot().lists, made.lists);
+    EXPECT_EQ(form().commentText(), made.comment);
+
+    // Opened and unchanged, or saved and unchanged: nothing is written again.
+    form().Toolbar1_ButtonClick("btnReset");
+    EXPECT_EQ(recovered().size(), 1);
+    makeMeasurement();
+    save(dataPath("saved.mrd"));
+    open(dataPath("saved.mrd"));
+    EXPECT_EQ(recovered().size(), 1);
+
+    // A change after opening (a sample click), then closing the window: written again.
+    form().Picture1_MouseDown(1, 0, 200, 110);
+    form().close();
+    EXPECT_EQ(recovered().size(), 2);
+}

@@ -1,0 +1,22 @@
+// The recovered measurements: an unsaved measurement that is replaced or left behind is
+// written, with its picture copy, into a folder of its own first.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+struct MeasurementState;
+
+namespace recovery {
+
+// How many recovered measurements are kept; older ones go.
+constexpr int kKept = 20;
+
+// Writes the measurement as a data file named by the time ("20261215-231502.mrd", with
+// "-2" and so on when that name is taken) with its picture copy into the folder, which
+// is created when missing, then removes all but the newest kKept. The path written, or
+// an empty text when it could not be written.
+QString keep(const MeasurementState& st, const QString& comment, const QString& folder,
+             const QDateTime& now);
+
+}  // namespace recovery
