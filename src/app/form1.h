@@ -41,8 +41,11 @@ enum ToolbarButton : int {
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    // appDir: the folder of the executable; the data folder and help.txt live there.
-    Form1(toolkit::Interaction& ui, const QString& appDir, QWidget* parent = nullptr);
+    // appDir: the folder of the executable, where help.txt is (or installed, relative to
+    // it) and where the data folder is when it can be there; userDataDir: the user's own
+    // data location, for the data folder otherwise (none when empty).
+    Form1(toolkit::Interaction& ui, const QString& appDir, const QString& userDataDir = QString(),
+          QWidget* parent = nullptr);
     ~Form1() override;
 
     MeasurementState& state() { return st_; }
@@ -69,6 +72,17 @@ public:
     // Loads the picture and paints it stretched over the whole canvas, without clearing
     // first. False (with the reason) when the file cannot be loaded.
     [[nodiscard]] bool PaintGelPicture(const QString& path, QString* error = nullptr);
+
+    // A new measurement on the picture at `path`: painted, the lists emptied, mode 100.
+    // False when it cannot be loaded, the measurement in progress then kept as it was.
+    [[nodiscard]] bool openGelPicture(const QString& path);
+    // The same, telling the user when the picture cannot be opened.
+    void openPictureFile(const QString& path);
+    // Data open of the data file at `path`, as if chosen in its dialog.
+    void openDataFileAt(const QString& path);
+    // A file named on the command line: a data file (*.mrd) as Data open opens it, any
+    // other file as a picture, as the Open window does.
+    void openFile(const QString& path);
 
     // Toolbar: dispatch by key, and the enabled state by index.
     void Toolbar1_ButtonClick(const QString& key);
@@ -174,6 +188,7 @@ private:
     void showSettingsWindow();
 
     toolkit::Interaction& ui_;
+    QString userDataDir_;
     MeasurementState st_;
     MarkerFile markerFile_;
     std::unique_ptr<Form2> form2_;

@@ -92,9 +92,12 @@ void Form1::OpenDataFile()
 {
     prepareDialog(CommonDialog5, QStringLiteral("MOBIRUN Data Open"), st_.datapath);
     const std::optional<QString> chosen = ui_.showOpen(CommonDialog5);
-    if (!chosen)
-        return;
+    if (chosen)
+        openDataFileAt(*chosen);
+}
 
+void Form1::openDataFileAt(const QString& path)
+{
     // The current measurement gives way to the one being opened.
     Picture1->Cls();
     st_.clearLists();
@@ -113,7 +116,7 @@ void Form1::OpenDataFile()
         ui_.msgBox(kOpenFailed, toolkit::vbOKOnly);
     };
 
-    const std::optional<QByteArray> bytes = fileBytes(*chosen);
+    const std::optional<QByteArray> bytes = fileBytes(path);
     const std::optional<datafile::Contents> contents =
         bytes ? datafile::readDataFile(*bytes) : std::nullopt;
     const std::optional<datafile::StoredDrawing> drawing =

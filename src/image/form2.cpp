@@ -6,9 +6,9 @@
 #include "image/drivelist.h"
 #include "image/filelist.h"
 #include "image/folderlist.h"
+#include "image/imagemessages.h"
 #include "image/picturefolder.h"
 #include "toolkit/canvas.h"
-#include "toolkit/numbertext.h"
 #include "toolkit/picture.h"
 
 #include <QCloseEvent>
@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kCannotOpen = QStringLiteral("このファイルは、開くことができません。");
 const QString kDriveNotReady = QStringLiteral("ドライブの準備ができていません。");
 
 // Window size in twips. It is taken as the client area, so that the preview at the
@@ -192,44 +191,15 @@ void Form2::Command1_Click()
     if (openChosenFile())
         return;
     const MessagesOver over(main_.ui(), this, &main_);
-    main_.ui().msgBox(kCannotOpen);
+    main_.ui().msgBox(imagemessages::kCannotOpen);
 }
 
 bool Form2::openChosenFile()
 {
-    MeasurementState& st = main_.state();
-    toolkit::Canvas& canvas = *main_.Picture1;
-
-    // A failed open leaves the measurement in progress as it was: its picture on the
-    // canvas and the window size its positions belong to.
-    const QImage previousCanvas = canvas.image();
-    const std::int16_t previousWidth = st.fwide2, previousHeight = st.fheigh2;
-    const auto fail = [&] {
-        canvas.paintPicture(previousCanvas, 0, 0, previousCanvas.width(), previousCanvas.height());
-        st.fwide2 = previousWidth;
-        st.fheigh2 = previousHeight;
-        return false;
-    };
-
-    canvas.Cls();
-    const std::optional<std::int16_t> width = numbertext::toInteger(main_.outerWidthTwips());
-    const std::optional<std::int16_t> height = numbertext::toInteger(main_.outerHeightTwips());
-    if (!width || !height)
-        return fail();
-    st.fwide2 = *width;
-    st.fheigh2 = *height;
     chosenpath_ = picturefolder::chosenPath(Dir1->path(), File1->fileName());
-    if (!main_.PaintGelPicture(chosenpath_))
-        return fail();
-    for (int index : {btnOpenIndex, btnSettingIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex,
-                      btnHelpIndex})
-        main_.setButtonEnabled(index, true);
-    for (int index : {btnAnalyzeIndex, btnOutputIndex, btnSaveIndex})
-        main_.setButtonEnabled(index, false);
-    st.flag = kPicturePainted;
+    if (!main_.openGelPicture(chosenpath_))
+        return false;
     hide();
-    st.fpath = chosenpath_;
-    main_.syokika();
     giveBackMainWindow();
     return true;
 }
