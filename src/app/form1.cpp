@@ -26,10 +26,12 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -268,6 +270,8 @@ void Form1::followFrame()
     frame_ = frame;
     setSizeLimits();
     Form_Resize();
+    if (!pendingFile_.isEmpty())
+        QTimer::singleShot(0, this, &Form1::openPendingFile);
 }
 
 void Form1::setOuterSizeTwips(int width, int height)
@@ -556,6 +560,19 @@ void Form1::openFile(const QString& path)
     } else {
         openPictureFile(path);
     }
+}
+
+void Form1::openFileOnceShown(const QString& path)
+{
+    pendingFile_ = path;
+    // Where no frame ever comes (no window manager), the file opens all the same.
+    QTimer::singleShot(500, this, &Form1::openPendingFile);
+}
+
+void Form1::openPendingFile()
+{
+    if (!pendingFile_.isEmpty())
+        openFile(std::exchange(pendingFile_, QString()));
 }
 
 HelpWindow* Form1::helpWindow() const { return helpWindow_.data(); }

@@ -83,6 +83,9 @@ public:
     // A file named on the command line: a data file (*.mrd) as Data open opens it, any
     // other file as a picture, as the Open window does.
     void openFile(const QString& path);
+    // The same once the window is up: a window manager's frame, which the canvas's size
+    // depends on, comes a moment after the window is shown.
+    void openFileOnceShown(const QString& path);
 
     // Toolbar: dispatch by key, and the enabled state by index.
     void Toolbar1_ButtonClick(const QString& key);
@@ -186,6 +189,7 @@ private:
     bool endBelowStart(const calibration::Line& end) const;
 
     void showSettingsWindow();
+    void openPendingFile();
 
     toolkit::Interaction& ui_;
     QString userDataDir_;
@@ -197,5 +201,6 @@ private:
     QSize frame_{0, 0};  // what the window manager's frame adds to the window's inner size
     QString redrawFailure_;  // the picture's path and the reason the last redraw failed
     QPointer<HelpWindow> helpWindow_;  // the help shown by the program itself, while open
-    bool listClickHandled_ = false;  // the press already reported a changed selection
+    bool listClickHandled_ = false;
+    QString pendingFile_;  // named on the command line, to open once the window is up  // the press already reported a changed selection
 };

@@ -10,7 +10,6 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -69,9 +68,8 @@ int main(int argc, char** argv)
             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
         form1->show();
         QApplication::setQuitOnLastWindowClosed(true);
-        // Once the window is up, the file given opens as from its dialog.
         if (!file.isEmpty())
-            QTimer::singleShot(0, form1.get(), [&form1, file] { form1->openFile(file); });
+            form1->openFileOnceShown(file);
     });
     splash->show();
     const int result = app.exec();

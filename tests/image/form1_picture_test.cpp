@@ -5,6 +5,7 @@
 #include "toolkit/canvas.h"
 
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(CommandLinePicture, OpensAsTheOpenWindowDoes)
@@ -52,4 +53,17 @@ TEST(CommandLinePicture, AFileThatIsNoPictureGivesTheMessageAndKeepsTheStart)
         blank.fill(toolkit::Canvas::kBackground);
         EXPECT_EQ(canvas, blank);
     }
+}
+
+TEST(CommandLinePicture, OpensOnceTheWindowIsUp)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    const QString path = savePicture(quadrantPicture(64, 48), f.appDir(), "gel.bmp", "BMP");
+    form.openFileOnceShown(path);
+    EXPECT_EQ(form.state().flag, kNoPicture);  // not yet
+    // Without a window manager no frame comes; the picture opens all the same.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.state().flag == kPicturePainted; }, 3000));
+    EXPECT_EQ(form.state().fpath, path);
+    EXPECT_TRUE(f.ui->calls.empty());
 }
