@@ -18,9 +18,17 @@ bool holdsDataFolder(const QString& parent, QString* error)
     // The data folder counts only under its exact name.
     const QFileInfoList entries =
         QDir(parent).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries)
-        if (entry.isDir() && entry.fileName() == kDataFolder)
-            return true;
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && entry.fileName() == kDataFolder) {
+            // One made by another account (say, the administrator trying the installed
+            // program) is of no use to this user.
+            if (entry.isWritable())
+                return true;
+            if (error)
+                *error = QStringLiteral("Permission denied");
+            return false;
+        }
+    }
     std::error_code failure;
     const std::filesystem::path folder = QDir(parent).filePath(kDataFolder).toStdString();
     if (std::filesystem::create_directory(folder, failure))

@@ -9,9 +9,9 @@ namespace apppaths {
 // The data folder's name, the same in every place it can live.
 inline const QString kDataFolder = QStringLiteral("MOBIRUN_DATA");
 
-// Whether `parent` holds the data folder, under its exact name, or it can be created there
-// now (and is). False, with the reason, when `parent` cannot take it: a folder the user
-// may not write to, a path that cannot exist, a file of that name.
+// Whether `parent` holds the data folder, under its exact name and writable by the user,
+// or it can be created there now (and is). False, with the reason, when `parent` cannot
+// take it: a folder the user may not write to, a path that cannot exist, a file of that name.
 bool holdsDataFolder(const QString& parent, QString* error = nullptr);
 
 struct DataFolder {
