@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QIcon>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -49,6 +50,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     nameApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("mobirun"));
+    // The installed icon where the desktop's theme has it, else the program's own copy.
+    QIcon ownIcon;
+    for (const char* file : {":/icons/mobirun-48.png", ":/icons/mobirun-256.png"})
+        ownIcon.addFile(QString::fromLatin1(file));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("mobirun"), ownIcon));
     const QStringList files = parsedFiles(app);
     if (files.size() > 1) {
         std::fputs("MOBI-RUN: Only one file can be opened at a time.\n", stderr);
