@@ -50,11 +50,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     nameApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("mobirun"));
-    // The installed icon where the desktop's theme has it, else the program's own copy.
-    QIcon ownIcon;
+    // The program's own icon, the same as the installed one: the theme's copy may be the
+    // SVG alone, which Qt shows only with its SVG plugin.
+    QIcon icon;
     for (const char* file : {":/icons/mobirun-48.png", ":/icons/mobirun-256.png"})
-        ownIcon.addFile(QString::fromLatin1(file));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("mobirun"), ownIcon));
+        icon.addFile(QString::fromLatin1(file));
+    QApplication::setWindowIcon(icon);
     const QStringList files = parsedFiles(app);
     if (files.size() > 1) {
         std::fputs("MOBI-RUN: Only one file can be opened at a time.\n", stderr);
