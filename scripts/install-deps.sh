@@ -3,9 +3,10 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n qt6-image-formats-plugins libxcb1-dev libgtest-dev libgmock-dev
-          fonts-noto-cjk fonts-dejavu-core poppler-utils)
+          fonts-noto-cjk fonts-dejavu-core poppler-utils
+          dpkg-dev file desktop-file-utils appstream shared-mime-info)
 if [[ "${1:-}" == "--with-tools" ]]; then
-  packages+=(ccache)
+  packages+=(ccache librsvg2-bin)
 fi
 
 missing=()

@@ -2,6 +2,8 @@
 // other folder (Reset, Analyze, Help, PaintGelPicture).
 #include "app/form1.h"
 
+#include "app/apppaths.h"
+#include "app/commandline.h"
 #include "app/helpwindow.h"
 #include "app/layout.h"
 #include "datafile/recovery.h"
@@ -27,17 +29,16 @@
 #include <QScreen>
 #include <QStringListModel>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <utility>
 
 namespace {
 
 const QString kCaption = QStringLiteral("MOBI-RUN （ 移動度測定 )");
-const QString kDataFolder = QStringLiteral("MOBIRUN_DATA");
 const QString kCommentLocked = QStringLiteral("画像を開かないと、コメントの記入はできません。");
 
 struct ToolbarEntry {
@@ -84,14 +85,13 @@ constexpr int kLargestOuterPixels = 32767 / layout::kTwipsPerPixel;
 
 }  // namespace
 
-Form1::Form1(toolkit::Interaction& ui, const QString& appDir, QWidget* parent)
-    : QMainWindow(parent), ui_(ui)
+Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& userDataDir,
+             QWidget* parent)
+    : QMainWindow(parent), ui_(ui), userDataDir_(userDataDir)
 {
     ui_.setParentWindow(this);
     setWindowTitle(kCaption);
     st_.apppath = QDir(appDir).absolutePath() + QLatin1Char('/');
-    st_.datapath = st_.apppath + kDataFolder + QLatin1Char('/');
-    st_.markerpath = st_.datapath + QStringLiteral("markerfile");
     createToolbar();
     createControls();
     setSizeLimits();
@@ -227,20 +227,15 @@ void Form1::createControls()
 
 void Form1::Form_Load()
 {
-    // The data folder counts only under its exact name.
-    bool present = false;
-    const QFileInfoList entries =
-        QDir(st_.apppath).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries)
-        if (entry.isDir() && entry.fileName() == kDataFolder)
-            present = true;
-    std::error_code failure;
-    if (!present && !std::filesystem::create_directory(st_.datapath.toStdString(), failure)) {
-        const QString reason = failure ? QString::fromLocal8Bit(failure.message())
-                                       : QStringLiteral("File exists");
+    // Beside the executable as long as the folder can be there; an installed program
+    // keeps it in the user's own data location instead, without a word.
+    const apppaths::DataFolder data = apppaths::chooseDataFolder(st_.apppath, userDataDir_);
+    st_.datapath = data.path;
+    st_.markerpath = st_.datapath + QStringLiteral("markerfile");
+    if (!data.ready) {
         ui_.msgBox(QStringLiteral("データフォルダーを作成できませんでした。\n%1\n%2\n"
                                   "測定はできますが、マーカーの記憶とデータの保存先の既定はありません。")
-                       .arg(QDir::toNativeSeparators(st_.datapath), reason));
+                       .arg(QDir::toNativeSeparators(st_.datapath), data.error));
     }
     QString error;
     if (QFileInfo::exists(st_.datapath) && !MarkerFile::createIfMissing(st_.markerpath, &error)) {
@@ -288,6 +283,8 @@ void Form1::followFrame()
     frame_ = frame;
     setSizeLimits();
     Form_Resize();
+    if (!pendingFile_.isEmpty())
+        QTimer::singleShot(0, this, &Form1::openPendingFile);
 }
 
 void Form1::setOuterSizeTwips(int width, int height)
@@ -591,6 +588,30 @@ void Form1::returnToStart()
     markUnchanged();
 }
 
+void Form1::openFile(const QString& path)
+{
+    if (commandline::isDataFile(path)) {
+        // As the toolbar's Data open does, with the file already chosen.
+        markerFile_.rewind(st_);
+        openDataFileAt(path);
+    } else {
+        openPictureFile(path);
+    }
+}
+
+void Form1::openFileOnceShown(const QString& path)
+{
+    pendingFile_ = path;
+    // Where no frame ever comes (no window manager), the file opens all the same.
+    QTimer::singleShot(500, this, &Form1::openPendingFile);
+}
+
+void Form1::openPendingFile()
+{
+    if (!pendingFile_.isEmpty())
+        openFile(std::exchange(pendingFile_, QString()));
+}
+
 HelpWindow* Form1::helpWindow() const { return helpWindow_.data(); }
 
 void Form1::help()
@@ -603,7 +624,7 @@ void Form1::help()
     }
     if (ui_.activateWindow(title))
         return;
-    const QString helpPath = st_.apppath + QStringLiteral("help.txt");
+    const QString helpPath = apppaths::helpFile(st_.apppath);
     QFile file(helpPath);
     if (!QFileInfo(helpPath).isFile() || !file.open(QIODevice::ReadOnly)) {
         ui_.msgBox(QStringLiteral("ヘルプファイルが見つかりません。\n%1").arg(QDir::toNativeSeparators(helpPath)));

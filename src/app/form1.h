@@ -41,8 +41,11 @@ enum ToolbarButton : int {
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    // appDir: the folder of the executable; the data folder and help.txt live there.
-    Form1(toolkit::Interaction& ui, const QString& appDir, QWidget* parent = nullptr);
+    // appDir: the folder of the executable, where help.txt is (or installed, relative to
+    // it) and where the data folder is when it can be there; userDataDir: the user's own
+    // data location, for the data folder otherwise (none when empty).
+    Form1(toolkit::Interaction& ui, const QString& appDir, const QString& userDataDir = QString(),
+          QWidget* parent = nullptr);
     ~Form1() override;
 
     MeasurementState& state() { return st_; }
@@ -79,6 +82,23 @@ public:
     [[nodiscard]] bool PaintGelPicture(const QString& path, QString* error = nullptr);
     // Paints a picture already loaded from its file the same way.
     void PaintGelPicture(const QImage& picture);
+
+    // A new measurement on the picture at `path`: painted, the lists emptied, mode 100.
+    // Failed when it cannot be loaded (*reason then says why when the user can act on it,
+    // as for a picture too large), or given up when the user does not want a picture that
+    // is cut off; the measurement in progress is then kept as it was.
+    enum class PictureOpening { Opened, Failed, GivenUp };
+    PictureOpening openGelPicture(const QString& path, QString* reason = nullptr);
+    // The same, telling the user when the picture cannot be opened.
+    void openPictureFile(const QString& path);
+    // Data open of the data file at `path`, as if chosen in its dialog.
+    void openDataFileAt(const QString& path);
+    // A file named on the command line: a data file (*.mrd) as Data open opens it, any
+    // other file as a picture, as the Open window does.
+    void openFile(const QString& path);
+    // The same once the window is up: a window manager's frame, which the canvas's size
+    // depends on, comes a moment after the window is shown.
+    void openFileOnceShown(const QString& path);
 
     // Toolbar: dispatch by key, and the enabled state by index.
     void Toolbar1_ButtonClick(const QString& key);
@@ -182,8 +202,10 @@ private:
     bool endBelowStart(const calibration::Line& end) const;
 
     void showSettingsWindow();
+    void openPendingFile();
 
     toolkit::Interaction& ui_;
+    QString userDataDir_;
     MeasurementState st_;
     MarkerFile markerFile_;
     std::unique_ptr<Form2> form2_;
@@ -194,4 +216,5 @@ private:
     QPointer<HelpWindow> helpWindow_;  // the help shown by the program itself, while open
     bool unsaved_ = false;  // the measurement changed since it was saved or opened
     bool listClickHandled_ = false;  // the press already reported a changed selection
+    QString pendingFile_;  // named on the command line, to open once the window is up
 };

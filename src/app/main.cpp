@@ -1,17 +1,68 @@
-// The program: the splash window first, then the main window.
+// The program: the command line, the splash window, then the main window.
+#include "app/apppaths.h"
+#include "app/commandline.h"
 #include "app/form1.h"
 #include "app/splash.h"
 #include "toolkit/qtinteraction.h"
 #include "toolkit/translations.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QIcon>
+#include <QStandardPaths>
+
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("MOBI-RUN"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MOBIRUN_VERSION));
+}
+
+// Parses the command line; --help and --version print and end the program here.
+QStringList parsedFiles(const QCoreApplication& app)
+{
+    QCommandLineParser parser;
+    commandline::setUp(parser, apppaths::helpFile(QCoreApplication::applicationDirPath()));
+    parser.process(app);
+    return parser.positionalArguments();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (commandline::asksForTextOnly(arguments)) {
+        // No window, so no display needed.
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        parsedFiles(app);
+        return 0;
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("MOBI-RUN"));
-    QApplication::setApplicationVersion(QStringLiteral("2.2"));
+    nameApplication();
+    QGuiApplication::setDesktopFileName(QStringLiteral("mobirun"));
+    // The program's own icon, the same as the installed one: the theme's copy may be the
+    // SVG alone, which Qt shows only with its SVG plugin.
+    QIcon icon;
+    for (const char* file : {":/icons/mobirun-48.png", ":/icons/mobirun-256.png"})
+        icon.addFile(QString::fromLatin1(file));
+    QApplication::setWindowIcon(icon);
+    const QStringList files = parsedFiles(app);
+    if (files.size() > 1) {
+        std::fputs("MOBI-RUN: Only one file can be opened at a time.\n", stderr);
+        return 1;
+    }
+    // Taken as the user meant it, from the folder the program was started in.
+    const QString file = files.isEmpty() ? QString() : QFileInfo(files.first()).absoluteFilePath();
     toolkit::installQtTranslations(app);
 
     toolkit::QtInteraction interaction;
@@ -19,9 +70,13 @@ int main(int argc, char** argv)
     // The splash window is not the last window while it hands over to the main window.
     QApplication::setQuitOnLastWindowClosed(false);
     auto* splash = new frmSplash([&] {
-        form1 = std::make_unique<Form1>(interaction, QApplication::applicationDirPath());
+        form1 = std::make_unique<Form1>(
+            interaction, QApplication::applicationDirPath(),
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
         form1->show();
         QApplication::setQuitOnLastWindowClosed(true);
+        if (!file.isEmpty())
+            form1->openFileOnceShown(file);
     });
     splash->show();
     const int result = app.exec();

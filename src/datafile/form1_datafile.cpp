@@ -99,9 +99,12 @@ void Form1::OpenDataFile()
 {
     prepareDialog(CommonDialog5, QStringLiteral("MOBIRUN Data Open"), st_.datapath);
     const std::optional<QString> chosen = ui_.showOpen(CommonDialog5);
-    if (!chosen)
-        return;
+    if (chosen)
+        openDataFileAt(*chosen);
+}
 
+void Form1::openDataFileAt(const QString& path)
+{
     // The current measurement gives way to the one being opened, kept first if unsaved.
     keepUnsavedWork();
     Picture1->Cls();
@@ -121,7 +124,7 @@ void Form1::OpenDataFile()
         ui_.msgBox(kOpenFailed, toolkit::vbOKOnly);
     };
 
-    const std::optional<QByteArray> bytes = fileBytes(*chosen);
+    const std::optional<QByteArray> bytes = fileBytes(path);
     const std::optional<datafile::Contents> contents =
         bytes ? datafile::readDataFile(*bytes) : std::nullopt;
     const std::optional<datafile::StoredDrawing> drawing =
@@ -149,7 +152,7 @@ void Form1::OpenDataFile()
     if (!PaintGelPicture(st_.fpath)) {
         // A data file moved with its picture copy finds the copy beside it; the path
         // stored in the file stays as it is.
-        const QString beside = datafile::copyPath(*chosen);
+        const QString beside = datafile::copyPath(path);
         if (beside == st_.fpath || !PaintGelPicture(beside)) {
             fail();
             return;

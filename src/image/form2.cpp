@@ -6,9 +6,9 @@
 #include "image/drivelist.h"
 #include "image/filelist.h"
 #include "image/folderlist.h"
+#include "image/imagemessages.h"
 #include "image/picturefolder.h"
 #include "toolkit/canvas.h"
-#include "toolkit/numbertext.h"
 #include "toolkit/picture.h"
 
 #include <QCloseEvent>
@@ -22,11 +22,7 @@
 
 namespace {
 
-const QString kCannotOpen = QStringLiteral("このファイルは、開くことができません。");
 const QString kDriveNotReady = QStringLiteral("ドライブの準備ができていません。");
-const QString kIncomplete = QStringLiteral(
-    "画像ファイルが途中で終わっています。画像の下の部分は正しく表示されません。\n"
-    "このまま開きますか？");
 
 // Window size in twips. It is taken as the client area, so that the preview at the
 // bottom is never cut off by the platform's title bar.
@@ -194,68 +190,26 @@ void Form2::File1_DblClick() { Command1_Click(); }
 void Form2::Command1_Click()
 {
     QString reason;
-    if (openChosenFile(&reason) != Opening::Failed)
+    if (openChosenFile(&reason) != Form1::PictureOpening::Failed)
         return;
     const MessagesOver over(main_.ui(), this, &main_);
-    main_.ui().msgBox(reason.isEmpty() ? kCannotOpen : kCannotOpen + QLatin1Char('\n') + reason);
+    main_.ui().msgBox(reason.isEmpty() ? imagemessages::kCannotOpen
+                                       : imagemessages::kCannotOpen + QLatin1Char('\n') + reason);
 }
 
-Form2::Opening Form2::openChosenFile(QString* reason)
+Form1::PictureOpening Form2::openChosenFile(QString* reason)
 {
-    MeasurementState& st = main_.state();
-    toolkit::Canvas& canvas = *main_.Picture1;
-
-    // A failed open leaves the measurement in progress as it was: its picture on the
-    // canvas and the window size its positions belong to.
-    const QImage previousCanvas = canvas.image();
-    const std::int16_t previousWidth = st.fwide2, previousHeight = st.fheigh2;
-    // An unsaved measurement is kept before anything of it changes.
-    main_.keepUnsavedWork();
-    const auto fail = [&](Opening result = Opening::Failed) {
-        canvas.paintPicture(previousCanvas, 0, 0, previousCanvas.width(), previousCanvas.height());
-        st.fwide2 = previousWidth;
-        st.fheigh2 = previousHeight;
-        return result;
-    };
-
-    canvas.Cls();
-    const std::optional<std::int16_t> width = numbertext::toInteger(main_.outerWidthTwips());
-    const std::optional<std::int16_t> height = numbertext::toInteger(main_.outerHeightTwips());
-    if (!width || !height)
-        return fail();
-    st.fwide2 = *width;
-    st.fheigh2 = *height;
     chosenpath_ = picturefolder::chosenPath(Dir1->path(), File1->fileName());
-    QString error;
-    bool incomplete = false;
-    const QImage picture = toolkit::LoadPicture(chosenpath_, &error, &incomplete);
-    if (picture.isNull()) {
-        // Only a refusal for the picture's size says more than that it cannot be opened.
-        QImageReader header(chosenpath_);
-        header.setDecideFormatFromContent(true);
-        const QSize size = header.size();
-        if (reason && qint64(size.width()) * size.height() > toolkit::kLargestPicturePixels)
-            *reason = error;
-        return fail();
-    }
-    if (incomplete) {
+    Form1::PictureOpening result;
+    {
         const MessagesOver over(main_.ui(), this, &main_);
-        if (main_.ui().msgBox(kIncomplete, toolkit::vbOKCancel) != toolkit::vbOK)
-            return fail(Opening::GivenUp);
+        result = main_.openGelPicture(chosenpath_, reason);
     }
-    main_.PaintGelPicture(picture);
-    for (int index : {btnOpenIndex, btnSettingIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex,
-                      btnHelpIndex})
-        main_.setButtonEnabled(index, true);
-    for (int index : {btnAnalyzeIndex, btnOutputIndex, btnSaveIndex})
-        main_.setButtonEnabled(index, false);
-    st.flag = kPicturePainted;
+    if (result != Form1::PictureOpening::Opened)
+        return result;
     hide();
-    st.fpath = chosenpath_;
-    main_.syokika();
-    main_.markUnchanged();
     giveBackMainWindow();
-    return Opening::Opened;
+    return result;
 }
 
 void Form2::Command2_Click() { leaveWithoutOpening(); }

@@ -1,10 +1,11 @@
 // The image open window: drive, folder and file lists, a preview, Open and Cancel.
 #pragma once
 
+#include "app/form1.h"
+
 #include <QString>
 #include <QWidget>
 
-class Form1;
 class DriveList;
 class FileList;
 class FolderList;
@@ -54,10 +55,7 @@ protected:
 private:
     void Form_Load();
     void createControls();
-    // Opened, failed (with the reason a user can act on, or empty), or given up by the
-    // user (an incomplete picture not wanted).
-    enum class Opening { Opened, Failed, GivenUp };
-    Opening openChosenFile(QString* reason);
+    Form1::PictureOpening openChosenFile(QString* reason);
     void leaveWithoutOpening();
     void giveBackMainWindow();
 

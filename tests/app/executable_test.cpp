@@ -65,3 +65,62 @@ TEST(Executable, CreatesTheDataFolderAndMarkerFileOnceAfterTheSplash)
     EXPECT_EQ(QDir(dir.filePath("MOBIRUN_DATA")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"markerfile"});
 }
+
+namespace {
+
+struct Finished {
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the program to its end with the given arguments and environment changes.
+Finished runToEnd(const QStringList& arguments, const QMap<QString, QString>& environment)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        env.insert(it.key(), it.value());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(MOBIRUN_EXECUTABLE), arguments);
+    process.waitForFinished(20000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+}  // namespace
+
+TEST(Executable, VersionAndHelpPrintWithoutADisplay)
+{
+    // On the X11 platform without a display a window could not even be made.
+    const QMap<QString, QString> noDisplay{{"QT_QPA_PLATFORM", "xcb"}};
+    const Finished version = runToEnd({"--version"}, noDisplay);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QByteArray("MOBI-RUN 2.2\n"));
+    EXPECT_EQ(version.err, QByteArray());
+
+    const Finished help = runToEnd({"--help"}, noDisplay);
+    EXPECT_EQ(help.exitCode, 0);
+    const QString helpPath = QFileInfo(QStringLiteral(MOBIRUN_EXECUTABLE)).absolutePath() + "/help.txt";
+    EXPECT_TRUE(help.out.startsWith("Usage: "));
+    EXPECT_TRUE(help.out.contains("Help: " + helpPath.toLocal8Bit() + "\n")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("[file]"));
+}
+
+TEST(Executable, CommandLineMistakesEndTheProgramWithAReason)
+{
+    const QMap<QString, QString> offscreen{{"QT_QPA_PLATFORM", "offscreen"}};
+    const Finished unknown = runToEnd({"--frobnicate"}, offscreen);
+    EXPECT_EQ(unknown.exitCode, 1);
+    // (The platform may say a word of its own before.)
+    EXPECT_TRUE(unknown.err.endsWith("\nMOBI-RUN: Unknown option 'frobnicate'.\n") ||
+                unknown.err == "MOBI-RUN: Unknown option 'frobnicate'.\n")
+        << unknown.err.toStdString();
+
+    const Finished two = runToEnd({"a.mrd", "b.mrd"}, offscreen);
+    EXPECT_EQ(two.exitCode, 1);
+    EXPECT_TRUE(two.err.endsWith("\nMOBI-RUN: Only one file can be opened at a time.\n") ||
+                two.err == "MOBI-RUN: Only one file can be opened at a time.\n")
+        << two.err.toStdString();
+}

@@ -142,16 +142,37 @@ TEST(Form1Start, ExistingDataFolderAndMarkerFileAreKept)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
-TEST(Form1Start, DataFolderThatCannotBeCreatedIsReported)
+TEST(Form1Start, AFolderThatCannotHoldTheDataFolderLeadsToTheUsersDataLocation)
+{
+    // As an installed program's folder is for its users; the place is chosen silently.
+    QTemporaryDir dir;
+    writeBytes(dir.path() + "/usr", "a file, so that no folder can be made under it");
+    const QString user = dir.path() + "/home/.local/share/MOBI-RUN";
+    ScriptedInteraction ui;
+    Form1 form(ui, dir.path() + "/usr/bin", user);
+    EXPECT_EQ(form.state().apppath, dir.path() + "/usr/bin/");
+    EXPECT_EQ(form.state().datapath, user + "/MOBIRUN_DATA/");
+    EXPECT_EQ(form.state().markerpath, user + "/MOBIRUN_DATA/markerfile");
+    EXPECT_EQ(readBytes(form.state().markerpath), QByteArray("\"\"\r\n"));
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(toolbarRow(form), "100000101");
+
+    // The dialogs of Save and Data open start in it.
+    form.Toolbar1_ButtonClick("btnFileOpen");
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].dialog.initDir, user + "/MOBIRUN_DATA/");
+}
+
+TEST(Form1Start, DataFolderThatCannotBeCreatedAnywhereIsReported)
 {
     QTemporaryDir dir;
     writeBytes(dir.path() + "/MOBIRUN_DATA", "not a folder");
+    writeBytes(dir.path() + "/home", "not a folder either");
     ScriptedInteraction ui;
-    Form1 form(ui, dir.path());
+    Form1 form(ui, dir.path(), dir.path() + "/home/data");
     ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_TRUE(ui.messages().at(0).startsWith(QStringLiteral("データフォルダーを作成できませんでした。\n")));
     EXPECT_EQ(ui.messages().at(0),
-              QStringLiteral("データフォルダーを作成できませんでした。\n%1/MOBIRUN_DATA/\nFile exists\n"
+              QStringLiteral("データフォルダーを作成できませんでした。\n%1/home/data/MOBIRUN_DATA/\nNot a directory\n"
                              "測定はできますが、マーカーの記憶とデータの保存先の既定はありません。")
                   .arg(QDir(dir.path()).absolutePath()));
     EXPECT_EQ(ui.calls.at(0).style, 0);

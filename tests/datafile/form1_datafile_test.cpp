@@ -632,3 +632,39 @@ TEST_F(DataFileCommands, UnsavedWorkIsKeptInTheRecoveredFolderBeforeItIsReplaced
     form().close();
     EXPECT_EQ(recovered().size(), 2);
 }
+
+TEST_F(DataFileCommands, ADataFileNamedOnTheCommandLineOpensAsFromTheDialog)
+{
+    makeMeasurement();
+    save(dataPath("run1.mrd"));
+    const Snapshot saved = snapshot();
+
+    // A fresh start of the program with the file's name.
+    f.form.reset();
+    f.form = std::make_unique<Form1>(ui(), f.appDir());
+    form().show();
+    ui().clearCalls();
+    form().openFile(dataPath("run1.mrd"));
+
+    EXPECT_TRUE(ui().calls.empty());  // no dialog, no message
+    EXPECT_EQ(st().flag, kSamplePicking);
+    const Snapshot opened = snapshot();
+    EXPECT_EQ(opened.lists, saved.lists);
+    EXPECT_EQ(opened.comment, saved.comment);
+    EXPECT_EQ(st().fpath, dataPath("run1.gim"));
+    EXPECT_EQ(buttons(), std::vector<bool>({true, false, true, true, true, true, true, true, true}));
+    EXPECT_EQ(form().Picture1->pixel(150, 95), qRgb(0, 255, 0));  // a sample's cross
+}
+
+TEST_F(DataFileCommands, ADataFileOnTheCommandLineThatCannotBeOpenedGivesTheMessageAndACleanStart)
+{
+    writeBytes(dataPath("broken.MRD"), "\"only a path\"\r\n");
+    for (const QString& name : {QStringLiteral("missing.mrd"), QStringLiteral("broken.MRD")}) {
+        SCOPED_TRACE(name.toStdString());
+        ui().clearCalls();
+        form().openFile(dataPath(name));
+        EXPECT_EQ(ui().messages(), QStringList{kOpenFailed});
+        EXPECT_EQ(ui().calls.size(), 1u);  // the message alone, no dialog
+        expectCleanStart();
+    }
+}

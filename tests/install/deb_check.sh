@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder with CPack and checks its name, its
+# dependencies and its files. Arguments: the build folder.
+set -euo pipefail
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+failures=0
+check() {  # check WHAT COMMAND...
+  local what=$1; shift
+  if "$@"; then echo "PASS $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
+}
+
+(cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >/dev/null)
+deb=$out/mobirun_2.2_amd64.deb
+check "the package's name" test -f "$deb"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+check "the package" test "$(field Package) $(field Version) $(field Architecture)" = "mobirun 2.2 amd64"
+check "the description" test "$(field Description)" = "estimate molecular masses from the bands of a gel
+ MOBI-RUN measures how far the bands of an electrophoresis gel have migrated and
+ estimates their molecular mass from marker bands of known mass."
+depends=$(field Depends)
+names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libxcb1 qt6-qpa-plugins; do
+  check "depends on $package" grep -qxF "$package" <<<"$names"
+done
+check "LibreOffice only suggested" test "$(field Suggests)" = "libreoffice-calc"
+check "LibreOffice not depended on" test "$(grep -c libreoffice <<<"$depends$(field Recommends)")" = 0
+
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
+expected="./usr/bin/mobirun
+./usr/share/applications/mobirun.desktop
+./usr/share/icons/hicolor/256x256/apps/mobirun.png
+./usr/share/icons/hicolor/48x48/apps/mobirun.png
+./usr/share/icons/hicolor/scalable/apps/mobirun.svg
+./usr/share/metainfo/org.mobirun.mobirun.metainfo.xml
+./usr/share/mime/packages/mobirun.xml
+./usr/share/mobirun/help.txt"
+check "the package's files" test "$files" = "$expected"
+
+[[ $failures -eq 0 ]]
