@@ -226,8 +226,22 @@ std::vector<PlotPoint> paint(QPainter& painter, const QRectF& area,
     const auto lineY = [&](double rfValue) {
         return mass.at((fit.constant + fit.slope * rfValue) / std::log(10.0), plot.bottom(), plot.top());
     };
-    painter.setPen(QPen(kLineColour, 1.5));
-    painter.drawLine(QPointF(plot.left(), lineY(rf.low)), QPointF(plot.right(), lineY(rf.high)));
+    // Cut to the plot by hand: an SVG drawing keeps no clipping.
+    double from = rf.low, to = rf.high;
+    const double ln10 = std::log(10.0);
+    if (fit.slope != 0) {
+        const double atLow = (mass.low * ln10 - fit.constant) / fit.slope;
+        const double atHigh = (mass.high * ln10 - fit.constant) / fit.slope;
+        from = std::max(from, std::min(atLow, atHigh));
+        to = std::min(to, std::max(atLow, atHigh));
+    } else if (fit.constant < mass.low * ln10 || fit.constant > mass.high * ln10) {
+        to = from;
+    }
+    if (from < to) {
+        painter.setPen(QPen(kLineColour, 1.5));
+        painter.drawLine(QPointF(rf.at(from, plot.left(), plot.right()), lineY(from)),
+                         QPointF(rf.at(to, plot.left(), plot.right()), lineY(to)));
+    }
 
     // Where every band goes: samples first, markers after, so that markers are drawn
     // over samples and win a click on a shared spot.

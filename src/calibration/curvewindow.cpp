@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -65,7 +66,8 @@ CurveWindow::CurveWindow(Form1& main) : QWidget(&main, Qt::Window), main_(main)
     markerTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     markerTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     markerTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    markerTable->setMaximumHeight(markerTable->fontMetrics().height() * 9);
+    // A row click shows its band on the picture; the table itself keeps no cursor.
+    markerTable->setFocusPolicy(Qt::NoFocus);
     noteLabel = new QLabel(
         QStringLiteral("検量線の値は、マーカーの Rf で検量線が与える分子量です。"
                        "誤差が %1 % を超えるマーカーは赤で示します。")
@@ -174,6 +176,12 @@ void CurveWindow::fillTable()
         }
         ++row;
     }
+    // Every marker in view up to a ladder of ten; longer ones scroll.
+    markerTable->resizeRowsToContents();
+    int height = markerTable->horizontalHeader()->sizeHint().height() + 2 * markerTable->frameWidth();
+    for (int r = 0; r < std::min(markerTable->rowCount(), 10); ++r)
+        height += markerTable->rowHeight(r);
+    markerTable->setFixedHeight(height);
 }
 
 void CurveWindow::pointClicked(bool sample, int index)
@@ -198,6 +206,8 @@ void CurveWindow::showBeside()
         QRect available = QRect(QPoint(0, 0), size());
         if (const QScreen* screen = main_.screen())
             available = screen->availableGeometry();
+        // A large scale on a small screen: the window still fits.
+        resize(std::min(width(), available.width()), std::min(height(), available.height() - 40));
         int x = main.right() + 1;
         if (x + width() > available.right())
             x = main.left() - width() - 1;
