@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace curveplot {
 namespace {
@@ -78,26 +79,52 @@ double tickStep(double span)
 // The mass texts of the axis: plain numbers, up to 15 significant digits.
 QString massLabel(double mass) { return numbertext::doubleText(mass); }
 
-// Labels of points, moved up in steps until they overlap none placed before.
+// Labels of points, moved down or up in steps until they overlap none placed before.
+// The placed boxes are kept by cells of a grid, so that a thousand samples are
+// labelled as fast as a few.
 class LabelPlacer {
 public:
-    explicit LabelPlacer(const QRectF& bounds) : bounds_(bounds) {}
+    LabelPlacer(const QRectF& bounds, double cellHeight)
+        : bounds_(bounds), cellWidth_(std::max(cellHeight * 4, 16.0)), cellHeight_(std::max(cellHeight, 4.0))
+    {
+    }
     std::optional<QRectF> place(QRectF box)
     {
+        const double step = box.height() + 2 * kPointRadius;
         for (int attempt = 0; attempt < 4; ++attempt) {
-            if (bounds_.contains(box) && std::none_of(placed_.begin(), placed_.end(),
-                                                      [&](const QRectF& r) { return r.intersects(box); })) {
-                placed_.push_back(box);
+            if (bounds_.contains(box) && free(box)) {
+                forCells(box, [&](std::vector<QRectF>& cell) {
+                    cell.push_back(box);
+                    return false;
+                });
                 return box;
             }
-            box.translate(0, attempt % 2 == 0 ? box.height() + 2 * kPointRadius : -(box.height() + 2 * kPointRadius) * 2);
+            box.translate(0, attempt % 2 == 0 ? step : -2 * step);
         }
         return std::nullopt;
     }
 
 private:
+    bool free(const QRectF& box)
+    {
+        return !forCells(box, [&](std::vector<QRectF>& cell) {
+            return std::any_of(cell.begin(), cell.end(), [&](const QRectF& r) { return r.intersects(box); });
+        });
+    }
+    // Calls visit on every cell the box touches until one returns true.
+    template <typename Visit> bool forCells(const QRectF& box, Visit&& visit)
+    {
+        const auto cell = [](double value, double size) { return static_cast<long long>(std::floor(value / size)); };
+        for (long long row = cell(box.top(), cellHeight_); row <= cell(box.bottom(), cellHeight_); ++row)
+            for (long long column = cell(box.left(), cellWidth_); column <= cell(box.right(), cellWidth_); ++column)
+                if (visit(cells_[(row << 32) ^ column]))
+                    return true;
+        return false;
+    }
+
     QRectF bounds_;
-    std::vector<QRectF> placed_;
+    double cellWidth_, cellHeight_;
+    std::unordered_map<long long, std::vector<QRectF>> cells_;
 };
 
 void drawDiamond(QPainter& painter, const QPointF& at)
@@ -263,7 +290,7 @@ std::vector<PlotPoint> paint(QPainter& painter, const QRectF& area,
     // Labels under the points; marker labels placed first, they matter most where
     // labels crowd.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    LabelPlacer labels(plot);
+    LabelPlacer labels(plot, line);
     const auto label = [&](const QPointF& at, const QString& caption, const QColor& colour) {
         const QRectF box(at.x() + kPointRadius + 2, at.y() - kPointRadius - line,
                          metrics.horizontalAdvance(caption) + 2, line);
@@ -362,7 +389,8 @@ Plot::Plot(QWidget* parent) : QWidget(parent)
 void Plot::setFigures(const calibration::CurveFigures& figures)
 {
     figures_ = figures;
-    layoutPoints();
+    // The next paint places the points; a click before it places them first.
+    pointsStale_ = true;
     update();
 }
 
@@ -375,24 +403,30 @@ void Plot::layoutPoints()
     scratch.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
     QPainter painter(&scratch);
     points_ = paint(painter, QRectF(rect()), figures_, font());
+    pointsStale_ = false;
 }
 
 void Plot::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     points_ = paint(painter, QRectF(rect()), figures_, font());
+    pointsStale_ = false;
 }
 
 void Plot::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    if (pointsStale_)
+        layoutPoints();
     if (const auto point = pointAt(points_, event->position()))
         emit pointClicked(point->sample, point->index);
 }
 
 void Plot::mouseMoveEvent(QMouseEvent* event)
 {
+    if (pointsStale_)
+        return;
     setCursor(pointAt(points_, event->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

@@ -52,7 +52,7 @@ public:
 
     void setFigures(const calibration::CurveFigures& figures);
     const calibration::CurveFigures& figures() const { return figures_; }
-    // Where the points are in the widget, as last painted.
+    // Where the points are in the widget, as last painted or laid out.
     const std::vector<PlotPoint>& points() const { return points_; }
     // Paints into the widget's own image now, so that points() fits the current size.
     void layoutPoints();
@@ -71,6 +71,7 @@ protected:
 private:
     calibration::CurveFigures figures_;
     std::vector<PlotPoint> points_;
+    bool pointsStale_ = true;  // the figures changed since the points were placed
 };
 
 }  // namespace curveplot

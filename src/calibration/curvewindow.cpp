@@ -115,7 +115,8 @@ CurveWindow::CurveWindow(Form1& main) : QWidget(&main, Qt::Window), main_(main)
 
 void CurveWindow::scheduleRefresh()
 {
-    if (refreshPending_)
+    // A closed window catches up when it is shown again.
+    if (refreshPending_ || !isVisible())
         return;
     refreshPending_ = true;
     QTimer::singleShot(0, this, [this] {
