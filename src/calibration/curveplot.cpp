@@ -4,14 +4,13 @@
 
 #include "toolkit/numbertext.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QSvgGenerator>
-#include <QBuffer>
 #include <QSaveFile>
+#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
