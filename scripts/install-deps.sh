@@ -2,7 +2,7 @@
 # Installs the Debian packages MOBI-RUN needs to build, run and test, when any is missing.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n qt6-image-formats-plugins libxcb1-dev libgtest-dev libgmock-dev
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n qt6-image-formats-plugins qt6-svg-dev libxcb1-dev libgtest-dev libgmock-dev
           fonts-noto-cjk fonts-dejavu-core poppler-utils
           dpkg-dev file desktop-file-utils appstream shared-mime-info)
 if [[ "${1:-}" == "--with-tools" ]]; then

@@ -6,6 +6,7 @@
 #include "app/commandline.h"
 #include "app/helpwindow.h"
 #include "app/layout.h"
+#include "calibration/curvewindow.h"
 #include "datafile/recovery.h"
 #include "canvas/canvasmessages.h"
 #include "canvas/form3.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStringListModel>
@@ -78,6 +80,30 @@ std::vector<ToolbarEntry> toolbarEntries()
     };
 }
 
+// Curve's own icon where the desktop's theme has no chart: points on a falling line.
+QIcon curveIcon()
+{
+    QIcon icon;
+    for (const int side : {16, 32}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double u = side / 16.0;
+        painter.setPen(QPen(QColor(96, 96, 96), u));
+        painter.drawLine(QPointF(1.5 * u, 1 * u), QPointF(1.5 * u, 14.5 * u));
+        painter.drawLine(QPointF(1.5 * u, 14.5 * u), QPointF(15 * u, 14.5 * u));
+        painter.setPen(QPen(QColor(64, 64, 64), 1.2 * u));
+        painter.drawLine(QPointF(3 * u, 3 * u), QPointF(14.5 * u, 12.5 * u));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 255));
+        for (const QPointF at : {QPointF(4.5, 4.8), QPointF(8.5, 7.4), QPointF(12.5, 11.4)})
+            painter.drawEllipse(at * u, 1.8 * u, 1.8 * u);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 int twips(int pixels) { return pixels * layout::kTwipsPerPixel; }
 
 // The window sizes are kept in 16-bit fields of twips, frame included.
@@ -103,6 +129,8 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
 
 Form1::~Form1()
 {
+    // The curve window follows the lists, which go before Qt deletes the children.
+    delete curveWindow_.data();
     form3_.reset();
     form2_.reset();
 }
@@ -118,25 +146,34 @@ void Form1::createToolbar()
     addToolBar(Qt::TopToolBarArea, Toolbar1);
     setContextMenuPolicy(Qt::NoContextMenu);
 
+    const auto addButton = [this](const QString& key, const char* caption, const QString& toolTip,
+                                  const QIcon& icon, const QKeySequence& shortcut) {
+        QAction* action = Toolbar1->addAction(icon, QString::fromLatin1(caption));
+        action->setObjectName(key);
+        action->setData(key);
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setToolTip(toolTip);
+        connect(action, &QAction::triggered, this, [this, key] {
+            if (isEnabled())
+                Toolbar1_ButtonClick(key);
+        });
+    };
     for (const ToolbarEntry& entry : toolbarEntries()) {
         if (QString::fromLatin1(entry.key).isEmpty()) {
             Toolbar1->addSeparator();
             continue;
         }
-        const QIcon icon =
-            QIcon::fromTheme(QString::fromLatin1(entry.themeIcon), style()->standardIcon(entry.fallbackIcon));
-        QAction* action = Toolbar1->addAction(icon, QString::fromLatin1(entry.caption));
-        const QString key = QString::fromLatin1(entry.key);
-        action->setObjectName(key);
-        action->setData(key);
-        action->setShortcut(entry.shortcut);
-        action->setShortcutContext(Qt::WindowShortcut);
-        action->setToolTip(entry.toolTip);
-        connect(action, &QAction::triggered, this, [this, key] {
-            if (isEnabled())
-                Toolbar1_ButtonClick(key);
-        });
+        addButton(QString::fromLatin1(entry.key), entry.caption, entry.toolTip,
+                  QIcon::fromTheme(QString::fromLatin1(entry.themeIcon),
+                                   style()->standardIcon(entry.fallbackIcon)),
+                  entry.shortcut);
     }
+    // The standard curve comes after the twelve, which keep their indexes.
+    Toolbar1->addSeparator();
+    addButton(QStringLiteral("btnCurve"), "Curve", QStringLiteral("検量線"),
+              QIcon::fromTheme(QStringLiteral("office-chart-line"), curveIcon()),
+              QKeySequence(Qt::CTRL | Qt::Key_K));
 }
 
 QAction* Form1::button(int index) const
@@ -255,6 +292,12 @@ void Form1::Form_Load()
     for (int index : {btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex, btnOutputIndex,
                       btnSaveIndex})
         setButtonEnabled(index, false);
+    // Curve follows the marker count from now on, whatever step changes it.
+    QStringListModel* markers = st_.List5.model();
+    connect(markers, &QAbstractItemModel::rowsInserted, this, &Form1::updateCurveButton);
+    connect(markers, &QAbstractItemModel::rowsRemoved, this, &Form1::updateCurveButton);
+    connect(markers, &QAbstractItemModel::modelReset, this, &Form1::updateCurveButton);
+    updateCurveButton();
     markUnchanged();
 }
 
@@ -419,11 +462,15 @@ void Form1::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         Form_Resize();
+    if (event->type() == QEvent::EnabledChange)
+        updateCurveButton();
 }
 
 void Form1::closeEvent(QCloseEvent* event)
 {
     keepUnsavedWork();
+    if (curveWindow_)
+        curveWindow_->close();
     destroySettingsWindow();
     destroyImageOpenWindow();
     event->accept();
@@ -497,6 +544,9 @@ void Form1::Toolbar1_ButtonClick(const QString& key)
         OpenDataFile();
     else if (key == QLatin1String("btnHelp"))
         help();
+    else if (key == QLatin1String("btnCurve"))
+        showCurveWindow();
+    updateCurveButton();
 }
 
 void Form1::startSetting()

@@ -21,6 +21,7 @@ class QToolBar;
 class Form2;
 class Form3;
 class HelpWindow;
+class CurveWindow;
 
 namespace toolkit { class Canvas; }
 namespace calibration { struct Line; }
@@ -36,6 +37,8 @@ enum ToolbarButton : int {
     btnFileOpenIndex = 9,
     btnSaveIndex = 10,
     btnHelpIndex = 12,
+    // After a separator (13) at the end: the standard curve window.
+    btnCurveIndex = 14,
 };
 
 class Form1 : public QMainWindow {
@@ -121,6 +124,16 @@ public:
 
     // The selected entry of a result list view, -1 when none.
     static int listIndex(const QListView* view);
+    // Selects an entry of the sample (List1) or marker (List5) list as a click on it
+    // does, with the same highlight on the canvas.
+    void selectListEntry(bool sample, int row);
+
+    // The standard curve window (btnCurve), while it exists.
+    CurveWindow* curveWindow() const;
+    void showCurveWindow();
+    // Curve is enabled with two or more markers whenever the toolbar takes commands:
+    // not while the range is entered, nor while a secondary window holds the main window.
+    void updateCurveButton();
 
     // Window geometry in twips; setting a size runs the resize step before returning.
     int outerWidthTwips() const;
@@ -142,6 +155,8 @@ public:
 
     // File dialogs: printer (2), CSV save (3), data save (4), data open (5).
     toolkit::CommonDialog CommonDialog3, CommonDialog4, CommonDialog5;
+    // The curve window's image save dialog.
+    toolkit::CommonDialog CommonDialogCurve;
 
     // The secondary windows, while they exist.
     Form2* imageOpenWindow() const { return form2_.get(); }
@@ -215,6 +230,7 @@ private:
     QString redrawFailure_;  // the picture's path and the reason the last redraw failed
     QPointer<HelpWindow> helpWindow_;  // the help shown by the program itself, while open
     bool unsaved_ = false;  // the measurement changed since it was saved or opened
+    QPointer<CurveWindow> curveWindow_;
     bool listClickHandled_ = false;  // the press already reported a changed selection
     QString pendingFile_;  // named on the command line, to open once the window is up
 };

@@ -128,6 +128,8 @@ void Form1::Picture1_MouseDown(int button, int, float x, float y)
     } else if (button == 2 && (st_.flag == kMarkerEntry || st_.flag == kSamplePicking)) {
         showSettingsWindow();
     }
+    // A range entered or re-set, and a marker added, change what Curve may do.
+    updateCurveButton();
 }
 
 void Form1::Picture1_MouseMove(int, int, float x, float y)

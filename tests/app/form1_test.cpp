@@ -77,9 +77,11 @@ TEST(Form1Start, CaptionToolbarAndStartState)
         {9, "btnFileOpen", "Data open", "データファイルを開く", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
         {10, "btnSave", "Save", "現在の状態をファイルに保存", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {12, "btnHelp", "Help", "ﾍﾙﾌﾟ", QKeySequence(Qt::Key_F1)},
+        {14, "btnCurve", "Curve", "検量線", QKeySequence(Qt::CTRL | Qt::Key_K)},
     };
-    ASSERT_EQ(form.toolbar()->actions().size(), 12);
-    for (int separator : {5, 8, 11})
+    // The twelve, then a separator and Curve.
+    ASSERT_EQ(form.toolbar()->actions().size(), 14);
+    for (int separator : {5, 8, 11, 13})
         EXPECT_TRUE(form.button(separator)->isSeparator()) << separator;
     for (const Button& b : buttons) {
         const QAction* action = form.button(b.index);
@@ -92,6 +94,7 @@ TEST(Form1Start, CaptionToolbarAndStartState)
     }
 
     EXPECT_EQ(toolbarRow(form), "100000101");
+    EXPECT_FALSE(form.buttonEnabled(btnCurveIndex));
     const MeasurementState& st = form.state();
     EXPECT_EQ(st.flag, 0);
     EXPECT_EQ(st.flag2, 0);

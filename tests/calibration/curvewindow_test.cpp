@@ -1,0 +1,292 @@
+// The standard curve window on a measurement made by mouse: the Curve button along the
+// workflow, the figures following every change, a click on a point, Copy and Save.
+#include "canvas/measurementfixture.h"
+
+#include "calibration/curveplot.h"
+#include "calibration/curvewindow.h"
+#include "image/form2.h"
+#include "toolkit/numbertext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+using namespace scenario;
+
+namespace {
+
+const QString kTooFew = "分子量マーカーが２点以上ないため、検量線を引けません。";
+
+struct CurveWindowTest : MeasurementFixture {
+    bool curveOn() { return form().buttonEnabled(btnCurveIndex); }
+
+    CurveWindow& openCurve()
+    {
+        form().Toolbar1_ButtonClick("btnCurve");
+        CurveWindow* window = form().curveWindow();
+        EXPECT_NE(window, nullptr);
+        EXPECT_TRUE(window && window->isVisible());
+        return *window;
+    }
+
+    // What the window shows once the step that changed the measurement has ended.
+    static void settle() { QCoreApplication::processEvents(); }
+
+    static QList<QStringList> table(const CurveWindow& window)
+    {
+        QList<QStringList> rows;
+        for (int row = 0; row < window.markerTable->rowCount(); ++row) {
+            QStringList texts;
+            for (int column = 0; column < window.markerTable->columnCount(); ++column)
+                texts << window.markerTable->item(row, column)->text();
+            rows << texts;
+        }
+        return rows;
+    }
+
+    static std::optional<curveplot::PlotPoint> point(const CurveWindow& window, bool sample, int index)
+    {
+        for (const curveplot::PlotPoint& p : window.plot->points())
+            if (p.sample == sample && p.index == index)
+                return p;
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+TEST_F(CurveWindowTest, CurveFollowsTheMarkersAndTheToolbarsDisabledPhases)
+{
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QString row;
+        bool curve;
+    };
+    const Step steps[] = {
+        {"picture opened", [] {}, kRowOpened, false},
+        {"Setting", [&] { form().Toolbar1_ButtonClick("btnSetting"); }, kRowAllOff, false},
+        {"start line", [&] { line(10, 20, 310, 20); }, kRowAllOff, false},
+        {"end line", [&] { line(10, 220, 310, 220); }, kRowMarkerEntry, false},
+        {"one marker", [&] { marker(40, 60, "100"); }, "+1 -2 -3 +4 +6 -7 +9 -10 +12", false},
+        {"two markers", [&] { marker(60, 140, "25"); }, "+1 -2 +3 +4 +6 +7 +9 -10 +12", true},
+        {"Analyze", [&] { form().Toolbar1_ButtonClick("btnAnalyze"); }, "+1 -2 +3 +4 +6 +7 +9 -10 +12", true},
+        {"settings window", [&] { rightClick(390, 340); }, "+1 -2 +3 +4 +6 +7 +9 -10 +12", false},
+        {"its range re-set", [&] { form().settingsWindow()->Command1_Click(); deleteDeferred(); },
+         kRowAllOff, false},
+        {"new start line", [&] { line(10, 30, 310, 30); }, kRowAllOff, false},
+        {"new end line", [&] { line(10, 230, 310, 230); }, "+1 -2 +3 +4 +6 +7 +9 +10 +12", true},
+        {"settings window again", [&] { rightClick(390, 340); }, "+1 -2 +3 +4 +6 +7 +9 +10 +12", false},
+        {"adding markers", [&] { form().settingsWindow()->Command2_Click(); deleteDeferred(); },
+         "+1 -2 +3 +4 +6 -7 +9 -10 +12", true},
+        {"image open window", [&] { form().Toolbar1_ButtonClick("btnOpen"); },
+         "+1 -2 +3 +4 +6 -7 +9 -10 +12", false},
+        {"left without a picture", [&] { form().imageOpenWindow()->Command2_Click(); },
+         "+1 -2 +3 +4 +6 -7 +9 -10 +12", true},
+        {"Reset", [&] { form().Toolbar1_ButtonClick("btnReset"); }, kRowOpened, false},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(row(form()), step.row) << step.what;
+        EXPECT_EQ(curveOn(), step.curve) << step.what;
+    }
+}
+
+TEST_F(CurveWindowTest, ShowsTheFiguresAndFollowsEveryChange)
+{
+    setUpMarkers();
+    pickSamples();
+    CurveWindow& window = openCurve();
+    EXPECT_EQ(window.windowTitle(), "検量線");
+    EXPECT_FALSE(window.notDrawnLabel->isVisible());
+    EXPECT_TRUE(window.plot->isVisible());
+    // Four markers on one line: the least squares leave the slope's last digit to rounding,
+    // the same in the window as in the measurement.
+    EXPECT_EQ(window.summaryLabel->text().toStdString(),
+              "ln(分子量) = 切片 + 傾き × Rf\n傾き -3.46573590279972　　切片 5.29831736654804　　R² 1");
+    EXPECT_EQ(window.figures().calibration.slope, st().fitslope);
+    EXPECT_EQ(window.figures().calibration.constant, st().fitconst);
+    EXPECT_EQ(table(window), (QList<QStringList>{{"", "100", "0.200", "100", "0.0"},
+                                                 {"", "25", "0.600", "25", "0.0"},
+                                                 {"", "50", "0.400", "50", "0.0"},
+                                                 {"", "12.5", "0.800", "12.5", "0.0"}}));
+    EXPECT_EQ(window.figures().samples.size(), 3u);
+
+    // A marker added at Rf 0.5 with 45 typed where the line says 35.36: it alone is off.
+    rightClick(390, 340);
+    form().settingsWindow()->Command2_Click();
+    deleteDeferred();
+    marker(120, 120, "45");
+    settle();
+    EXPECT_EQ(window.summaryLabel->text().toStdString(),
+              "ln(分子量) = 切片 + 傾き × Rf\n傾き -3.46573590279973　　切片 5.34655998147247　　R² 0.980992008936512");
+    EXPECT_EQ(table(window), (QList<QStringList>{{"", "100", "0.200", "104.94", "+4.9"},
+                                                 {"", "25", "0.600", "26.23", "+4.9"},
+                                                 {"", "50", "0.400", "52.47", "+4.9"},
+                                                 {"", "12.5", "0.800", "13.11", "+4.9"},
+                                                 {"!", "45", "0.500", "37.1", "-17.5"}}));
+    EXPECT_EQ(window.markerTable->item(4, 1)->foreground().color(), curveplot::kSuspectColour);
+
+    // Deleting it brings the line back.
+    select(form().List5View, 4);
+    form().List5_MouseDown(2);
+    settle();
+    EXPECT_EQ(window.markerTable->rowCount(), 4);
+    EXPECT_TRUE(window.summaryLabel->text().endsWith("R² 1"));
+
+    // A sample deleted leaves the plot.
+    select(form().List1View, 1);
+    form().List1_MouseDown(2);
+    settle();
+    EXPECT_EQ(window.figures().samples.size(), 2u);
+
+    // Reset: no markers, one line instead of a plot.
+    form().Toolbar1_ButtonClick("btnReset");
+    settle();
+    EXPECT_TRUE(window.notDrawnLabel->isVisible());
+    EXPECT_EQ(window.notDrawnLabel->text(), kTooFew);
+    EXPECT_FALSE(window.plot->isVisible());
+    EXPECT_FALSE(window.markerTable->isVisible());
+    EXPECT_FALSE(window.copyButton->isEnabled());
+    EXPECT_FALSE(window.saveButton->isEnabled());
+}
+
+TEST_F(CurveWindowTest, FollowsADataFileOpened)
+{
+    setUpMarkers();
+    pickSamples();
+    const QString path = f.appDir() + "/gel.mrd";
+    ui().fileAnswers.push_back(path);
+    form().Toolbar1_ButtonClick("btnSave");
+    CurveWindow& window = openCurve();
+    form().Toolbar1_ButtonClick("btnReset");
+    settle();
+    ASSERT_TRUE(window.figures().notDrawn);
+
+    ui().fileAnswers.push_back(path);
+    form().Toolbar1_ButtonClick("btnFileOpen");
+    settle();
+    EXPECT_FALSE(window.figures().notDrawn);
+    // The file keeps the coefficients to 15 digits, as the window shows them.
+    EXPECT_EQ(numbertext::doubleText(window.figures().calibration.slope),
+              numbertext::doubleText(st().fitslope));
+    EXPECT_EQ(numbertext::doubleText(window.figures().calibration.constant),
+              numbertext::doubleText(st().fitconst));
+    EXPECT_EQ(window.markerTable->rowCount(), 4);
+    EXPECT_EQ(window.figures().samples.size(), 3u);
+    EXPECT_TRUE(curveOn());
+}
+
+TEST_F(CurveWindowTest, ClickOnAPointHighlightsItsBandAsTheListDoes)
+{
+    setUpMarkers();
+    pickSamples();
+    CurveWindow& window = openCurve();
+    window.resize(560, 680);
+    settle();
+    window.plot->layoutPoints();
+
+    // Marker 1 at (60, 140), then sample 2 at (300, 200), then marker 1 again; then
+    // sample 0, which lies under marker 2 (Rf 0.4, mass 50): the marker drawn on top wins.
+    struct Step {
+        bool sample;
+        int index;     // the point clicked
+        QListView* view;
+        int selected;  // the entry selected then
+        QPoint red;
+        std::optional<QPoint> blue, green;
+    };
+    const Step steps[] = {
+        {false, 1, form().List5View, 1, {60, 140}, std::nullopt, std::nullopt},
+        {true, 2, form().List1View, 2, {300, 200}, QPoint(60, 140), std::nullopt},
+        {false, 1, form().List5View, 1, {60, 140}, std::nullopt, QPoint(300, 200)},
+        {true, 0, form().List5View, 2, {80, 100}, QPoint(60, 140), std::nullopt},
+    };
+    for (const Step& step : steps) {
+        const auto p = point(window, step.sample, step.index);
+        ASSERT_TRUE(p);
+        QTest::mouseClick(window.plot, Qt::LeftButton, {}, p->at.toPoint());
+        EXPECT_EQ(Form1::listIndex(step.view), step.selected);
+        EXPECT_EQ(pixel(step.red.x() - 5, step.red.y()), QColor(255, 0, 0));
+        if (step.blue) {
+            EXPECT_EQ(pixel(step.blue->x() - 5, step.blue->y()), QColor(0, 0, 255));
+        }
+        if (step.green) {
+            EXPECT_EQ(pixel(step.green->x() - 5, step.green->y()), QColor(0, 255, 0));
+        }
+    }
+    EXPECT_EQ(st().mselx, 80);
+    EXPECT_EQ(st().msely, 100);
+}
+
+TEST_F(CurveWindowTest, PlotShowsMarkersSamplesAndTheOddMarkerInTheirColours)
+{
+    setUpMarkers();
+    pickSamples();
+    rightClick(390, 340);
+    form().settingsWindow()->Command2_Click();
+    deleteDeferred();
+    marker(120, 120, "45");
+    CurveWindow& window = openCurve();
+
+    QImage image(400, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const std::vector<curveplot::PlotPoint> points =
+        curveplot::paint(painter, QRectF(0, 0, 400, 300), window.figures(), window.font());
+    painter.end();
+    std::vector<std::tuple<bool, int, QColor>> expected = {
+        {false, 0, curveplot::kMarkerColour}, {false, 3, curveplot::kMarkerColour},
+        {false, 4, curveplot::kSuspectColour}, {true, 1, curveplot::kSampleColour},
+        {true, 2, curveplot::kSampleColour}};
+    for (const auto& [sample, index, colour] : expected) {
+        const auto p = std::find_if(points.begin(), points.end(), [&](const curveplot::PlotPoint& q) {
+            return q.sample == sample && q.index == index;
+        });
+        ASSERT_NE(p, points.end());
+        EXPECT_EQ(QColor(image.pixel(p->at.toPoint())), colour) << sample << index;
+    }
+}
+
+TEST_F(CurveWindowTest, CopyAndSaveThePlot)
+{
+    setUpMarkers();
+    CurveWindow& window = openCurve();
+    window.resize(560, 680);
+
+    window.copyButton->click();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), window.plotImage().size());
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), window.plotImage());
+
+    const QString png = f.appDir() + "/curve.png";
+    const QString svg = f.appDir() + "/curve.svg";
+    ui().fileAnswers = {png, svg, f.appDir()};
+    window.saveButton->click();
+    const RecordedCall& call = ui().calls.back();
+    EXPECT_EQ(call.kind, RecordedCall::ShowSave);
+    EXPECT_EQ(call.dialog.dialogTitle, "検量線の保存");
+    EXPECT_EQ(call.dialog.filter, "PNG, SVG|*.png *.svg");
+    const QImage saved(png);
+    EXPECT_EQ(saved.size(), window.plot->size() * 2);
+
+    window.saveButton->click();
+    const QByteArray bytes = readBytes(svg);
+    EXPECT_TRUE(bytes.contains("<svg")) << bytes.left(200).toStdString();
+    EXPECT_TRUE(bytes.contains("<title>検量線</title>"));
+
+    // A folder cannot be written as an image.
+    ui().clearCalls();
+    window.saveButton->click();
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_TRUE(ui().messages().front().startsWith("検量線の画像を保存できませんでした。\n" +
+                                                  QDir::toNativeSeparators(f.appDir()) + "\n"));
+}
