@@ -8,3 +8,9 @@ cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DMOBIRUN_
 cmake --build build-tests -j"$(nproc)"
 cd build-tests
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+cd ..
+# A minute of fuzzing Data open under the sanitizers (see README); 0 leaves it out.
+fuzz_seconds="${MOBIRUN_FUZZ_SECONDS:-60}"
+if [[ "$fuzz_seconds" -gt 0 ]]; then
+  scripts/fuzz.sh "$fuzz_seconds"
+fi
