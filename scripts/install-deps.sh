@@ -8,6 +8,10 @@ packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-tra
 if [[ "${1:-}" == "--with-tools" ]]; then
   packages+=(ccache librsvg2-bin)
 fi
+# clang with libFuzzer and the sanitizers' runtimes, for scripts/fuzz.sh.
+if [[ "${1:-}" == "--with-fuzzer" ]]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

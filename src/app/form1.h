@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,7 @@ class CurveWindow;
 
 namespace toolkit { class Canvas; }
 namespace calibration { struct Line; }
+namespace datafile { enum class SaveStep; }
 
 // Toolbar buttons by index; 5, 8 and 11 are separators.
 enum ToolbarButton : int {
@@ -164,6 +166,9 @@ public:
     HelpWindow* helpWindow() const;
     void destroyImageOpenWindow();
     void destroySettingsWindow();
+
+    // For tests: makes steps of writing a Save's files fail (see datafile::StepCheck).
+    std::function<bool(datafile::SaveStep)> saveStepCheck;
 
     // The comment box's text and whether it can be edited.
     QString commentText() const;

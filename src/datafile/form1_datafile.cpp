@@ -19,6 +19,11 @@ const QString kOverwriteQuestion =
     QStringLiteral("同じ名前のファイルがあります。") + QStringLiteral("上書きしますか");
 const QString kSaveFailed =
     QStringLiteral("何らかの原因で、データすべてを書き込むことができませんでした。");
+// After the two messages of a failed save, when the chosen folder takes no new file: the
+// data file cannot be replaced safely there, so nothing was written.
+const QString kFolderTakesNoNewFile = QStringLiteral(
+    "このフォルダーには新しいファイルを作ることができないため、何も書き込みませんでした。"
+    "書き込めるフォルダーを選んで保存してください。");
 const QString kOpenFailed =
     QStringLiteral("何らかの原因で、ファイルを完全に開くことができませんでした。");
 const QString kFilter = QStringLiteral("*.mrd|*.mrd");
@@ -87,9 +92,13 @@ void Form1::SaveDataFile()
 
     const QByteArray bytes = datafile::dataFileBytes(st_, copy, commentText());
     QString error;
-    if (!datafile::writeMeasurementFiles(pictureCopy, path, bytes, &error)) {
+    datafile::SaveFailure failure = datafile::SaveFailure::None;
+    if (!datafile::writeMeasurementFiles(pictureCopy, path, bytes, &error, &failure,
+                                         saveStepCheck)) {
         ui_.msgBox(st_.fpath, toolkit::vbOKOnly);
         ui_.msgBox(kSaveFailed, toolkit::vbOKOnly);
+        if (failure == datafile::SaveFailure::FolderTakesNoNewFile)
+            ui_.msgBox(error + QLatin1Char('\n') + kFolderTakesNoNewFile, toolkit::vbOKOnly);
         return;
     }
     markUnchanged();

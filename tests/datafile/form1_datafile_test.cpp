@@ -2,6 +2,7 @@
 // measurement's lists, window and canvas.
 #include "app/form1.h"
 #include "datafile/datafileformat.h"
+#include "datafile/savefiles.h"
 #include "support/scriptedinteraction.h"
 #include "support/testfiles.h"
 #include "toolkit/canvas.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
@@ -18,6 +20,9 @@ namespace {
 const QString kOverwrite = QStringLiteral("同じ名前のファイルがあります。上書きしますか");
 const QString kSaveFailed = QStringLiteral("何らかの原因で、データすべてを書き込むことができませんでした。");
 const QString kOpenFailed = QStringLiteral("何らかの原因で、ファイルを完全に開くことができませんでした。");
+const QString kFolderTakesNoNewFile = QStringLiteral(
+    "このフォルダーには新しいファイルを作ることができないため、何も書き込みませんでした。"
+    "書き込めるフォルダーを選んで保存してください。");
 const QString kCommentLocked = QStringLiteral("画像を開かないと、コメントの記入はできません。");
 
 constexpr int kAllButtons[] = {btnOpenIndex,  btnSettingIndex, btnAnalyzeIndex,
@@ -338,6 +343,44 @@ TEST_F(DataFileCommands, VanishedPictureKeepsTheOldFiles)
     EXPECT_EQ(readBytes(dataPath("run1.gim")), "old picture");
     EXPECT_EQ(st().fpath, picture);
     EXPECT_EQ(st().flag, kSamplePicking);
+}
+
+TEST_F(DataFileCommands, SaveThatFailsLateKeepsThePreviousPair)
+{
+    // The data file cannot take its name once the copy has taken its own; or the folder
+    // (read-only) takes no new file, so that no temporary file can be made beside the
+    // data file, which itself could still be written.
+    struct Case {
+        datafile::SaveStep failing;
+        bool folderTakesNoNewFile;
+    };
+    for (const Case c : {Case{datafile::SaveStep::CommitDataFile, false},
+                         Case{datafile::SaveStep::CommitCopy, false},
+                         Case{datafile::SaveStep::CreateDataFile, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.failing));
+        makeMeasurement();
+        writeBytes(dataPath("run1.mrd"), "old data");
+        writeBytes(dataPath("run1.gim"), "old picture");
+        const QStringList before = QDir(st().datapath).entryList(QDir::Files | QDir::Hidden);
+        form().saveStepCheck = [&](datafile::SaveStep step) { return step != c.failing; };
+        save(dataPath("run1.mrd"), {toolkit::vbYes});
+
+        QStringList expected{kOverwrite, picture, kSaveFailed};
+        if (c.folderTakesNoNewFile)
+            expected << QDir::toNativeSeparators(QFileInfo(dataPath("run1.mrd")).absolutePath())
+                            + "\n" + kFolderTakesNoNewFile;
+        EXPECT_EQ(ui().messages(), expected);
+        for (const RecordedCall& call : ui().calls) {
+            if (call.kind == RecordedCall::MsgBox && call.text != kOverwrite) {
+                EXPECT_EQ(call.style, 0);
+            }
+        }
+        EXPECT_EQ(readBytes(dataPath("run1.mrd")), "old data");
+        EXPECT_EQ(readBytes(dataPath("run1.gim")), "old picture");
+        EXPECT_EQ(QDir(st().datapath).entryList(QDir::Files | QDir::Hidden), before);
+        EXPECT_EQ(st().fpath, picture);
+        form().saveStepCheck = nullptr;
+    }
 }
 
 TEST_F(DataFileCommands, SaveIntoAMissingFolderFails)

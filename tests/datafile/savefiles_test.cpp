@@ -4,12 +4,16 @@
 #include "support/testfiles.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 using datafile::PictureCopy;
+using datafile::SaveFailure;
+using datafile::SaveStep;
 using datafile::writeMeasurementFiles;
 
 struct SaveFilesTest : ::testing::Test {
@@ -101,6 +105,90 @@ TEST_F(SaveFilesTest, FolderThatDoesNotExistFails)
     EXPECT_FALSE(writeMeasurementFiles(PictureCopy{path("gel.bmp"), path("no/run1.gim")},
                                        path("no/run1.mrd"), "data", nullptr));
     EXPECT_EQ(entries(), QStringList({"gel.bmp"}));
+}
+
+// Every step of a save that fails, with and without a previous pair and with and without
+// a copy to make: whatever stood there before keeps its bytes, and nothing else is left.
+struct FailingStep {
+    SaveStep step;
+    bool withCopy;
+    SaveFailure failure;
+};
+
+class SaveStepFails : public SaveFilesTest, public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(SaveStepFails, LeavesThePreviousFilesAsTheyWere)
+{
+    const FailingStep p = GetParam();
+    const auto refuse = [&](SaveStep step) { return step != p.step; };
+    const std::optional<PictureCopy> copy =
+        p.withCopy ? std::optional(PictureCopy{path("gel.bmp"), path("run1.gim")}) : std::nullopt;
+    writeBytes(path("gel.bmp"), "new picture");
+
+    // A first save, into an empty folder.
+    QString error;
+    SaveFailure failure = SaveFailure::None;
+    EXPECT_FALSE(writeMeasurementFiles(copy, path("run1.mrd"), "new data", &error, &failure, refuse));
+    EXPECT_EQ(failure, p.failure);
+    EXPECT_EQ(entries(), QStringList({"gel.bmp"}));
+
+    // A save over the pair of the last one.
+    writeBytes(path("run1.gim"), "old picture");
+    writeBytes(path("run1.mrd"), "old data");
+    EXPECT_FALSE(writeMeasurementFiles(copy, path("run1.mrd"), "new data", &error, &failure, refuse));
+    EXPECT_EQ(failure, p.failure);
+    if (p.failure == SaveFailure::FolderTakesNoNewFile) {
+        EXPECT_EQ(error, QDir::toNativeSeparators(dir.path()));
+    }
+    EXPECT_EQ(readBytes(path("run1.gim")), "old picture");
+    EXPECT_EQ(readBytes(path("run1.mrd")), "old data");
+    EXPECT_EQ(readBytes(path("gel.bmp")), "new picture");
+    EXPECT_EQ(entries(), QStringList({"gel.bmp", "run1.gim", "run1.mrd"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, SaveStepFails,
+    ::testing::Values(FailingStep{SaveStep::CreateCopy, true, SaveFailure::FolderTakesNoNewFile},
+                      FailingStep{SaveStep::WriteCopy, true, SaveFailure::Other},
+                      FailingStep{SaveStep::CreateDataFile, true, SaveFailure::FolderTakesNoNewFile},
+                      FailingStep{SaveStep::WriteDataFile, true, SaveFailure::Other},
+                      FailingStep{SaveStep::SetPreviousCopyAside, true, SaveFailure::Other},
+                      FailingStep{SaveStep::CommitCopy, true, SaveFailure::Other},
+                      FailingStep{SaveStep::CommitDataFile, true, SaveFailure::Other},
+                      FailingStep{SaveStep::CreateDataFile, false, SaveFailure::FolderTakesNoNewFile},
+                      FailingStep{SaveStep::WriteDataFile, false, SaveFailure::Other},
+                      FailingStep{SaveStep::CommitDataFile, false, SaveFailure::Other}));
+
+TEST_F(SaveFilesTest, ReplacingBothFilesLeavesNothingAside)
+{
+    writeBytes(path("gel.bmp"), "new picture");
+    writeBytes(path("run1.gim"), "old picture");
+    writeBytes(path("run1.mrd"), "old data");
+    QString error;
+    SaveFailure failure = SaveFailure::Other;
+    ASSERT_TRUE(writeMeasurementFiles(PictureCopy{path("gel.bmp"), path("run1.gim")},
+                                      path("run1.mrd"), "new data", &error, &failure,
+                                      [](SaveStep) { return true; }))
+        << error.toStdString();
+    EXPECT_EQ(failure, SaveFailure::None);
+    EXPECT_EQ(readBytes(path("run1.gim")), "new picture");
+    EXPECT_EQ(readBytes(path("run1.mrd")), "new data");
+    EXPECT_EQ(entries(), QStringList({"gel.bmp", "run1.gim", "run1.mrd"}));
+}
+
+TEST_F(SaveFilesTest, ACopyReachedThroughALinkIsReplacedWhereItLies)
+{
+    // The copy's name is a link to the file in another folder: the new copy goes there,
+    // and the link stays.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("pictures"));
+    writeBytes(path("gel.bmp"), "new picture");
+    writeBytes(path("pictures/run1.gim"), "old picture");
+    ASSERT_TRUE(QFile::link(path("pictures/run1.gim"), path("run1.gim")));
+    ASSERT_TRUE(writeMeasurementFiles(PictureCopy{path("gel.bmp"), path("run1.gim")},
+                                      path("run1.mrd"), "new data", nullptr));
+    EXPECT_TRUE(QFileInfo(path("run1.gim")).isSymLink());
+    EXPECT_EQ(readBytes(path("pictures/run1.gim")), "new picture");
+    EXPECT_EQ(QDir(path("pictures")).entryList(QDir::Files | QDir::Hidden), QStringList({"run1.gim"}));
 }
 
 }  // namespace
