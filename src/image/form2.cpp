@@ -228,6 +228,8 @@ Form2::Opening Form2::openChosenFile(QString* reason)
     chosenpath_ = picturefolder::chosenPath(Dir1->path(), File1->fileName());
     QString error;
     bool incomplete = false;
+    // Stamped before reading: a file that changes while it is read is read again later.
+    const std::optional<toolkit::PictureStamp> stamp = toolkit::StampPicture(chosenpath_);
     const QImage picture = toolkit::LoadPicture(chosenpath_, &error, &incomplete);
     if (picture.isNull()) {
         // Only a refusal for the picture's size says more than that it cannot be opened.
@@ -243,7 +245,7 @@ Form2::Opening Form2::openChosenFile(QString* reason)
         if (main_.ui().msgBox(kIncomplete, toolkit::vbOKCancel) != toolkit::vbOK)
             return fail(Opening::GivenUp);
     }
-    main_.PaintGelPicture(picture);
+    main_.PaintGelPicture(picture, chosenpath_, stamp);
     for (int index : {btnOpenIndex, btnSettingIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex,
                       btnHelpIndex})
         main_.setButtonEnabled(index, true);

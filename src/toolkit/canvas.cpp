@@ -169,6 +169,15 @@ void Canvas::paintPicture(const QImage& picture, double x, double y, double widt
     update();
 }
 
+void Canvas::copyPicture(const QImage& stretched)
+{
+    QPainter painter(&image_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), stretched);
+    painter.end();
+    update();
+}
+
 void Canvas::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);

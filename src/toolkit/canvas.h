@@ -49,6 +49,9 @@ public:
     void print(double x, double y, const QString& text, const QColor& colour);
     // The whole picture stretched into the rectangle, with the copy operation.
     void paintPicture(const QImage& picture, double x, double y, double width, double height);
+    // A picture already stretched to the canvas (StretchPicture) copied at (0, 0): the
+    // same pixels as paintPicture over the whole inner area, without scaling again.
+    void copyPicture(const QImage& stretched);
 
     // The persistent image: at least the canvas's inner size, larger after the canvas shrank.
     const QImage& image() const { return image_; }
