@@ -147,14 +147,40 @@ QFont Canvas::labelFont()
     return font;
 }
 
+const QImage& Canvas::labelImage(const QString& text, QRgb colour)
+{
+    const QPair<QString, QRgb> key(text, colour);
+    const auto found = labels_.constFind(key);
+    if (found != labels_.constEnd())
+        return *found;
+    // Masses repeat from one recompute to the next; a measurement of thousands of bands
+    // keeps its labels, and anything beyond that starts the store afresh.
+    constexpr qsizetype kMostLabels = 20000;
+    if (labels_.size() >= kMostLabels)
+        labels_.clear();
+
+    const QFont font = labelFont();
+    const QFontMetrics metrics(font);
+    QImage label(metrics.horizontalAdvance(text) + 2 * kLabelMargin + metrics.maxWidth(),
+                 metrics.height() + 2 * kLabelMargin, QImage::Format_ARGB32_Premultiplied);
+    label.fill(Qt::transparent);
+    QPainter painter(&label);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(colour));
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.drawText(QPoint(kLabelMargin, kLabelMargin + metrics.ascent()), text);
+    painter.end();
+    return *labels_.insert(key, label);
+}
+
 void Canvas::print(double x, double y, const QString& text, const QColor& colour)
 {
+    // The text without antialiasing covers whole pixels in its colour and leaves every
+    // other one alone: putting its image over the canvas writes the same pixels as
+    // drawing it there.
+    const QImage& label = labelImage(text, colour.rgb());
     QPainter painter(&image_);
-    painter.setFont(labelFont());
-    painter.setPen(colour);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    const int ascent = painter.fontMetrics().ascent();
-    painter.drawText(QPoint(toPixel(x), toPixel(y) + ascent), text);
+    painter.drawImage(QPoint(toPixel(x) - kLabelMargin, toPixel(y) - kLabelMargin), label);
     painter.end();
     update();
 }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFrame>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 
@@ -78,7 +79,14 @@ private:
     template <typename Plot>
     void plotSegment(double x1, double y1, double x2, double y2, Plot plot);
 
+    // A text as print writes it in a colour, on a transparent image whose top left is
+    // at kLabelMargin pixels up and left of the text's cell: the labels' texts are drawn
+    // again on every recompute, and shaping them each time is what costs.
+    const QImage& labelImage(const QString& text, QRgb colour);
+    static constexpr int kLabelMargin = 8;
+
     QImage image_;
+    QHash<QPair<QString, QRgb>, QImage> labels_;
 };
 
 }  // namespace toolkit

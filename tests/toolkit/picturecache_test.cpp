@@ -1,5 +1,5 @@
-// The picture kept stretched to the canvas: the same pixels as a fresh paint, and a file
-// changed, replaced or gone since it was kept is read again as the loader reads it.
+// What the canvas keeps to paint again quickly: the picture stretched to it (the same pixels
+// as a fresh paint, read again when its file changed, was replaced or is gone) and labels.
 #include "toolkit/canvas.h"
 #include "toolkit/picture.h"
 
@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
@@ -187,4 +188,35 @@ TEST(PictureCache, StampFollowsTheFile)
     EXPECT_EQ(first->size, QFileInfo(path).size());
     EXPECT_FALSE(toolkit::StampPicture(dir.path()).has_value());  // a folder
     EXPECT_FALSE(toolkit::StampPicture(dir.filePath("none.bmp")).has_value());
+}
+
+TEST(CanvasLabels, KeptLabelsWriteTheSamePixelsAsDrawingTheText)
+{
+    // Masses as listed, typed marker masses (full-width digits, Japanese), long texts.
+    const QString texts[] = {QStringLiteral("50"), QStringLiteral("12.34"), QStringLiteral("0.99"),
+                             QStringLiteral("66.2"), QStringLiteral("1.23456789012345E+35"),
+                             QStringLiteral("－１２．５"), QStringLiteral("約 20 kDa"), QStringLiteral("W"),
+                             QStringLiteral("")};
+    const QColor colours[] = {toolkit::kWhite, toolkit::kBlue, toolkit::kBlack};
+    const QImage background = distinctPicture(200, 60);
+    for (const QString& text : texts) {
+        for (const QColor& colour : colours) {
+            SCOPED_TRACE(text.toStdString());
+            // Drawn straight onto the canvas's image as print always drew it.
+            QImage expected = background.copy();
+            {
+                QPainter painter(&expected);
+                painter.setFont(toolkit::Canvas::labelFont());
+                painter.setPen(colour);
+                painter.setRenderHint(QPainter::TextAntialiasing, false);
+                painter.drawText(QPoint(7, 20 + painter.fontMetrics().ascent()), text);
+            }
+            toolkit::Canvas canvas;
+            canvas.setInnerSize(200, 60);
+            canvas.copyPicture(background);
+            canvas.print(7, 20, text, colour);
+            canvas.print(7.4, 20.2, text, colour);  // the second time from what was kept
+            EXPECT_EQ(canvas.image(), expected);
+        }
+    }
 }
