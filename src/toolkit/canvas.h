@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QImage>
 #include <QPoint>
+#include <memory>
+
+class QPainter;
 
 namespace toolkit {
 
@@ -25,6 +28,20 @@ public:
     static inline const QColor kBackground{255, 255, 255};
 
     explicit Canvas(QWidget* parent = nullptr);
+    ~Canvas() override;
+
+    // While one lives, the drawings share one painter and the widget repaints once, at
+    // its end: a recompute draws thousands of marks.
+    class Batch {
+    public:
+        explicit Batch(Canvas& canvas);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Canvas& canvas_;
+    };
 
     // Inner size in canvas pixels: what the canvas shows and what a picture is stretched to.
     int ScaleWidth() const;
@@ -85,6 +102,15 @@ private:
     const QImage& labelImage(const QString& text, QRgb colour);
     static constexpr int kLabelMargin = 8;
 
+    // The painter of the image, shared within a batch; the image must not be replaced
+    // while it is open (dropPainter first).
+    QPainter& painter();
+    void dropPainter();
+    void changed();
+
+    std::unique_ptr<QPainter> shared_;
+    int batches_ = 0;
+    bool repaintDue_ = false;
     QImage image_;
     QHash<QPair<QString, QRgb>, QImage> labels_;
 };

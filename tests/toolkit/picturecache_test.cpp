@@ -220,3 +220,30 @@ TEST(CanvasLabels, KeptLabelsWriteTheSamePixelsAsDrawingTheText)
         }
     }
 }
+
+TEST(CanvasBatch, DrawingsInABatchLeaveTheSamePixels)
+{
+    const QImage background = distinctPicture(120, 80);
+    auto draw = [&](toolkit::Canvas& canvas) {
+        for (int i = 0; i < 12; ++i) {
+            canvas.line(5 + 9 * i, 40, 15 + 9 * i, 40, toolkit::kGreen);
+            canvas.box(6 + 9 * i, 20 + i, 30 + 9 * i, 30 + i, i % 2 ? toolkit::kWhite : toolkit::kBlack);
+            canvas.print(8 + 9 * i, 20 + i, QString::number(12.5 * i), toolkit::kBlue);
+            canvas.invertLine(0, i, 119, 79 - i);
+        }
+    };
+    toolkit::Canvas one, batched;
+    for (toolkit::Canvas* canvas : {&one, &batched}) {
+        canvas->setInnerSize(120, 80);
+        canvas->copyPicture(background);
+    }
+    draw(one);
+    {
+        const toolkit::Canvas::Batch batch(batched);
+        draw(batched);
+        // The picture painted within a batch is painted over what came before.
+        batched.copyPicture(background);
+        draw(batched);
+    }
+    EXPECT_EQ(batched.image(), one.image());
+}
