@@ -505,16 +505,19 @@ void Form1::syokika()
 
 bool Form1::PaintGelPicture(const QString& path, QString* error)
 {
-    const QImage picture = toolkit::LoadPicture(path, error);
-    if (picture.isNull())
+    const QImage stretched =
+        pictureCache_.stretched(path, QSize(Picture1->ScaleWidth(), Picture1->ScaleHeight()), error);
+    if (stretched.isNull())
         return false;
-    PaintGelPicture(picture);
+    Picture1->copyPicture(stretched);
     return true;
 }
 
-void Form1::PaintGelPicture(const QImage& picture)
+void Form1::PaintGelPicture(const QImage& picture, const QString& path,
+                            const std::optional<toolkit::PictureStamp>& stamp)
 {
-    Picture1->paintPicture(picture, 0, 0, Picture1->ScaleWidth(), Picture1->ScaleHeight());
+    Picture1->copyPicture(
+        pictureCache_.keep(path, stamp, picture, QSize(Picture1->ScaleWidth(), Picture1->ScaleHeight())));
 }
 
 void Form1::Toolbar1_ButtonClick(const QString& key)

@@ -6,6 +6,7 @@
 #include "measurement/markerfile.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/interaction.h"
+#include "toolkit/picture.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -83,10 +84,13 @@ public:
     QString recoveredFolder() const;
 
     // Loads the picture and paints it stretched over the whole canvas, without clearing
-    // first. False (with the reason) when the file cannot be loaded.
+    // first. False (with the reason) when the file cannot be loaded. The picture painted
+    // last is kept stretched to the canvas and painted again from there for as long as
+    // its file is unchanged (toolkit::PictureCache).
     [[nodiscard]] bool PaintGelPicture(const QString& path, QString* error = nullptr);
-    // Paints a picture already loaded from its file the same way.
-    void PaintGelPicture(const QImage& picture);
+    // Paints a picture just loaded from the path the same way; its file had the stamp before
+    // it was read, so the next paint of that file needs no decoding.
+    void PaintGelPicture(const QImage& picture, const QString& path, const std::optional<toolkit::PictureStamp>& stamp);
 
     // A new measurement on the picture at `path`: painted, the lists emptied, mode 100.
     // Failed when it cannot be loaded (*reason then says why when the user can act on it,
@@ -233,6 +237,7 @@ private:
     bool inResize_ = false;
     QSize frame_{0, 0};  // what the window manager's frame adds to the window's inner size
     QString redrawFailure_;  // the picture's path and the reason the last redraw failed
+    toolkit::PictureCache pictureCache_;  // the picture painted last, stretched to the canvas
     QPointer<HelpWindow> helpWindow_;  // the help shown by the program itself, while open
     bool unsaved_ = false;  // the measurement changed since it was saved or opened
     QPointer<CurveWindow> curveWindow_;

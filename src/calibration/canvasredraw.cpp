@@ -29,6 +29,7 @@ void drawMarkers(toolkit::Canvas& canvas, const MeasurementState& state)
 {
     const int markers =
         std::min({state.List5.ListCount(), state.List6.ListCount(), state.List7.ListCount()});
+    const toolkit::Canvas::Batch batch(canvas);
     for (int i = 0; i < markers; ++i) {
         const std::optional<double> x = numbertext::toDouble(state.List7.List(i));
         const std::optional<double> y = numbertext::toDouble(state.List6.List(i));

@@ -16,13 +16,16 @@ void Form1::band()
     const calibration::MarkerFit fit = calibration::refit(state());
     const calibration::SampleMasses samples = calibration::recomputeSamples(state(), fit.calibration);
 
-    for (const calibration::SampleMass& sample : samples.samples) {
-        if (!sample.position)
-            continue;
-        const double x = sample.position->x();
-        const double y = sample.position->y();
-        bandmarks::drawCross(*Picture1, x, y, toolkit::kGreen);
-        bandmarks::drawSampleLabel(*Picture1, x, y, sample.massText);
+    {
+        const toolkit::Canvas::Batch batch(*Picture1);
+        for (const calibration::SampleMass& sample : samples.samples) {
+            if (!sample.position)
+                continue;
+            const double x = sample.position->x();
+            const double y = sample.position->y();
+            bandmarks::drawCross(*Picture1, x, y, toolkit::kGreen);
+            bandmarks::drawSampleLabel(*Picture1, x, y, sample.massText);
+        }
     }
 
     if (state().List5.ListCount() >= 2)

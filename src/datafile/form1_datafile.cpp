@@ -175,6 +175,7 @@ void Form1::openDataFileAt(const QString& path)
     setButtonEnabled(btnSaveIndex, true);
 
     // Drawn from the stored texts as they are; nothing is recomputed.
+    const toolkit::Canvas::Batch batch(*Picture1);
     for (const datafile::StoredLine* line : {&drawing->start, &drawing->end})
         Picture1->line(line->x1, line->y1, line->x2, line->y2, toolkit::kRed);
     st_.startslope = drawing->start.slope;

@@ -32,6 +32,8 @@ Form1::PictureOpening Form1::openGelPicture(const QString& path, QString* reason
     st_.fheigh2 = *height;
     QString error;
     bool incomplete = false;
+    // Stamped before reading: a file that changes while it is read is read again later.
+    const std::optional<toolkit::PictureStamp> stamp = toolkit::StampPicture(path);
     const QImage picture = toolkit::LoadPicture(path, &error, &incomplete);
     if (picture.isNull()) {
         // Only a refusal for the picture's size says more than that it cannot be opened.
@@ -44,7 +46,7 @@ Form1::PictureOpening Form1::openGelPicture(const QString& path, QString* reason
     }
     if (incomplete && ui_.msgBox(imagemessages::kIncomplete, toolkit::vbOKCancel) != toolkit::vbOK)
         return fail(PictureOpening::GivenUp);
-    PaintGelPicture(picture);
+    PaintGelPicture(picture, path, stamp);
     for (int index : {btnOpenIndex, btnSettingIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex,
                       btnHelpIndex})
         setButtonEnabled(index, true);

@@ -30,6 +30,37 @@ int buttonNumber(Qt::MouseButton button)
 }
 }  // namespace
 
+Canvas::~Canvas() = default;
+
+Canvas::Batch::Batch(Canvas& canvas) : canvas_(canvas) { ++canvas_.batches_; }
+
+Canvas::Batch::~Batch()
+{
+    if (--canvas_.batches_ > 0)
+        return;
+    canvas_.dropPainter();
+    if (canvas_.repaintDue_)
+        canvas_.update();
+    canvas_.repaintDue_ = false;
+}
+
+QPainter& Canvas::painter()
+{
+    if (!shared_)
+        shared_ = std::make_unique<QPainter>(&image_);
+    return *shared_;
+}
+
+void Canvas::dropPainter() { shared_.reset(); }
+
+void Canvas::changed()
+{
+    if (batches_ > 0)
+        repaintDue_ = true;
+    else
+        update();
+}
+
 Canvas::Canvas(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -65,6 +96,7 @@ int Canvas::ScaleHeight() const { return innerSize().height(); }
 
 void Canvas::syncImageToSize()
 {
+    dropPainter();
     // The image only ever grows: what a smaller window hid is still there when it grows.
     const QSize needed = image_.size().expandedTo(innerSize());
     if (needed == image_.size())
@@ -79,6 +111,7 @@ void Canvas::syncImageToSize()
 
 void Canvas::Cls()
 {
+    dropPainter();
     if (image_.size() != innerSize())
         image_ = QImage(innerSize(), QImage::Format_RGB32);
     image_.fill(kBackground);
@@ -109,7 +142,7 @@ void Canvas::plotSegment(double x1, double y1, double x2, double y2, Plot plot)
             y += sy;
         }
     }
-    update();
+    changed();
 }
 
 void Canvas::line(double x1, double y1, double x2, double y2, const QColor& colour)
@@ -133,10 +166,13 @@ void Canvas::box(double x1, double y1, double x2, double y2, const QColor& colou
     const int bottom = std::min(image_.height() - 1, std::max(toPixel(y1), toPixel(y2)));
     if (left > right || top > bottom)
         return;
-    QPainter painter(&image_);
-    painter.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), colour);
-    painter.end();
-    update();
+    if (batches_ > 0) {
+        painter().fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), colour);
+    } else {
+        QPainter own(&image_);
+        own.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), colour);
+    }
+    changed();
 }
 
 QFont Canvas::labelFont()
@@ -147,24 +183,65 @@ QFont Canvas::labelFont()
     return font;
 }
 
+const QImage& Canvas::labelImage(const QString& text, QRgb colour)
+{
+    const QPair<QString, QRgb> key(text, colour);
+    const auto found = labels_.constFind(key);
+    if (found != labels_.constEnd())
+        return *found;
+    // Masses repeat from one recompute to the next; a measurement of thousands of bands
+    // keeps its labels, and anything beyond that starts the store afresh.
+    constexpr qsizetype kMostLabels = 20000;
+    if (labels_.size() >= kMostLabels)
+        labels_.clear();
+
+    const QFont font = labelFont();
+    const QFontMetrics metrics(font);
+    QImage label(metrics.horizontalAdvance(text) + 2 * kLabelMargin + metrics.maxWidth(),
+                 metrics.height() + 2 * kLabelMargin, QImage::Format_ARGB32_Premultiplied);
+    label.fill(Qt::transparent);
+    QPainter writer(&label);
+    writer.setFont(font);
+    writer.setPen(QColor::fromRgb(colour));
+    writer.setRenderHint(QPainter::TextAntialiasing, false);
+    writer.drawText(QPoint(kLabelMargin, kLabelMargin + metrics.ascent()), text);
+    writer.end();
+    return *labels_.insert(key, label);
+}
+
 void Canvas::print(double x, double y, const QString& text, const QColor& colour)
 {
-    QPainter painter(&image_);
-    painter.setFont(labelFont());
-    painter.setPen(colour);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    const int ascent = painter.fontMetrics().ascent();
-    painter.drawText(QPoint(toPixel(x), toPixel(y) + ascent), text);
-    painter.end();
-    update();
+    // The text without antialiasing covers whole pixels in its colour and leaves every
+    // other one alone: putting its image over the canvas writes the same pixels as
+    // drawing it there.
+    const QImage& label = labelImage(text, colour.rgb());
+    const QPoint at(toPixel(x) - kLabelMargin, toPixel(y) - kLabelMargin);
+    if (batches_ > 0) {
+        painter().drawImage(at, label);
+    } else {
+        QPainter own(&image_);
+        own.drawImage(at, label);
+    }
+    changed();
 }
 
 void Canvas::paintPicture(const QImage& picture, double x, double y, double width, double height)
 {
+    dropPainter();
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QRectF(x, y, width, height), picture.convertToFormat(QImage::Format_RGB32));
+    painter.end();
+    update();
+}
+
+void Canvas::copyPicture(const QImage& stretched)
+{
+    dropPainter();
+    QPainter painter(&image_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), stretched);
     painter.end();
     update();
 }

@@ -5,8 +5,12 @@
 #include <QColor>
 #include <QFont>
 #include <QFrame>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
+#include <memory>
+
+class QPainter;
 
 namespace toolkit {
 
@@ -24,6 +28,20 @@ public:
     static inline const QColor kBackground{255, 255, 255};
 
     explicit Canvas(QWidget* parent = nullptr);
+    ~Canvas() override;
+
+    // While one lives, the drawings share one painter and the widget repaints once, at
+    // its end: a recompute draws thousands of marks.
+    class Batch {
+    public:
+        explicit Batch(Canvas& canvas);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Canvas& canvas_;
+    };
 
     // Inner size in canvas pixels: what the canvas shows and what a picture is stretched to.
     int ScaleWidth() const;
@@ -49,6 +67,9 @@ public:
     void print(double x, double y, const QString& text, const QColor& colour);
     // The whole picture stretched into the rectangle, with the copy operation.
     void paintPicture(const QImage& picture, double x, double y, double width, double height);
+    // A picture already stretched to the canvas (StretchPicture) copied at (0, 0): the
+    // same pixels as paintPicture over the whole inner area, without scaling again.
+    void copyPicture(const QImage& stretched);
 
     // The persistent image: at least the canvas's inner size, larger after the canvas shrank.
     const QImage& image() const { return image_; }
@@ -75,7 +96,23 @@ private:
     template <typename Plot>
     void plotSegment(double x1, double y1, double x2, double y2, Plot plot);
 
+    // A text as print writes it in a colour, on a transparent image whose top left is
+    // at kLabelMargin pixels up and left of the text's cell: the labels' texts are drawn
+    // again on every recompute, and shaping them each time is what costs.
+    const QImage& labelImage(const QString& text, QRgb colour);
+    static constexpr int kLabelMargin = 8;
+
+    // The painter of the image, shared within a batch; the image must not be replaced
+    // while it is open (dropPainter first).
+    QPainter& painter();
+    void dropPainter();
+    void changed();
+
+    std::unique_ptr<QPainter> shared_;
+    int batches_ = 0;
+    bool repaintDue_ = false;
     QImage image_;
+    QHash<QPair<QString, QRgb>, QImage> labels_;
 };
 
 }  // namespace toolkit

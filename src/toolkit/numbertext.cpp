@@ -61,8 +61,33 @@ QString singleText(float value) { return localized(generalText(value, 7)); }
 QString doubleText(double value) { return localized(generalText(value, 15)); }
 QString doubleTextC(double value) { return generalText(value, 15); }
 
+namespace {
+// A plain decimal ("-12.5", "300"): read the same under every locale, as the period is
+// either the locale's decimal mark or no part of its numbers (groups are rejected).
+bool plainDecimal(QStringView text)
+{
+    qsizetype i = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype digitsStart = i;
+    while (i < text.size() && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9')
+        ++i;
+    if (i == digitsStart)
+        return false;
+    if (i == text.size())
+        return true;
+    if (text.at(i) != QLatin1Char('.'))
+        return false;
+    const qsizetype fractionStart = ++i;
+    while (i < text.size() && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9')
+        ++i;
+    return i == text.size() && i > fractionStart;
+}
+}  // namespace
+
 std::optional<double> toDouble(const QString& text)
 {
+    // Asking the system for its locale is what reading thousands of positions cost.
+    if (plainDecimal(text))
+        return parse(QLocale::c(), text);
     // The locale's own decimal mark, and the period whatever the locale: files made
     // under another locale read the same.
     if (const std::optional<double> value = parse(QLocale(), text))

@@ -1,9 +1,14 @@
 // Loading a picture file, its format recognised from the contents whatever its name.
 #include "toolkit/picture.h"
 
+#include <QFile>
+#include <QHash>
 #include <QImageReader>
 #include <QLocale>
+#include <QPainter>
 #include <QtGlobal>
+
+#include <sys/stat.h>
 
 namespace toolkit {
 namespace {
@@ -50,6 +55,68 @@ QImage LoadPicture(const QString& path, QString* error, bool* incomplete)
     if (picture.isNull() && error)
         *error = reader.errorString();
     return picture;
+}
+
+QImage StretchPicture(const QImage& picture, QSize size)
+{
+    QImage stretched(size, QImage::Format_RGB32);
+    QPainter painter(&stretched);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(0, 0, size.width(), size.height()), picture.convertToFormat(QImage::Format_RGB32));
+    painter.end();
+    return stretched;
+}
+
+std::optional<PictureStamp> StampPicture(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The head holds the header and the first rows, the tail the last rows: a picture
+    // rewritten within the same clock tick at the same size still shows there.
+    constexpr qint64 kEdge = 64 * 1024;
+    QByteArray edges = file.read(kEdge);
+    if (file.size() > kEdge) {
+        file.seek(std::max(kEdge, file.size() - kEdge));
+        edges += file.read(kEdge);
+    }
+    PictureStamp stamp;
+    stamp.device = status.st_dev;
+    stamp.inode = status.st_ino;
+    stamp.size = status.st_size;
+    stamp.modifiedNs = qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(status.st_ctim.tv_sec) * 1'000'000'000 + status.st_ctim.tv_nsec;
+    stamp.edgesHash = qHash(edges, 0);
+    return stamp;
+}
+
+QImage PictureCache::stretched(const QString& path, QSize size, QString* error)
+{
+    const std::optional<PictureStamp> stamp = StampPicture(path);
+    if (kept_ && stamp && kept_->path == path && kept_->stamp == *stamp && kept_->stretched.size() == size)
+        return kept_->stretched;
+    // Stale or of another file or size: the old pixels are let go before decoding, so
+    // that a large picture is never held twice.
+    kept_.reset();
+    const QImage picture = LoadPicture(path, error);
+    if (picture.isNull())
+        return {};
+    return keep(path, stamp, picture, size);
+}
+
+QImage PictureCache::keep(const QString& path, const std::optional<PictureStamp>& stamp, const QImage& picture,
+                          QSize size)
+{
+    QImage result = StretchPicture(picture, size);
+    if (stamp)
+        kept_ = Kept{path, *stamp, result};
+    else
+        kept_.reset();
+    return result;
 }
 
 }  // namespace toolkit

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <optional>
 
 namespace toolkit {
 
@@ -14,5 +17,55 @@ constexpr qint64 kLargestPicturePixels = 120'000'000;
 // words when the picture is refused for its size). *incomplete is set when the file
 // ends before the picture does (a truncated JPEG decodes with a grey lower part).
 QImage LoadPicture(const QString& path, QString* error = nullptr, bool* incomplete = nullptr);
+
+// The whole picture stretched (or shrunk) to the size by nearest pixels, exactly as the
+// canvas paints a picture over its whole inner area, in 32-bit RGB.
+QImage StretchPicture(const QImage& picture, QSize size);
+
+// What tells whether a picture file still holds what was read from it, without decoding
+// it: the file itself (device and inode), its size, its modification and status change
+// times to the nanosecond, and a hash of its first and last 64 KiB. Rewriting the file,
+// replacing it by another one or touching it back to an old time all change the stamp.
+struct PictureStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    size_t edgesHash = 0;
+    bool operator==(const PictureStamp&) const = default;
+};
+
+// The stamp of the file as it is now; nothing for a file that is gone or unreadable.
+std::optional<PictureStamp> StampPicture(const QString& path);
+
+// The picture of a measurement, kept stretched to the canvas, so that a redraw copies it
+// instead of decoding the file again (a 24-megapixel scan takes half a second to decode,
+// and 96 MB while decoded). The file is still what counts: every paint checks its stamp,
+// and a file changed, replaced or gone since is read again as LoadPicture reads it, with
+// the same failure. Only the stretched pixels are kept: another canvas size reads the file.
+class PictureCache {
+public:
+    // The picture at the path stretched to the size: the kept one when it is of that file
+    // at that size and the file's stamp is unchanged, else the file read and stretched
+    // again (and kept). A null image, with the loader's reason in *error, when the file
+    // cannot be read.
+    QImage stretched(const QString& path, QSize size, QString* error = nullptr);
+
+    // Keeps a picture just read from the path, stretched to the size; the stamp is the
+    // file's as it was before reading, so that a file changed meanwhile is read again.
+    QImage keep(const QString& path, const std::optional<PictureStamp>& stamp, const QImage& picture,
+                QSize size);
+
+    void clear() { kept_.reset(); }
+
+private:
+    struct Kept {
+        QString path;
+        PictureStamp stamp;
+        QImage stretched;
+    };
+    std::optional<Kept> kept_;
+};
 
 }  // namespace toolkit

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <utility>
 
 namespace textfile {
@@ -75,6 +76,11 @@ QString unstorableCharacters(const QString& text)
 
 QString decode(const QByteArray& bytes)
 {
+    // The code page's printable ASCII bytes are those characters (its converter is not:
+    // it maps some control bytes elsewhere). Data files are mostly numbers, and opening
+    // a converter for each of their items was most of the cost of reading them.
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return c >= 0x20 && c <= 0x7E; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder(kCodePage);
     if (!decoder.isValid())
         return QString::fromLocal8Bit(bytes);

@@ -5,6 +5,7 @@
 #include "support/testfiles.h"
 #include "toolkit/canvas.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -240,6 +241,46 @@ TEST_F(Redraw, AMissingPictureLeavesTheMeasurementAndIsToldByTheCaller)
     savePicture(grey, folder.path(), "gel.bmp", "BMP");
     EXPECT_TRUE(form().calculate());
     EXPECT_EQ(state().flag, kMarkerEntry);
+}
+
+TEST_F(Redraw, APictureReplacedOrChangedSinceItWasPaintedIsPaintedAnew)
+{
+    struct Case {
+        const char* name;
+        bool inPlace;  // rewritten in place with its old time put back, else replaced
+    };
+    const Case cases[] = {{"replaced", false}, {"rewritten in place", true}};
+    constexpr QRgb kOlive = qRgb(128, 128, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage grey(64, 48, QImage::Format_RGB32);
+        grey.fill(kGrey);
+        savePicture(grey, folder.path(), "gel.bmp", "BMP");
+        ASSERT_TRUE(form().calculate());
+        ASSERT_EQ(at(200, 200), kGrey);
+
+        QImage olive(64, 48, QImage::Format_RGB32);
+        olive.fill(kOlive);
+        const QString next = savePicture(olive, folder.path(), "next.bmp", "BMP");
+        QFile old(picture);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        const QDateTime time = old.fileTime(QFileDevice::FileModificationTime);
+        old.close();
+        if (c.inPlace) {
+            writeBytes(picture, readBytes(next));
+            QFile file(picture);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+        } else {
+            ASSERT_TRUE(QFile::remove(picture));
+            ASSERT_TRUE(QFile::copy(next, picture));
+        }
+
+        ASSERT_TRUE(form().calculate());
+        EXPECT_EQ(at(200, 200), kOlive);
+        EXPECT_EQ(at(0, 0), kOlive);
+        EXPECT_EQ(at(101, 79), kBlackPixel);  // the marker's label over it
+    }
 }
 
 TEST_F(Redraw, IncompleteListsDrawWhatTheyCan)

@@ -66,6 +66,10 @@ TEST(NumberText, ThePeriodIsADecimalMarkInEveryLocaleAndNoGroupSeparatorIsRead)
         {"1,000", std::nullopt, std::nullopt, 1.0},
         {"1.000,5", std::nullopt, std::nullopt, std::nullopt},
         {"1,000.5", std::nullopt, std::nullopt, std::nullopt},
+        {"-12.5", -12.5, -12.5, -12.5},
+        {"300", 300.0, 300.0, 300.0},
+        {"1.5E+2", 150.0, 150.0, 150.0},
+        {"1.000", 1.0, 1.0, 1.0},
     };
     const QLocale locales[] = {QLocale::c(), QLocale(QLocale::Japanese, QLocale::Japan),
                                QLocale(QLocale::German, QLocale::Germany)};

@@ -1,6 +1,7 @@
 // Code page 932 files and their quoted-item syntax.
 #include "toolkit/textfile.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -97,4 +98,15 @@ TEST(TextFile, ATextItemStoresDoubleQuotesAsFullWidthOnes)
 {
     EXPECT_EQ(textfile::textItemLine(QStringLiteral("Lane \"A\", 5 ug")),
               QByteArray("\"Lane \xFA\x57" "A\xFA\x57, 5 ug\"\r\n"));
+}
+
+TEST(TextFile, EveryByteDecodesAsTheCodePageHasIt)
+{
+    // Single bytes, and each among printable text, as the code page's converter reads them.
+    for (int byte = 0; byte < 256; ++byte) {
+        for (const QByteArray& bytes : {QByteArray(1, char(byte)), QByteArray("12.5") + char(byte) + "ab"}) {
+            QStringDecoder decoder("windows-31j");
+            EXPECT_EQ(textfile::decode(bytes), decoder.decode(bytes)) << byte;
+        }
+    }
 }

@@ -1,0 +1,335 @@
+// The benchmark of what large gel scans cost the user: it makes its own inputs in a temporary
+// folder (a 24-megapixel colour gel JPEG with grain, data files with none and with 10,000
+// sample bands) and prints, for each goal, the figure and its ratio to one decode of that
+// JPEG measured in the same run, so that a busy machine shifts both alike.
+#include "app/form1.h"
+#include "app/splash.h"
+#include "datafile/datafileformat.h"
+#include "toolkit/canvas.h"
+#include "toolkit/interaction.h"
+#include "toolkit/picture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Answers every dialog of the program without a user: the open dialog gives the queued path.
+class BenchInteraction : public toolkit::Interaction {
+public:
+    QString nextOpen;
+    int msgBox(const QString& text, int) override
+    {
+        if (qEnvironmentVariableIsSet("MOBIRUN_BENCHMARK_VERBOSE"))
+            std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return toolkit::vbOK;
+    }
+    QString inputBox(const QString&, const QString&, const QString& defaultText) override { return defaultText; }
+    std::optional<QString> showOpen(toolkit::CommonDialog& dialog) override
+    {
+        dialog.fileName = nextOpen;
+        return nextOpen;
+    }
+    std::optional<QString> showSave(toolkit::CommonDialog&) override { return std::nullopt; }
+    bool showPrinter(QPrinter&) override { return false; }
+    bool startProgram(const QString&, const QStringList&, const QString&, QString*) override { return false; }
+    bool activateWindow(const QString&) override { return false; }
+};
+
+// CPU seconds of the whole process (every thread), and wall seconds.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct Cost {
+    double cpu = 0;
+    double wall = 0;
+};
+
+// The median cost of a step over some runs; prepare runs untimed before each.
+Cost median(int runs, const std::function<void()>& step, const std::function<void()>& prepare = {})
+{
+    std::vector<double> cpu, wall;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer timer;
+        const double start = cpuSeconds();
+        timer.start();
+        step();
+        wall.push_back(double(timer.nsecsElapsed()) * 1e-9);
+        cpu.push_back(cpuSeconds() - start);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    return {cpu[cpu.size() / 2], wall[wall.size() / 2]};
+}
+
+// A gel scan: dark lanes with bright bands over a background with grain, which keeps the
+// JPEG as large as a scanner's (about 18 MB at this size).
+QImage gelScan(int width, int height)
+{
+    QImage scan(width, height, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(scan.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int(seed >> 24) - 128;
+            const int lane = (x / 500) % 2 == 1 ? 60 : 0;
+            const int band = lane && (y / 150) % 4 == 1 ? 120 : 0;
+            auto clamp = [](int v) { return std::clamp(v, 0, 255); };
+            line[x] = qRgb(clamp(40 + lane + band + grain), clamp(50 + lane + band + grain / 2),
+                           clamp(70 + lane / 2 + band + grain));
+        }
+    }
+    return scan;
+}
+
+qint64 statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The program's main window on a folder of its own, shown at its design size.
+struct Window {
+    explicit Window(const QString& appDir) : form(ui, appDir)
+    {
+        form.show();
+        QApplication::processEvents();
+    }
+    BenchInteraction ui;
+    Form1 form;
+};
+
+// A measurement on the picture: both lines, three markers, the given number of samples.
+void measure(Form1& form, const QString& picture, int samples)
+{
+    MeasurementState& st = form.state();
+    st.fpath = picture;
+    st.fwide2 = qint16(form.outerWidthTwips());
+    st.fheigh2 = qint16(form.outerHeightTwips());
+    form.restorePaintedSize();
+    form.Picture1->Cls();
+    if (!form.PaintGelPicture(picture))
+        qFatal("the picture does not open");
+    st.List8.setItems({"10", "20", "500", "20", "0", "20"});
+    st.List9.setItems({"10", "420", "500", "420", "0", "420"});
+    st.List5.setItems({"200", "66.2", "21.5"});
+    st.List6.setItems({"80", "200", "330"});
+    st.List7.setItems({"100", "250", "400"});
+    st.List11.setItems({"60", "180", "310"});
+    if (!form.calculate())
+        qFatal("the redraw fails");
+    form.FitLine();
+    QStringList xs, ys;
+    for (int i = 0; i < samples; ++i) {
+        xs.append(QString::number(15 + (i * 37) % 480));
+        ys.append(QString::number(25 + (i * 53) % 390));
+    }
+    st.List2.setItems(xs);
+    st.List3.setItems(ys);
+    form.band();
+    st.flag = 5;
+}
+
+void printRow(QTextStream& out, const char* what, const QString& figure, double ratio, const char* goal, bool met)
+{
+    out << QStringLiteral("%1 %2  ratio %3  goal %4  %5\n")
+               .arg(QString::fromLatin1(what), -44)
+               .arg(figure, 12)
+               .arg(ratio, 7, 'f', 4)
+               .arg(QString::fromLatin1(goal), -26)
+               .arg(met ? QStringLiteral("MET") : QStringLiteral("NOT MET"));
+}
+
+QString ms(double seconds) { return QStringLiteral("%1 ms").arg(seconds * 1000, 0, 'f', 2); }
+
+// Run in a fresh process: the start of the main window once the splash has shown (fonts
+// and styles loaded, as in the program), or the memory with a painted 24-megapixel scan.
+int child(const QString& what, const QString& picture)
+{
+    QTemporaryDir dir;
+    QTextStream out(stdout);
+    if (what == QLatin1String("start")) {
+        auto* splash = new frmSplash([] {});
+        splash->show();
+        QApplication::processEvents();
+        BenchInteraction ui;
+        QElapsedTimer timer;
+        const double cpu = cpuSeconds();
+        timer.start();
+        splash->close();
+        Form1 form(ui, dir.path());
+        form.show();
+        QApplication::processEvents();
+        out << double(timer.nsecsElapsed()) * 1e-9 << ' ' << cpuSeconds() - cpu << '\n';
+        return 0;
+    }
+    Window window(dir.path());
+    MeasurementState& st = window.form.state();
+    st.fpath = picture;
+    st.fwide2 = qint16(window.form.outerWidthTwips());
+    st.fheigh2 = qint16(window.form.outerHeightTwips());
+    window.form.Picture1->Cls();
+    if (!window.form.PaintGelPicture(picture))
+        return 1;
+    QApplication::processEvents();
+    out << statusKb("VmRSS:") << ' ' << statusKb("VmHWM:") << '\n';
+    return 0;
+}
+
+QStringList runChild(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), arguments);
+    process.waitForFinished(120000);
+    return QString::fromLatin1(process.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() >= 3 && arguments.at(1) == QLatin1String("--child"))
+        return child(arguments.at(2), arguments.value(3));
+
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    const QString jpeg = dir.filePath(QStringLiteral("gel.jpg"));
+    {
+        out << "Making a 6000 x 4000 colour gel JPEG with grain..." << Qt::endl;
+        if (!gelScan(6000, 4000).save(jpeg, "JPG", 90))
+            qFatal("cannot write the JPEG");
+    }
+    out << QStringLiteral("JPEG: %1 MB\n").arg(double(QFileInfo(jpeg).size()) / 1e6, 0, 'f', 1);
+
+    // The reference: one decode of the scan, by the program's loader.
+    const Cost decode = median(3, [&] {
+        if (toolkit::LoadPicture(jpeg).isNull())
+            qFatal("the JPEG does not decode");
+    });
+    out << QStringLiteral("Reference: one decode of the 24-MP JPEG        %1 CPU (%2 wall), median of 3\n\n")
+               .arg(ms(decode.cpu), ms(decode.wall));
+    out.flush();
+
+    int allMet = 0, goals = 0;
+    auto row = [&](const char* what, const QString& figure, double ratio, const char* goal, bool met) {
+        printRow(out, what, figure, ratio, goal, met);
+        out.flush();
+        ++goals;
+        allMet += met ? 1 : 0;
+    };
+
+    {
+        // Redraw: picture, both lines and three markers, the picture file unchanged.
+        QTemporaryDir appDir;
+        Window window(appDir.path());
+        measure(window.form, jpeg, 0);
+        const Cost redraw = median(21, [&] {
+            if (!window.form.calculate())
+                qFatal("the redraw fails");
+        });
+        row("Redraw (calculate), CPU", ms(redraw.cpu), redraw.cpu / decode.cpu, "< 0.1 of a decode",
+            redraw.cpu < decode.cpu / 10);
+
+        // A sample click with 1,000 samples on the canvas: its cross, the refit, every
+        // sample's mass listed and drawn again.
+        measure(window.form, jpeg, 1000);
+        int click = 0;
+        const Cost sample = median(21, [&] {
+            window.form.Picture1_MouseDown(1, 0, float(20 + click % 400), float(30 + click % 350));
+            ++click;
+        });
+        row("Sample click with 1,000 samples, CPU", ms(sample.cpu), sample.cpu / decode.cpu, "< 5 ms",
+            sample.cpu < 0.005);
+    }
+
+    {
+        // Data open: the same picture and lines, with no sample band and with 10,000.
+        QTemporaryDir appDir;
+        Window window(appDir.path());
+        auto dataFile = [&](const char* name, int samples) {
+            measure(window.form, jpeg, samples);
+            const QString path = dir.filePath(QString::fromLatin1(name));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                qFatal("cannot write the data file");
+            file.write(datafile::dataFileBytes(window.form.state(), jpeg, QString()));
+            return path;
+        };
+        const QString none = dataFile("none.mrd", 0);
+        const QString many = dataFile("many.mrd", 10000);
+        window.form.markUnchanged();
+        auto open = [&](const QString& path) {
+            return median(11, [&] {
+                window.ui.nextOpen = path;
+                window.form.Toolbar1_ButtonClick(QStringLiteral("btnFileOpen"));
+                const MeasurementState& st = window.form.state();
+                if (st.flag != 5 || st.List2.ListCount() != (path == many ? 10000 : 0))
+                    qFatal("the data file does not open");
+            });
+        };
+        open(none);  // the first open of the picture decodes it
+        const Cost withNone = open(none);
+        const Cost withMany = open(many);
+        const double more = withMany.cpu - withNone.cpu;
+        out << QStringLiteral("(Data open with no sample band: %1 CPU; with 10,000: %2 CPU)\n")
+                   .arg(ms(withNone.cpu), ms(withMany.cpu));
+        row("Data open, 10,000 sample bands more, CPU", ms(more), more / decode.cpu, "< 50 ms more",
+            more < 0.050);
+    }
+
+    {
+        const QStringList memory = runChild({QStringLiteral("--child"), QStringLiteral("memory"), jpeg});
+        const double rss = memory.value(0).toDouble() / 1024, peak = memory.value(1).toDouble() / 1024;
+        out << QStringLiteral("(Peak resident while decoding: %1 MB)\n").arg(peak, 0, 'f', 1);
+        row("Resident with the 24-MP picture painted", QStringLiteral("%1 MB").arg(rss, 0, 'f', 1),
+            rss / 96.0, "< 150 MB", rss > 0 && rss < 150);
+        out << "  (ratio to the 96 MB of the decoded picture)\n";
+    }
+
+    {
+        std::vector<double> wall, cpu;
+        for (int i = 0; i < 5; ++i) {
+            const QStringList start = runChild({QStringLiteral("--child"), QStringLiteral("start")});
+            wall.push_back(start.value(0).toDouble());
+            cpu.push_back(start.value(1).toDouble());
+        }
+        std::sort(wall.begin(), wall.end());
+        std::sort(cpu.begin(), cpu.end());
+        const double w = wall[wall.size() / 2];
+        out << QStringLiteral("(Start after the splash: %1 CPU, median of 5 fresh processes)\n")
+                   .arg(ms(cpu[cpu.size() / 2]));
+        row("Start: main window after the splash, wall", ms(w), w / decode.wall, "< 100 ms after 2 s", w < 0.100);
+    }
+
+    out << QStringLiteral("\n%1 of %2 goals met\n").arg(allMet).arg(goals);
+    return allMet == goals ? 0 : 1;
+}
