@@ -246,6 +246,11 @@ void Form1::createControls()
         connect(model, &QAbstractItemModel::dataChanged, this, [this] { unsaved_ = true; });
         connect(model, &QAbstractItemModel::modelReset, this, [this] { unsaved_ = true; });
     }
+    // Curve follows the marker count, whatever step changes it.
+    QStringListModel* markers = st_.List5.model();
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(markers, signal, this, &Form1::updateCurveButton);
+    connect(markers, &QAbstractItemModel::modelReset, this, &Form1::updateCurveButton);
 
     Label4 = new QLabel(QStringLiteral("Comment"), client);
     place(Label4, 120, 6120, 975, 255);
@@ -292,11 +297,6 @@ void Form1::Form_Load()
     for (int index : {btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex, btnOutputIndex,
                       btnSaveIndex})
         setButtonEnabled(index, false);
-    // Curve follows the marker count from now on, whatever step changes it.
-    QStringListModel* markers = st_.List5.model();
-    connect(markers, &QAbstractItemModel::rowsInserted, this, &Form1::updateCurveButton);
-    connect(markers, &QAbstractItemModel::rowsRemoved, this, &Form1::updateCurveButton);
-    connect(markers, &QAbstractItemModel::modelReset, this, &Form1::updateCurveButton);
     updateCurveButton();
     markUnchanged();
 }
