@@ -11,6 +11,7 @@
 #include "canvas/canvasmessages.h"
 #include "canvas/form3.h"
 #include "image/form2.h"
+#include "output/spreadsheet.h"
 #include "toolkit/canvas.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/picture.h"

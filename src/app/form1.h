@@ -28,6 +28,7 @@ class CurveWindow;
 namespace toolkit { class Canvas; }
 namespace calibration { struct Line; }
 namespace datafile { enum class SaveStep; }
+namespace spreadsheet { class Automation; class Workbook; class Worksheet; }
 
 // Toolbar buttons by index; 5, 8 and 11 are separators.
 enum ToolbarButton : int {
@@ -69,7 +70,11 @@ public:
     void tellRedrawFailed(const QString& outcome);
     void band();
     void markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode);
-    void sebdData2Excel();
+    // Writes the results into the worksheet (the workbook is not used); nothing without one.
+    void sebdData2Excel(spreadsheet::Workbook* xlsBook, spreadsheet::Worksheet* xlsSheet);
+    // The spreadsheet application Output writes into; by default the system's, found at the
+    // first Output.
+    void setSpreadsheet(std::unique_ptr<spreadsheet::Automation> automation);
 
     // Back to the state of a fresh start: no picture, empty measurement, comment locked,
     // the toolbar as after loading. For when a picture or data file cannot be read.
@@ -220,7 +225,7 @@ private:
     void OpenDataFile();     // btnFileOpen
     void help();             // btnHelp
     void SaveCsv();
-    bool ExportToSpreadsheet();
+    void ExportToSpreadsheet();
     void DrawRubberLine(float x, float y);
     // Whether a new end line lies below the start line across the clicked range.
     bool endBelowStart(const calibration::Line& end) const;
@@ -243,4 +248,5 @@ private:
     QPointer<CurveWindow> curveWindow_;
     bool listClickHandled_ = false;  // the press already reported a changed selection
     QString pendingFile_;  // named on the command line, to open once the window is up
+    std::unique_ptr<spreadsheet::Automation> spreadsheet_;
 };

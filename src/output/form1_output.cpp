@@ -1,14 +1,24 @@
-// Print and Output of the main window.
+// Print and Output of the main window: the report, the spreadsheet export and its CSV fallback.
 #include "app/form1.h"
 #include "app/layout.h"
+#include "datafile/datafileformat.h"
+#include "output/csvexport.h"
 #include "output/report.h"
+#include "output/spreadsheetexport.h"
+#include "toolkit/textfile.h"
 
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QPrinter>
 
 namespace {
 
 const QString kPrintFailed = QStringLiteral("何らかの原因で印刷ができませんでした。");
+const QString kOverwriteQuestion =
+    QStringLiteral("同じ名前のファイルがあります。") + QStringLiteral("上書きしますか");
+const QString kCsvFailed = QStringLiteral("何らかの原因で、ファイルの保存を中断しました。");
 
 // The height of a line of "---" in the window's font, in twips: what places the comment.
 double textHeightTwips(const QWidget& window)
@@ -32,14 +42,72 @@ void Form1::printReport()
         ui_.msgBox(kPrintFailed);
 }
 
-// The exports come in a later version; until then the button says so rather than doing
-// nothing.
-void Form1::output()
+void Form1::output() { ExportToSpreadsheet(); }
+
+void Form1::setSpreadsheet(std::unique_ptr<spreadsheet::Automation> automation)
 {
-    ui_.msgBox(QStringLiteral("表計算ソフトと CSV ファイルへの出力は、このバージョンではまだ使えません。\n"
-                              "測定は Save でデータファイルに保存できます。"));
+    spreadsheet_ = std::move(automation);
 }
 
-void Form1::SaveCsv() {}
-bool Form1::ExportToSpreadsheet() { return false; }
-void Form1::sebdData2Excel() {}
+void Form1::ExportToSpreadsheet()
+{
+    bool reached = false;
+    {
+        // Reaching or starting the office can take seconds.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        if (!spreadsheet_)
+            spreadsheet_ = spreadsheet::systemSpreadsheet(st_.apppath);
+        reached = spreadsheet::exportResults(
+            *spreadsheet_, [this](spreadsheet::Workbook* book, spreadsheet::Worksheet* sheet) {
+                sebdData2Excel(book, sheet);
+            });
+    }
+    if (!reached)
+        SaveCsv();
+}
+
+void Form1::sebdData2Excel(spreadsheet::Workbook* /*xlsBook*/, spreadsheet::Worksheet* xlsSheet)
+{
+    if (!xlsSheet)
+        return;
+    spreadsheet::fillWorksheet(
+        *xlsSheet, {st_.List5.items(), st_.List10.items(), st_.List1.items(), st_.List4.items()});
+}
+
+void Form1::SaveCsv()
+{
+    QString path;
+    bool overwriting = false;
+    // No to the overwrite question shows the dialog again.
+    for (;;) {
+        CommonDialog3.initDir = st_.datapath;
+        CommonDialog3.defaultExt = csvexport::kExtension;
+        CommonDialog3.filter = QStringLiteral("*.csv|*.csv");
+        if (CommonDialog3.fileName.isEmpty())
+            CommonDialog3.fileName = csvexport::kDefaultName;
+        const std::optional<QString> chosen = ui_.showSave(CommonDialog3);
+        if (!chosen)
+            return;
+        path = *chosen;
+        overwriting = QFileInfo(path).isFile();
+        if (!overwriting)
+            break;
+        const int answer = ui_.msgBox(kOverwriteQuestion, toolkit::vbYesNoCancelQuestion);
+        if (answer == toolkit::vbYes)
+            break;
+        if (answer != toolkit::vbNo)
+            return;
+    }
+
+    // Nothing is changed on the way into the file without the user knowing.
+    const QString notice = datafile::storageNotice(st_, QString());
+    if (!notice.isEmpty() && ui_.msgBox(notice, toolkit::vbOKCancel) != toolkit::vbOK)
+        return;
+
+    // Written whole or not at all: an existing file stays as it was when writing fails.
+    const QByteArray bytes = csvexport::csvBytes(st_.List5.items(), st_.List10.items(),
+                                                 st_.List1.items(), st_.List4.items(), overwriting);
+    if (!textfile::writeFileAtomically(path, bytes, nullptr))
+        ui_.msgBox(kCsvFailed);
+}

@@ -381,18 +381,6 @@ TEST(Form1Toolbar, UnknownKeysDoNothingAndShortcutsFollowTheButtons)
     EXPECT_FALSE(form.Text1->isReadOnly());
 }
 
-TEST(Form1Toolbar, OutputSaysItIsNotAvailableYet)
-{
-    Form1Fixture f;
-    Form1& form = *f.form;
-    form.state().mfopen = true;
-    form.Toolbar1_ButtonClick("btnOutput");
-    EXPECT_EQ(f.ui->messages(),
-              QStringList({QStringLiteral("表計算ソフトと CSV ファイルへの出力は、このバージョンではまだ使えません。\n"
-                                          "測定は Save でデータファイルに保存できます。")}));
-    EXPECT_FALSE(form.state().mfopen);  // it still rewinds the marker file
-}
-
 TEST(Form1Resize, MinimumSizeAndMaximizedCanvas)
 {
     Form1Fixture f;
