@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n qt6-image-formats-plugins qt6-svg-dev libxcb1-dev libgtest-dev libgmock-dev
           fonts-noto-cjk fonts-dejavu-core poppler-utils
-          dpkg-dev file desktop-file-utils appstream shared-mime-info)
+          dpkg-dev file desktop-file-utils appstream shared-mime-info
+          libreoffice-calc libreoffice-dev)
 if [[ "${1:-}" == "--with-tools" ]]; then
   packages+=(ccache librsvg2-bin)
 fi

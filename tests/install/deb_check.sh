@@ -26,6 +26,7 @@ check "LibreOffice not depended on" test "$(grep -c libreoffice <<<"$depends$(fi
 
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 expected="./usr/bin/mobirun
+./usr/lib/mobirun/mobirun-calc.so
 ./usr/share/applications/mobirun.desktop
 ./usr/share/icons/hicolor/256x256/apps/mobirun.png
 ./usr/share/icons/hicolor/48x48/apps/mobirun.png

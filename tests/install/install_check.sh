@@ -11,6 +11,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 share=$prefix/share
 
 expected_files="bin/mobirun
+lib/mobirun/mobirun-calc.so
 share/applications/mobirun.desktop
 share/icons/hicolor/256x256/apps/mobirun.png
 share/icons/hicolor/48x48/apps/mobirun.png
@@ -20,6 +21,11 @@ share/mime/packages/mobirun.xml
 share/mobirun/help.txt"
 check "the installed files" test "$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)" = "$expected_files"
 check "the program is executable" test -x "$prefix/bin/mobirun"
+# Output's LibreOffice module: found from the program's folder, and finding the office's
+# UNO libraries where LibreOffice keeps them.
+check "the LibreOffice module beside the program's folder" test -f "$prefix/bin/../lib/mobirun/mobirun-calc.so"
+check "the module finds LibreOffice's libraries" \
+  grep -q 'RUNPATH.*\[/usr/lib/libreoffice/program\]' <<<"$(readelf -d "$prefix/lib/mobirun/mobirun-calc.so")"
 check "desktop-file-validate" desktop-file-validate "$share/applications/mobirun.desktop"
 check "appstreamcli validate" appstreamcli validate --no-net --pedantic "$share/metainfo/org.mobirun.mobirun.metainfo.xml"
 check "the icons' sizes" test "$(file -b "$share/icons/hicolor/48x48/apps/mobirun.png" | cut -d, -f2)" = " 48 x 48"
