@@ -31,7 +31,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <set>
+#include <unistd.h>
 
 namespace css = com::sun::star;
 using css::uno::Reference;
@@ -215,6 +215,7 @@ TEST_F(CalcOutput, StartsTheOfficeWhenNoneListens)
     const auto stopOffice = qScopeGuard([&] {
         if (group.toInt() > 1)
             QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-KILL"), QStringLiteral("--"), QLatin1Char('-') + group});
+        QFile::remove(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(settings.pipeName));
     });
     EXPECT_EQ(readBytes(programDir.filePath(QStringLiteral("arguments"))),
               "--norestore\n--nologo\n--nodefault\n--accept=pipe,name=" + settings.pipeName.toUtf8() + ";urp;\n");

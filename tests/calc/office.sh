@@ -47,6 +47,8 @@ stop)
     sleep 0.1
   done
   kill -KILL -- "-$pid" 2>/dev/null || true
+  # A killed office leaves its pipe's socket behind.
+  [[ -f "$dir/pipe" ]] && rm -f "/tmp/OSL_PIPE_$(id -u)_$(cat "$dir/pipe")"
   rm -rf "$dir/profile" "$dir/config" "$dir/pid"
   ;;
 *)

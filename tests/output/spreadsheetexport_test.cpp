@@ -42,6 +42,8 @@ struct Situation {
     QString sheetWithResults;      // in the active workbook; empty: no results anywhere
 };
 
+void PrintTo(const Situation& situation, std::ostream* out) { *out << situation.name; }
+
 class ExportSituation : public testing::TestWithParam<Situation> {};
 
 }  // namespace
@@ -71,8 +73,9 @@ TEST_P(ExportSituation, CallsAndResults)
     EXPECT_EQ(book.active->cells, expectedCells());
     // The sheets that were there stay as they were.
     for (const auto& sheet : book.sheets) {
-        if (sheet != book.active)
+        if (sheet != book.active) {
             EXPECT_TRUE(sheet->cells.isEmpty());
+        }
     }
 }
 

@@ -192,9 +192,10 @@ private:
 };
 
 // The program's own UNO environment, made once; none when LibreOffice's URE cannot start.
+// It is never torn down: at the program's exit the UNO libraries may already be gone.
 Reference<css::uno::XComponentContext> localContext(const QString& programDir)
 {
-    static const Reference<css::uno::XComponentContext> context = [&] {
+    static const auto* const context = new Reference<css::uno::XComponentContext>([&] {
         try {
             if (qEnvironmentVariableIsEmpty("URE_BOOTSTRAP"))
                 qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" +
@@ -203,8 +204,8 @@ Reference<css::uno::XComponentContext> localContext(const QString& programDir)
         } catch (...) {
             return Reference<css::uno::XComponentContext>();
         }
-    }();
-    return context;
+    }());
+    return *context;
 }
 
 }  // namespace
