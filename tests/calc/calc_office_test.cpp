@@ -28,9 +28,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <unistd.h>
 
 namespace css = com::sun::star;
@@ -213,8 +214,12 @@ TEST_F(CalcOutput, StartsTheOfficeWhenNoneListens)
     // Started detached, in a process group of its own: the office and its helpers go with it.
     const QString group = QString::fromUtf8(readBytes(programDir.filePath(QStringLiteral("group")))).trimmed();
     const auto stopOffice = qScopeGuard([&] {
-        if (group.toInt() > 1)
-            QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-KILL"), QStringLiteral("--"), QLatin1Char('-') + group});
+        // Whatever is left of it is asked to end, then made to.
+        if (group.toInt() > 1) {
+            ::kill(-group.toInt(), SIGTERM);
+            QThread::msleep(1000);
+            ::kill(-group.toInt(), SIGKILL);
+        }
         QFile::remove(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(settings.pipeName));
     });
     EXPECT_EQ(readBytes(programDir.filePath(QStringLiteral("arguments"))),
@@ -226,6 +231,13 @@ TEST_F(CalcOutput, StartsTheOfficeWhenNoneListens)
     expectResults(sheetAt(books.front(), 0));
     // The fixture's office got nothing.
     EXPECT_TRUE(office->workbooks().empty());
+
+    // Ended as a user ends it; the connection may go before the answer.
+    started.closeAll();
+    try {
+        started.desktop->terminate();
+    } catch (const css::uno::Exception&) {
+    }
 }
 
 #else
