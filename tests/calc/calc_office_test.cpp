@@ -245,7 +245,8 @@ TEST_F(CalcOutput, StartsTheOfficeWhenNoneListens)
 TEST(CalcOutput, NeedsLibreOfficesSdk)
 {
     GTEST_SKIP() << "This build has no LibreOffice Calc module: LibreOffice's SDK (libreoffice-dev) "
-                    "was not found when it was configured. Output then saves CSV only.";
+                    "was not found, or was left out with -DMOBIRUN_LIBREOFFICE=OFF, when it was configured. "
+                    "Output then saves CSV only.";
 }
 
 #endif

@@ -26,7 +26,6 @@ check "LibreOffice not depended on" test "$(grep -c libreoffice <<<"$depends$(fi
 
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 expected="./usr/bin/mobirun
-./usr/lib/mobirun/mobirun-calc.so
 ./usr/share/applications/mobirun.desktop
 ./usr/share/icons/hicolor/256x256/apps/mobirun.png
 ./usr/share/icons/hicolor/48x48/apps/mobirun.png
@@ -34,6 +33,11 @@ expected="./usr/bin/mobirun
 ./usr/share/metainfo/org.mobirun.mobirun.metainfo.xml
 ./usr/share/mime/packages/mobirun.xml
 ./usr/share/mobirun/help.txt"
+# Output's LibreOffice module, in a build that has it (LibreOffice's SDK was found).
+if [[ -f "$build/mobirun-calc.so" ]]; then
+  expected=$(sort <<<"$expected
+./usr/lib/mobirun/mobirun-calc.so")
+fi
 check "the package's files" test "$files" = "$expected"
 
 [[ $failures -eq 0 ]]

@@ -11,7 +11,6 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 share=$prefix/share
 
 expected_files="bin/mobirun
-lib/mobirun/mobirun-calc.so
 share/applications/mobirun.desktop
 share/icons/hicolor/256x256/apps/mobirun.png
 share/icons/hicolor/48x48/apps/mobirun.png
@@ -19,13 +18,20 @@ share/icons/hicolor/scalable/apps/mobirun.svg
 share/metainfo/org.mobirun.mobirun.metainfo.xml
 share/mime/packages/mobirun.xml
 share/mobirun/help.txt"
+# Output's LibreOffice module, in a build that has it (LibreOffice's SDK was found).
+if [[ -f "$build/mobirun-calc.so" ]]; then
+  expected_files=$(sort <<<"$expected_files
+lib/mobirun/mobirun-calc.so")
+fi
 check "the installed files" test "$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)" = "$expected_files"
 check "the program is executable" test -x "$prefix/bin/mobirun"
 # Output's LibreOffice module: found from the program's folder, and finding the office's
 # UNO libraries where LibreOffice keeps them.
-check "the LibreOffice module beside the program's folder" test -f "$prefix/bin/../lib/mobirun/mobirun-calc.so"
-check "the module finds LibreOffice's libraries" \
-  grep -q 'RUNPATH.*\[/usr/lib/libreoffice/program\]' <<<"$(readelf -d "$prefix/lib/mobirun/mobirun-calc.so")"
+if [[ -f "$build/mobirun-calc.so" ]]; then
+  check "the LibreOffice module beside the program's folder" test -f "$prefix/bin/../lib/mobirun/mobirun-calc.so"
+  check "the module finds LibreOffice's libraries" \
+    grep -q 'RUNPATH.*\[/usr/lib/libreoffice/program\]' <<<"$(readelf -d "$prefix/lib/mobirun/mobirun-calc.so")"
+fi
 check "desktop-file-validate" desktop-file-validate "$share/applications/mobirun.desktop"
 check "appstreamcli validate" appstreamcli validate --no-net --pedantic "$share/metainfo/org.mobirun.mobirun.metainfo.xml"
 check "the icons' sizes" test "$(file -b "$share/icons/hicolor/48x48/apps/mobirun.png" | cut -d, -f2)" = " 48 x 48"
