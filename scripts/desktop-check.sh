@@ -13,14 +13,19 @@
 #      reopened with Data open shows its marks on the same places. Then, in a new start, the
 #      window enlarged by hand towards the screen's size grows, and once maximized its lists
 #      and comment box are whole.
+#   4. Output (Ctrl+E) into LibreOffice Calc: with Calc open, the results go into a new sheet
+#      of its workbook; with LibreOffice closed, Output starts it and the results are in a new
+#      workbook; with no LibreOffice module beside the program, the CSV save dialog opens and
+#      the file is written. What Calc holds is read back over UNO (desktop-check-calc.py).
+#      LibreOffice runs with a home folder of the check's own, so the user's is not touched.
 #
 # Usage: scripts/desktop-check.sh [path/to/mobirun]      (default build/mobirun)
 # Prints "PASS: ..." or "FAIL: ..." per check and exits non-zero when any check failed; the
 # screenshots of a failed check are kept in the folder it names. The program is copied into
 # a temporary folder and started there, so its data folder and marker file start empty.
-# DESKTOP_CHECK_KEEP=1 keeps every screenshot; DESKTOP_CHECKS="lines resize large" picks checks
+# DESKTOP_CHECK_KEEP=1 keeps every screenshot; DESKTOP_CHECKS="lines resize large output" picks checks
 # (resize goes on from lines). Uses X displays :20 to :29. Installs what it needs with apt-get
-# (through sudo when not root). A whole run takes about three minutes.
+# (through sudo when not root). A whole run takes about four minutes.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,7 +37,7 @@ if [[ ! -x "$program" ]]; then
 fi
 
 # --- What it needs ---------------------------------------------------------------------
-packages=(xvfb openbox xdotool imagemagick x11-utils wmctrl fonts-noto-cjk python3)
+packages=(xvfb openbox xdotool imagemagick x11-utils wmctrl fonts-noto-cjk python3 python3-uno)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -49,6 +54,9 @@ fi
 
 work=$(mktemp -d /tmp/desktop-check.XXXXXX)
 mkdir -p "$work/app" && cp "$program" "$work/app/mobirun" || exit 2
+# Output's LibreOffice module, when the program was built with it.
+module="$(dirname "$program")/mobirun-calc.so"
+[[ -f "$module" ]] && cp "$module" "$work/app/"
 failures=0
 unset XDG_SESSION_TYPE WAYLAND_DISPLAY QT_QPA_PLATFORM
 
@@ -99,9 +107,9 @@ start_screen() {  # WIDTH HEIGHT: the first free display from :20 on that comes 
     return 1
 }
 
-start_program() {  # the main window is in $main once shown (the splash comes first)
+start_program() {  # [FILE]: the main window is in $main once shown (the splash comes first)
     rm -rf "$work/app/MOBIRUN_DATA"
-    (cd "$work/pictures" && exec "$work/app/mobirun") >>"$work/program.log" 2>&1 &
+    (cd "$work/pictures" && exec "$work/app/mobirun" "$@") >>"$work/program.log" 2>&1 &
     program_pid=$!
     wait_until 20 window_shown '^MOBI-RUN （' || return 1
     main=$(visible '^MOBI-RUN （')
@@ -110,6 +118,8 @@ start_program() {  # the main window is in $main once shown (the splash comes fi
 
 stop_all() {
     local pid
+    [[ -n "${office_home:-}" ]] && stop_office
+    office_home=''
     for pid in ${program_pid:-} ${openbox_pid:-} ${xvfb_pid:-}; do
         kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
@@ -352,7 +362,95 @@ check_large() {  # WIDTH HEIGHT
     shot data-open; compare_to "Data open" "$measured" "$measured_geometry" "$measured_rect"
 }
 
-checks=" ${DESKTOP_CHECKS:-lines resize large} "
+# --- 4. Output into LibreOffice Calc -----------------------------------------------------------
+calc_reader="$here/desktop-check-calc.py"
+office_program=/usr/lib/libreoffice/program/soffice
+
+# The offices of the check: those of its own home folder, whoever else runs LibreOffice.
+office_pids() {
+    local pid
+    for pid in $(pgrep -u "$(id -u)" -f '^/usr/lib/libreoffice/program/(soffice\.bin|oosplash)'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "HOME=$office_home" && echo "$pid"
+    done
+}
+no_office() { [[ -z "$(office_pids)" ]]; }
+stop_office() {
+    no_office && return
+    /usr/bin/python3 "$calc_reader" quit mobirun >/dev/null 2>&1
+    wait_until 15 no_office || kill -KILL $(office_pids) 2>/dev/null
+    rm -f "/tmp/OSL_PIPE_$(id -u)_mobirun"
+}
+
+# What the sheet Calc shows holds: the headings, two markers (100, 50) and one sample.
+results_shown() {  # WHAT EXPECTED-WORKBOOKS EXPECTED-SHEETS
+    local what=$1 seen line problem=""
+    seen=$(/usr/bin/python3 "$calc_reader" sheet mobirun 60 2>&1) ||
+        { note "$what: Calc cannot be read: $(tail -1 <<<"$seen")"; return 1; }
+    echo "$seen" >"$dir/$what.txt"
+    for line in "workbooks $2" "sheets $3" "A1 text:Marker M.Mass" "B1 text:Rf Value" "C1 empty" \
+        "D1 text:Sample M.Mass" "E1 text:Rf Value" "F1 empty" "A2 number:100" "A3 number:50" "A4 empty" \
+        "C2 empty" "C3 empty" "D3 empty" "E3 empty"; do
+        grep -qxF "$line" <<<"$seen" || problem+=" no \"$line\";"
+    done
+    for line in B2 B3 E2; do
+        grep -qx "$line number:0\.[0-9]*" <<<"$seen" || problem+=" $line is not an Rf;"
+    done
+    grep -qx "D2 number:[0-9.]*" <<<"$seen" || problem+=" D2 is not a mass;"
+    [[ -z "$problem" ]] || { note "$what:$problem (all in $dir/$what.txt)"; return 1; }
+}
+
+check_output() {
+    if [[ ! -f "$work/app/mobirun-calc.so" || ! -x "$office_program" ]]; then
+        echo "SKIP: Output into LibreOffice Calc: the program has no LibreOffice module beside it or LibreOffice is not installed"
+        return 2
+    fi
+    # The program and LibreOffice share a home folder of the check's own: the office the
+    # program finds and starts is the one of that profile.
+    office_home="$work/home"; mkdir -p "$office_home"
+    export HOME="$office_home"
+    begin output 1600 1200 && opened || return
+    setup_lines
+    click_gel "${marker1[@]}"; mass 100
+    click_gel "${marker2[@]}"; mass 50
+    key ctrl+m; message "Analyze"
+    click_gel "${sample[@]}"
+    key ctrl+s; file_dialog '^Save$' "$work/data/output.mrd"
+
+    # a. Calc is open with a workbook: Output adds a sheet to it.
+    "$office_program" --calc --norestore --nologo >>"$work/office.log" 2>&1 &
+    wait_until 60 window_shown 'LibreOffice Calc$' || { note "Calc did not come up"; return; }
+    sleep 3
+    window_shown '^Tip of the Day' && { xdo windowactivate --sync "$(visible '^Tip of the Day')"; xdo key Escape; }
+    sleep 1
+    key ctrl+e
+    results_shown calc-open 1 2
+    shot calc-open
+
+    # b. LibreOffice closed: Output starts it and writes into a new workbook.
+    stop_office
+    window_gone 'LibreOffice Calc$' || note "Calc did not close"
+    key ctrl+e
+    wait_until 60 window_shown 'LibreOffice Calc$' || note "Output did not start Calc"
+    results_shown calc-started 1 1
+    shot calc-started
+    stop_office
+
+    # c. No LibreOffice module: the CSV file.
+    kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null
+    rm -f "$work/app/mobirun-calc.so"
+    start_program "$work/data/output.mrd" || { note "the program did not start again"; return; }
+    sleep 2
+    key ctrl+e
+    file_dialog '名前を付けて保存' "$work/data/results.csv"
+    local csv; csv=$(iconv -f CP932 -t UTF-8 "$work/data/results.csv" 2>/dev/null | tr -d '\r')
+    [[ "$(head -3 <<<"$csv")" =~ ^'"Marker M.Mass","Rf Value"'$'\n''"100","0.'[0-9]*'"'$'\n''"50","0.'[0-9]*'"'$ ]] ||
+        note "CSV file: $(head -3 <<<"$csv" | tr '\n' '|')"
+    [[ "$(sed -n 4,5p <<<"$csv")" == '"",""'$'\n''"Sample M.Mass","Rf Value"' ]] ||
+        note "CSV file: separator and sample heading missing"
+    [[ -f "$module" ]] && cp "$module" "$work/app/"
+}
+
+checks=" ${DESKTOP_CHECKS:-lines resize large output} "
 if [[ "$checks" == *" lines "* ]]; then
     check_lines
     report "picture stays under the lines (Open, Setting, lines, markers, Reset, Analyze, sample, Save, Data open)"
@@ -372,6 +470,12 @@ if [[ "$checks" == *" large "* ]]; then
         report "large screen ${width}x${height} enlarged by hand, then maximized: window grows, lists and comment box whole"
         stop_all
     done
+fi
+
+if [[ "$checks" == *" output "* ]]; then
+    check_output
+    [[ $? -eq 2 ]] || report "Output: a new sheet in the open Calc workbook, Calc started when closed, CSV without the module"
+    stop_all
 fi
 
 if ((failures)); then
