@@ -3,13 +3,13 @@
 #include "calibration/curveplot.h"
 
 #include "toolkit/numbertext.h"
+#include "toolkit/textfile.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -370,13 +370,7 @@ bool writeSvg(const calibration::CurveFigures& figures, const QSize& size, const
         QPainter painter(&generator);
         paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), figures, font);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return textfile::writeFileAtomically(path, bytes, error);
 }
 
 Plot::Plot(QWidget* parent) : QWidget(parent)

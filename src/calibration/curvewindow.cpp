@@ -261,7 +261,8 @@ void CurveWindow::savePlot()
                                               plot->font());
         QSaveFile file(*chosen);
         QImageWriter writer(&file, "png");
-        written = file.open(QIODevice::WriteOnly) && writer.write(image) && file.commit();
+        // Unbuffered, so that a write the disk refuses fails the file instead of going unseen.
+        written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writer.write(image) && file.commit();
         if (!written)
             error = writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString();
     }

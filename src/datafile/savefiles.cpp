@@ -37,7 +37,9 @@ public:
     bool create(QSaveFile& file, SaveStep step)
     {
         const QString folder = QFileInfo(file.fileName()).absolutePath();
-        if (allowed(step) && file.open(QIODevice::WriteOnly))
+        // Unbuffered, so that a write the disk refuses fails the save: a failure while a
+        // buffer is flushed at commit would otherwise go unseen, and a cut file take the name.
+        if (allowed(step) && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return true;
         if (QFileInfo(folder).isDir() && (!allowed(step) || !folderTakesNewFile(folder)))
             return fail(QDir::toNativeSeparators(folder), SaveFailure::FolderTakesNoNewFile);

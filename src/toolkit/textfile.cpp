@@ -98,7 +98,9 @@ QByteArray textItemLine(const QString& text)
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a write the disk refuses fails the file: a failure while a buffer
+    // is flushed at commit would otherwise go unseen, and a cut file take the name.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return false;

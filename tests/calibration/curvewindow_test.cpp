@@ -289,4 +289,19 @@ TEST_F(CurveWindowTest, CopyAndSaveThePlot)
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_TRUE(ui().messages().front().startsWith("検量線の画像を保存できませんでした。\n" +
                                                   QDir::toNativeSeparators(f.appDir()) + "\n"));
+
+    // The disk fills while a picture is saved over the one saved before: that one stays.
+    for (const QString& path : {png, svg}) {
+        const QByteArray before = readBytes(path);
+        ui().clearCalls();
+        ui().fileAnswers = {path};
+        {
+            const FileSizeLimit limit(1000);
+            window.saveButton->click();
+        }
+        EXPECT_EQ(ui().messages().size(), 1) << path.toStdString();
+        EXPECT_EQ(readBytes(path), before) << path.toStdString();
+    }
+    EXPECT_EQ(QDir(f.appDir()).entryList({"curve*"}, QDir::Files | QDir::Hidden),
+              QStringList({"curve.png", "curve.svg"}));
 }

@@ -90,6 +90,34 @@ TEST_F(SaveFilesTest, DataFileThatCannotBeWrittenKeepsTheOldCopy)
     EXPECT_EQ(entries(), QStringList({"gel.bmp", "run1.gim", "run1.mrd"}));
 }
 
+// The disk fills while the copy or the data file is written (a file size limit stands in for
+// it): the previous pair stays as it was, and no cut file takes a name.
+TEST_F(SaveFilesTest, ADiskThatFillsLeavesThePreviousPair)
+{
+    struct Case {
+        qsizetype pictureSize, dataSize;
+    };
+    for (const Case& c : {Case{200000, 10}, Case{1000, 10000}, Case{10000, 10}}) {
+        SCOPED_TRACE(c.pictureSize);
+        for (const QString& name : entries())
+            QFile::remove(path(name));
+        writeBytes(path("gel.bmp"), QByteArray(c.pictureSize, 'p'));
+        writeBytes(path("run1.gim"), "old picture");
+        writeBytes(path("run1.mrd"), "old data");
+        QString error;
+        bool written = true;
+        {
+            const FileSizeLimit limit(4000);
+            written = writeMeasurementFiles(PictureCopy{path("gel.bmp"), path("run1.gim")},
+                                            path("run1.mrd"), QByteArray(c.dataSize, 'd'), &error);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(readBytes(path("run1.gim")), "old picture");
+        EXPECT_EQ(readBytes(path("run1.mrd")), "old data");
+        EXPECT_EQ(entries(), QStringList({"gel.bmp", "run1.gim", "run1.mrd"}));
+    }
+}
+
 TEST_F(SaveFilesTest, CopyOntoTheDataFileItselfIsRefused)
 {
     writeBytes(path("gel.bmp"), "picture");

@@ -196,6 +196,22 @@ TEST_F(OutputCommand, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(QDir(f.appDir()).entryList(QDir::Files | QDir::Hidden), QStringList({"plain"}));
 }
 
+// The disk fills part-way (a file size limit stands in for it): the file written over keeps
+// its old contents, and no half-written file is left beside it.
+TEST_F(OutputCommand, AnOverwriteThatFailsPartWayLeavesTheOldFile)
+{
+    writeBytes(csvPath(), "old");
+    ui().fileAnswers = {csvPath()};
+    ui().msgBoxAnswers = {toolkit::vbYes};
+    {
+        const FileSizeLimit limit(64);
+        outputWithoutSpreadsheet();
+    }
+    EXPECT_EQ(ui().messages(), QStringList({kOverwriteQuestion, kCsvFailed}));
+    EXPECT_EQ(readBytes(csvPath()), QByteArray("old"));
+    EXPECT_EQ(QDir(f.appDir()).entryList(QDir::Files | QDir::Hidden), QStringList({"results.csv"}));
+}
+
 // Output into a running application with a workbook open: each Output adds a sheet with
 // the whole results, and nothing else is shown.
 TEST_F(OutputCommand, TwiceIntoAnOpenWorkbookAddsTwoSheets)

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <csignal>
+#include <sys/resource.h>
 
 QByteArray readBytes(const QString& path)
 {
@@ -83,3 +85,22 @@ Form1Fixture::Form1Fixture()
 Form1Fixture::~Form1Fixture() = default;
 
 QString Form1Fixture::appDir() const { return dir->path(); }
+
+FileSizeLimit::FileSizeLimit(quint64 bytes)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    previousLimit_ = limit.rlim_cur;
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = previousLimit_;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler_);
+}

@@ -24,6 +24,20 @@ QString savePicture(const QImage& image, const QString& folder, const QString& n
 // that of an 8 x 8 one).
 void writeClaimingPng(const QString& path, quint32 width, quint32 height);
 
+// While it lives, no file of the process can grow beyond `bytes`: a write past it fails as on
+// a full disk (the process ignores the signal that would otherwise end it).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(quint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    quint64 previousLimit_;
+    void (*previousHandler_)(int);
+};
+
 // The path of a test fixture under tests/data.
 QString fixturePath(const QString& name);
 
