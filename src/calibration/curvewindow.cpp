@@ -246,20 +246,22 @@ void CurveWindow::savePlot()
         dialog.fileName = QStringLiteral("curve.png");
     if (dialog.initDir.isEmpty())
         dialog.initDir = main_.state().datapath;
-    const std::optional<QString> chosen = main_.ui().showSave(dialog);
-    if (!chosen)
+    // A picture saved before is replaced only when the user says so.
+    const std::optional<toolkit::SaveChoice> choice = toolkit::chooseSavePath(main_.ui(), dialog);
+    if (!choice)
         return;
+    const QString& path = choice->path;
 
     QString error;
     bool written = false;
     const QSize size = plot->isVisible() && plot->width() > 1 ? plot->size() : kDefaultPlotSize;
-    if (QFileInfo(*chosen).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
-        written = curveplot::writeSvg(figures_, size, plot->font(), *chosen, &error);
+    if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
+        written = curveplot::writeSvg(figures_, size, plot->font(), path, &error);
     } else {
         // Twice the pixels of the screen's plot at least, sharp enough for a report.
         const QImage image = curveplot::image(figures_, size, std::max(2.0, plot->devicePixelRatioF()),
                                               plot->font());
-        QSaveFile file(*chosen);
+        QSaveFile file(path);
         QImageWriter writer(&file, "png");
         // Unbuffered, so that a write the disk refuses fails the file instead of going unseen.
         written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writer.write(image) && file.commit();
@@ -267,5 +269,5 @@ void CurveWindow::savePlot()
             error = writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString();
     }
     if (!written)
-        main_.ui().msgBox(kSaveFailed.arg(QDir::toNativeSeparators(*chosen), error));
+        main_.ui().msgBox(kSaveFailed.arg(QDir::toNativeSeparators(path), error));
 }

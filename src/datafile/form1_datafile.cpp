@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString kOverwriteQuestion =
-    QStringLiteral("同じ名前のファイルがあります。") + QStringLiteral("上書きしますか");
 const QString kSaveFailed =
     QStringLiteral("何らかの原因で、データすべてを書き込むことができませんでした。");
 // After the two messages of a failed save, when the chosen folder takes no new file: the
@@ -63,21 +61,11 @@ std::optional<std::pair<std::int16_t, std::int16_t>> storedSize(const datafile::
 
 void Form1::SaveDataFile()
 {
-    QString path;
-    for (;;) {
-        prepareDialog(CommonDialog4, QStringLiteral("Save"), st_.datapath);
-        const std::optional<QString> chosen = ui_.showSave(CommonDialog4);
-        if (!chosen)
-            return;
-        path = *chosen;
-        if (!QFileInfo::exists(path))
-            break;
-        const int answer = ui_.msgBox(kOverwriteQuestion, toolkit::vbYesNoCancelQuestion);
-        if (answer == toolkit::vbYes)
-            break;
-        if (answer != toolkit::vbNo)
-            return;
-    }
+    prepareDialog(CommonDialog4, QStringLiteral("Save"), st_.datapath);
+    const std::optional<toolkit::SaveChoice> choice = toolkit::chooseSavePath(ui_, CommonDialog4);
+    if (!choice)
+        return;
+    const QString& path = choice->path;
 
     // Nothing is changed on the way into the file without the user knowing.
     const QString notice = datafile::storageNotice(st_, commentText());

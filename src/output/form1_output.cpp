@@ -7,7 +7,6 @@
 #include "output/spreadsheetexport.h"
 #include "toolkit/textfile.h"
 
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -16,8 +15,6 @@
 namespace {
 
 const QString kPrintFailed = QStringLiteral("何らかの原因で印刷ができませんでした。");
-const QString kOverwriteQuestion =
-    QStringLiteral("同じ名前のファイルがあります。") + QStringLiteral("上書きしますか");
 const QString kCsvFailed = QStringLiteral("何らかの原因で、ファイルの保存を中断しました。");
 
 // The height of a line of "---" in the window's font, in twips: what places the comment.
@@ -77,28 +74,14 @@ void Form1::sebdData2Excel(spreadsheet::Workbook* /*xlsBook*/, spreadsheet::Work
 
 void Form1::SaveCsv()
 {
-    QString path;
-    bool overwriting = false;
-    // No to the overwrite question shows the dialog again.
-    for (;;) {
-        CommonDialog3.initDir = st_.datapath;
-        CommonDialog3.defaultExt = csvexport::kExtension;
-        CommonDialog3.filter = QStringLiteral("*.csv|*.csv");
-        if (CommonDialog3.fileName.isEmpty())
-            CommonDialog3.fileName = csvexport::kDefaultName;
-        const std::optional<QString> chosen = ui_.showSave(CommonDialog3);
-        if (!chosen)
-            return;
-        path = *chosen;
-        overwriting = QFileInfo(path).isFile();
-        if (!overwriting)
-            break;
-        const int answer = ui_.msgBox(kOverwriteQuestion, toolkit::vbYesNoCancelQuestion);
-        if (answer == toolkit::vbYes)
-            break;
-        if (answer != toolkit::vbNo)
-            return;
-    }
+    CommonDialog3.initDir = st_.datapath;
+    CommonDialog3.defaultExt = csvexport::kExtension;
+    CommonDialog3.filter = QStringLiteral("*.csv|*.csv");
+    if (CommonDialog3.fileName.isEmpty())
+        CommonDialog3.fileName = csvexport::kDefaultName;
+    const std::optional<toolkit::SaveChoice> choice = toolkit::chooseSavePath(ui_, CommonDialog3);
+    if (!choice)
+        return;
 
     // Nothing is changed on the way into the file without the user knowing.
     const QString notice = datafile::storageNotice(st_, QString());
@@ -107,7 +90,7 @@ void Form1::SaveCsv()
 
     // Written whole or not at all: an existing file stays as it was when writing fails.
     const QByteArray bytes = csvexport::csvBytes(st_.List5.items(), st_.List10.items(),
-                                                 st_.List1.items(), st_.List4.items(), overwriting);
-    if (!textfile::writeFileAtomically(path, bytes, nullptr))
+                                                 st_.List1.items(), st_.List4.items(), choice->replacing);
+    if (!textfile::writeFileAtomically(choice->path, bytes, nullptr))
         ui_.msgBox(kCsvFailed);
 }

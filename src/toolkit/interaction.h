@@ -63,4 +63,13 @@ protected:
     QWidget* parent_ = nullptr;
 };
 
+// A save dialog that asks before a file of the chosen name is replaced: Yes takes the name,
+// No shows the dialog again (offering the same path), Cancel ends. The path chosen, and
+// whether a file of that name is there, or nullopt when the user gave up.
+struct SaveChoice {
+    QString path;
+    bool replacing = false;
+};
+std::optional<SaveChoice> chooseSavePath(Interaction& ui, CommonDialog& dialog);
+
 }  // namespace toolkit

@@ -290,16 +290,27 @@ TEST_F(CurveWindowTest, CopyAndSaveThePlot)
     EXPECT_TRUE(ui().messages().front().startsWith("検量線の画像を保存できませんでした。\n" +
                                                   QDir::toNativeSeparators(f.appDir()) + "\n"));
 
-    // The disk fills while a picture is saved over the one saved before: that one stays.
+    // A picture saved before is replaced only after the question; and when the disk fills
+    // while it is, the one saved before stays.
+    const QString overwrite = QStringLiteral("同じ名前のファイルがあります。上書きしますか");
     for (const QString& path : {png, svg}) {
         const QByteArray before = readBytes(path);
         ui().clearCalls();
         ui().fileAnswers = {path};
+        ui().msgBoxAnswers = {toolkit::vbCancel};
+        window.saveButton->click();
+        EXPECT_EQ(ui().messages(), QStringList({overwrite})) << path.toStdString();
+
+        ui().clearCalls();
+        ui().fileAnswers = {path};
+        ui().msgBoxAnswers = {toolkit::vbYes};
         {
             const FileSizeLimit limit(1000);
             window.saveButton->click();
         }
-        EXPECT_EQ(ui().messages().size(), 1) << path.toStdString();
+        ASSERT_EQ(ui().messages().size(), 2) << path.toStdString();
+        EXPECT_EQ(ui().messages().at(0), overwrite);
+        EXPECT_TRUE(ui().messages().at(1).startsWith("検量線の画像を保存できませんでした。\n"));
         EXPECT_EQ(readBytes(path), before) << path.toStdString();
     }
     EXPECT_EQ(QDir(f.appDir()).entryList({"curve*"}, QDir::Files | QDir::Hidden),
