@@ -50,6 +50,62 @@ GelPicture::GelPicture(QImage picture)
     if (picture.format() != format)
         picture.convertTo(format);
     image_ = std::move(picture);
+    if (!isDeep())
+        return;
+    // The histogram of the luminance, its 0.1 % and 99.9 % points.
+    std::vector<quint32> histogram(65536, 0);
+    std::vector<double> row(width());
+    for (int y = 0; y < height(); ++y) {
+        std::fill(row.begin(), row.end(), 0.0);
+        addLuminanceRow(y, 0, width(), row.data());
+        for (const double v : row)
+            ++histogram[std::clamp(static_cast<int>(v + 0.5), 0, 65535)];
+    }
+    const quint64 total = quint64(width()) * height();
+    const auto point = [&](double fraction) {
+        const quint64 wanted = static_cast<quint64>(fraction * total);
+        quint64 seen = 0;
+        for (int level = 0; level < 65536; ++level) {
+            seen += histogram[level];
+            if (seen > wanted)
+                return static_cast<quint16>(level);
+        }
+        return static_cast<quint16>(65535);
+    };
+    displayBlack_ = point(0.001);
+    displayWhite_ = std::max<quint16>(point(0.999), displayBlack_ + 1);
+}
+
+quint8 GelPicture::toDisplay(quint16 value) const
+{
+    if (value <= displayBlack_)
+        return 0;
+    if (value >= displayWhite_)
+        return 255;
+    return static_cast<quint8>((value - displayBlack_) * 255.0 / (displayWhite_ - displayBlack_) + 0.5);
+}
+
+QRgb GelPicture::displayPixel(int x, int y) const
+{
+    const uchar* line = image_.constScanLine(y);
+    switch (image_.format()) {
+    case QImage::Format_Grayscale8:
+        return qRgb(line[x], line[x], line[x]);
+    case QImage::Format_RGB888: {
+        const uchar* p = line + 3 * x;
+        return qRgb(p[0], p[1], p[2]);
+    }
+    case QImage::Format_Grayscale16: {
+        const quint8 v = toDisplay(reinterpret_cast<const quint16*>(line)[x]);
+        return qRgb(v, v, v);
+    }
+    case QImage::Format_RGBX64: {
+        const quint16* p = reinterpret_cast<const quint16*>(line) + 4 * x;
+        return qRgb(toDisplay(p[0]), toDisplay(p[1]), toDisplay(p[2]));
+    }
+    default:
+        return image_.pixel(x, y);
+    }
 }
 
 bool GelPicture::isDeep() const
