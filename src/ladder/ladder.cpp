@@ -1,1 +1,239 @@
-// (being written)
+// Size ladders: their text files, the library of shipped and user's own ladders, and the
+// size the marker mass prompt offers next.
+#include "ladder/ladder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ladder {
+
+namespace {
+
+// A file name part keeps at most this many characters: well inside every file system's limit
+// even where each is several bytes of UTF-8.
+constexpr qsizetype kLongestFileStem = 60;
+
+std::optional<QString> unitOf(const QString& text)
+{
+    if (text.compare(QStringLiteral("kDa"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("kDa");
+    if (text.compare(QStringLiteral("bp"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("bp");
+    return std::nullopt;
+}
+
+std::optional<LadderBand> bandOf(const QString& text)
+{
+    LadderBand band;
+    band.text = text;
+    band.text.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
+    double sum = 0;
+    for (const QString& part : band.text.split(QLatin1Char('+'))) {
+        bool ok = false;
+        const double size = part.toDouble(&ok);
+        if (!ok || !std::isfinite(size) || size <= 0)
+            return std::nullopt;
+        band.components.append(size);
+        sum += size;
+    }
+    band.size = sum / band.components.size();
+    return band;
+}
+
+double largest(const LadderBand& band) { return *std::max_element(band.components.begin(), band.components.end()); }
+double smallest(const LadderBand& band) { return *std::min_element(band.components.begin(), band.components.end()); }
+
+QString stemFor(const QString& name)
+{
+    QString stem;
+    for (const QChar c : name)
+        stem += (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char(' '))
+                    ? c
+                    : QLatin1Char('_');
+    stem = stem.simplified().left(kLongestFileStem);
+    // Nothing but safe characters is left, so the stem names a file in the folder itself;
+    // dots were replaced, so it cannot be "." or "..".
+    return stem.isEmpty() ? QStringLiteral("ladder") : stem;
+}
+
+bool insideFolder(const QString& folder, const QString& path)
+{
+    return QFileInfo(path).absoluteDir() == QDir(QFileInfo(folder).absoluteFilePath());
+}
+
+QList<Ladder> readFolder(const QString& folder, QStringList* messages)
+{
+    QList<Ladder> ladders;
+    const QDir dir(folder);
+    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        LadderRead read = readLadderFile(file.filePath());
+        if (read.ladder)
+            ladders.append(std::move(*read.ladder));
+        else
+            messages->append(unreadableLadderMessage(file.fileName(), read.errorLine));
+    }
+    std::stable_sort(ladders.begin(), ladders.end(),
+                     [](const Ladder& a, const Ladder& b) { return a.name.localeAwareCompare(b.name) < 0; });
+    return ladders;
+}
+
+}  // namespace
+
+LadderRead parseLadder(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (text.isEmpty() || text.endsWith(QLatin1Char('\n')))
+        lines.removeLast();
+    Ladder ladder;
+    bool named = false, united = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (i == 0 && line.startsWith(QChar(0xFEFF)))
+            line.remove(0, 1);
+        line = line.left(line.indexOf(QLatin1Char('#'))).trimmed();
+        if (line.isEmpty())
+            continue;
+        const int lineNumber = int(i) + 1;
+        if (!named) {
+            ladder.name = line;
+            named = true;
+        } else if (!united) {
+            const std::optional<QString> unit = unitOf(line);
+            if (!unit)
+                return {std::nullopt, lineNumber};
+            ladder.unit = *unit;
+            united = true;
+        } else {
+            const std::optional<LadderBand> band = bandOf(line);
+            if (!band || (!ladder.bands.isEmpty() && !(largest(*band) < smallest(ladder.bands.last()))))
+                return {std::nullopt, lineNumber};
+            ladder.bands.append(*band);
+        }
+    }
+    // A ladder of fewer than two bands cannot calibrate anything.
+    if (ladder.bands.size() < 2)
+        return {std::nullopt, int(lines.size()) + 1};
+    return {std::move(ladder), 0};
+}
+
+LadderRead readLadderFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, 1};
+    LadderRead read = parseLadder(QString::fromUtf8(file.readAll()));
+    if (read.ladder)
+        read.ladder->path = path;
+    return read;
+}
+
+QString ladderFileText(const Ladder& ladder)
+{
+    QString text = ladder.name + QLatin1Char('\n') + ladder.unit + QLatin1Char('\n');
+    for (const LadderBand& band : ladder.bands)
+        text += band.text + QLatin1Char('\n');
+    return text;
+}
+
+QString unreadableLadderMessage(const QString& fileName, int line)
+{
+    return QStringLiteral("ラダーファイル「%1」を読めないため、使いません（%2行目）").arg(fileName).arg(line);
+}
+
+LadderLibrary readLadderLibrary(const QString& shippedFolder, const QString& userFolder)
+{
+    LadderLibrary library;
+    library.ladders = readFolder(shippedFolder, &library.messages);
+    const QList<Ladder> users = readFolder(userFolder, &library.messages);
+    library.ladders.removeIf([&users](const Ladder& shipped) {
+        return std::any_of(users.begin(), users.end(), [&shipped](const Ladder& own) { return own.name == shipped.name; });
+    });
+    library.firstUsers = library.ladders.size();
+    library.ladders.append(users);
+    return library;
+}
+
+QString userLadderPath(const QString& userFolder, const Ladder& ladder)
+{
+    const QDir dir(userFolder);
+    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        const LadderRead read = readLadderFile(file.filePath());
+        if (read.ladder && read.ladder->name == ladder.name)
+            return file.filePath();
+    }
+    // Two names can make the same stem ("a/b" and "a_b"): the later one gets a number.
+    const QString stem = stemFor(ladder.name);
+    QString path = dir.filePath(stem + QStringLiteral(".txt"));
+    for (int number = 2; QFileInfo::exists(path); ++number)
+        path = dir.filePath(QStringLiteral("%1 (%2).txt").arg(stem).arg(number));
+    return path;
+}
+
+bool writeUserLadder(const QString& userFolder, const Ladder& ladder, QString* error)
+{
+    // The name is one line of the file, and "#" would start a comment in it.
+    if (ladder.name.trimmed().isEmpty() || ladder.name.contains(QLatin1Char('#')) ||
+        ladder.name.contains(QLatin1Char('\n')) || ladder.name.contains(QLatin1Char('\r'))) {
+        *error = QStringLiteral("ラダーの名前が空か、「#」か改行を含んでいます");
+        return false;
+    }
+    if (!parseLadder(ladderFileText(ladder)).ladder) {
+        *error = QStringLiteral("ラダーの単位かサイズが正しくありません");
+        return false;
+    }
+    if (!QDir().mkpath(userFolder)) {
+        *error = QStringLiteral("フォルダ「%1」を作れません").arg(QDir::toNativeSeparators(userFolder));
+        return false;
+    }
+    QSaveFile file(userLadderPath(userFolder, ladder));
+    if (!file.open(QIODevice::WriteOnly) || file.write(ladderFileText(ladder).toUtf8()) < 0 || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool removeUserLadder(const QString& userFolder, const Ladder& ladder, QString* error)
+{
+    if (ladder.path.isEmpty() || !insideFolder(userFolder, ladder.path)) {
+        *error = QStringLiteral("ラダー「%1」は利用者のラダーではありません").arg(ladder.name);
+        return false;
+    }
+    QFile file(ladder.path);
+    if (!file.remove()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString offeredSize(const Ladder& ladder, const QList<PlacedMarker>& markersInLane, double clickY)
+{
+    const PlacedMarker* above = nullptr;
+    for (const PlacedMarker& marker : markersInLane)
+        if (marker.y < clickY && (!above || marker.y > above->y))
+            above = &marker;
+    if (ladder.bands.isEmpty())
+        return {};
+    if (!above)
+        return ladder.bands.first().text;
+    QString text = above->massText;
+    text.remove(QLatin1Char(' '));
+    bool isNumber = false;
+    const double number = text.toDouble(&isNumber);
+    for (qsizetype i = 0; i < ladder.bands.size(); ++i) {
+        const LadderBand& band = ladder.bands[i];
+        const bool matches = band.text == text ||
+                             (isNumber && (band.size == number || band.components.contains(number)));
+        if (matches)
+            return i + 1 < ladder.bands.size() ? ladder.bands[i + 1].text : QString();
+    }
+    return {};
+}
+
+}  // namespace ladder

@@ -1,1 +1,250 @@
-// (being written)
+// Ladder files, the ladder library and the size the marker mass prompt offers.
+#include "ladder/ladder.h"
+
+#include "support/testfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ladder::Ladder;
+using testing::ElementsAre;
+
+const QString kShippedFolder = QStringLiteral(MOBIRUN_TEST_DATA "/../../ladders");
+
+QList<double> sizesOf(const Ladder& ladder)
+{
+    QList<double> sizes;
+    for (const ladder::LadderBand& band : ladder.bands)
+        sizes.append(band.size);
+    return sizes;
+}
+
+QStringList namesOf(const QList<Ladder>& ladders)
+{
+    QStringList names;
+    for (const Ladder& ladder : ladders)
+        names.append(ladder.name);
+    return names;
+}
+
+Ladder ladderOf(const QString& text)
+{
+    const ladder::LadderRead read = ladder::parseLadder(text);
+    EXPECT_TRUE(read.ladder) << "line " << read.errorLine;
+    return read.ladder.value_or(Ladder{});
+}
+
+TEST(LadderFile, ShippedLaddersAreReadWithTheirNamesUnitsAndSizes)
+{
+    const ladder::LadderLibrary library = ladder::readLadderLibrary(kShippedFolder, QString());
+    EXPECT_TRUE(library.messages.isEmpty()) << library.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(library.firstUsers, 7);
+    EXPECT_THAT(namesOf(library.ladders),
+                ElementsAre(QStringLiteral("1 kb Plus DNA Ladder"), QStringLiteral("100 bp DNA Ladder"),
+                            QStringLiteral("GeneRuler 1 kb DNA Ladder"),
+                            QStringLiteral("PageRuler Plus Prestained Protein Ladder"),
+                            QStringLiteral("PageRuler Prestained Protein Ladder"),
+                            QStringLiteral("PageRuler Unstained Protein Ladder"),
+                            QStringLiteral("Precision Plus Protein Standards")));
+
+    const Ladder& plus = library.ladders[0];
+    EXPECT_EQ(plus.unit, QStringLiteral("bp"));
+    EXPECT_THAT(sizesOf(plus), ElementsAre(10002, 8001, 6001, 5001, 4001, 3001, 2017, 1517, 1200, 1000, 900,
+                                           800, 700, 600, 508.5, 400, 300, 200, 100));
+    EXPECT_EQ(plus.bands[14].text, QStringLiteral("517+500"));
+    EXPECT_THAT(plus.bands[14].components, ElementsAre(517, 500));
+    EXPECT_EQ(library.ladders[1].bands.size(), 12);
+    EXPECT_EQ(library.ladders[2].bands.size(), 14);
+
+    const Ladder& unstained = library.ladders[5];
+    EXPECT_EQ(unstained.unit, QStringLiteral("kDa"));
+    EXPECT_THAT(sizesOf(unstained), ElementsAre(200, 150, 120, 100, 85, 70, 60, 50, 40, 30, 25, 20, 15, 10));
+    EXPECT_THAT(sizesOf(library.ladders[3]), ElementsAre(250, 130, 100, 70, 55, 35, 25, 15, 10));
+    EXPECT_THAT(sizesOf(library.ladders[4]), ElementsAre(180, 130, 100, 70, 55, 40, 35, 25, 15, 10));
+    EXPECT_THAT(sizesOf(library.ladders[6]), ElementsAre(250, 150, 100, 75, 50, 37, 25, 20, 15, 10));
+}
+
+TEST(LadderFile, CommentsBlankLinesSpacesAndAByteOrderMarkAreLeftOut)
+{
+    const Ladder ladder = ladderOf(QStringLiteral("\uFEFF# made by hand\n\n  My ladder  # for agarose\r\n"
+                                                  "#\nBP\n3000\n 2000 + 1500 \n\n1000.5 # faint\n"));
+    EXPECT_EQ(ladder.name, QStringLiteral("My ladder"));
+    EXPECT_EQ(ladder.unit, QStringLiteral("bp"));
+    ASSERT_EQ(ladder.bands.size(), 3);
+    EXPECT_EQ(ladder.bands[1].text, QStringLiteral("2000+1500"));
+    EXPECT_EQ(ladder.bands[1].size, 1750);
+    EXPECT_EQ(ladder.bands[2].size, 1000.5);
+    EXPECT_EQ(ladder::parseLadder(ladder::ladderFileText(ladder)).ladder->bands[1].text,
+              QStringLiteral("2000+1500"));
+}
+
+TEST(LadderFile, AnUnusableFileGivesTheLineAtFault)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        int line;
+    };
+    const Case cases[] = {
+        {"empty", QString(), 1},
+        {"comments only", QStringLiteral("# nothing\n\n"), 3},
+        {"missing unit", QStringLiteral("Name\n"), 2},
+        {"bad unit", QStringLiteral("Name\n# unit\nkb\n10\n5\n"), 3},
+        {"non-number", QStringLiteral("Name\nkDa\n250\n15O\n"), 4},
+        {"half a doublet", QStringLiteral("Name\nbp\n1000\n517+\n"), 4},
+        {"negative", QStringLiteral("Name\nkDa\n250\n-15\n"), 4},
+        {"zero", QStringLiteral("Name\nkDa\n250\n0\n"), 4},
+        {"not a finite number", QStringLiteral("Name\nkDa\ninf\n10\n"), 3},
+        {"sizes not descending", QStringLiteral("Name\nkDa\n250\n100\n150\n"), 5},
+        {"a size repeated", QStringLiteral("Name\nkDa\n250\n250\n"), 4},
+        {"doublet overlapping the band above", QStringLiteral("Name\nbp\n600\n617+500\n"), 4},
+        {"no sizes", QStringLiteral("Name\nbp\n"), 3},
+        {"one size", QStringLiteral("Name\nbp\n100"), 4},
+    };
+    for (const Case& c : cases) {
+        const ladder::LadderRead read = ladder::parseLadder(c.text);
+        EXPECT_FALSE(read.ladder) << c.what;
+        EXPECT_EQ(read.errorLine, c.line) << c.what;
+    }
+}
+
+TEST(LadderFile, TheUnreadableMessageNamesTheFileAndTheLine)
+{
+    EXPECT_EQ(ladder::unreadableLadderMessage(QStringLiteral("mine.txt"), 4),
+              QStringLiteral("ラダーファイル「mine.txt」を読めないため、使いません（4行目）"));
+    const ladder::LadderRead missing = ladder::readLadderFile(QStringLiteral("/nonexistent/mine.txt"));
+    EXPECT_FALSE(missing.ladder);
+    EXPECT_EQ(missing.errorLine, 1);
+}
+
+class LadderLibraryTest : public testing::Test {
+protected:
+    QString shipped() const { return root_.filePath(QStringLiteral("shipped")); }
+    QString users() const { return root_.filePath(QStringLiteral("user")); }
+    void write(const QString& folder, const QString& name, const QByteArray& text)
+    {
+        QDir().mkpath(folder);
+        writeBytes(QDir(folder).filePath(name), text);
+    }
+    QTemporaryDir root_;
+};
+
+TEST_F(LadderLibraryTest, UsersLaddersFollowTheShippedOnesAndReplaceOnesOfTheSameName)
+{
+    write(shipped(), QStringLiteral("b.txt"), "Beta\nbp\n200\n100\n");
+    write(shipped(), QStringLiteral("a.txt"), "Alpha\nbp\n200\n100\n");
+    write(shipped(), QStringLiteral("broken.txt"), "Broken\nbp\n100\n200\n");
+    write(shipped(), QStringLiteral("notes.md"), "not a ladder");
+    write(users(), QStringLiteral("z.txt"), "Beta\nkDa\n50\n10\n");
+    write(users(), QStringLiteral("mine.txt"), "Aardvark\nkDa\n50\n10\n");
+
+    const ladder::LadderLibrary library = ladder::readLadderLibrary(shipped(), users());
+    EXPECT_THAT(namesOf(library.ladders), ElementsAre(QStringLiteral("Alpha"), QStringLiteral("Aardvark"),
+                                                      QStringLiteral("Beta")));
+    EXPECT_EQ(library.firstUsers, 1);
+    EXPECT_EQ(library.ladders[2].unit, QStringLiteral("kDa"));
+    EXPECT_THAT(library.messages,
+                ElementsAre(QStringLiteral("ラダーファイル「broken.txt」を読めないため、使いません（4行目）")));
+}
+
+TEST_F(LadderLibraryTest, AUsersLadderIsAddedChangedAndRemoved)
+{
+    Ladder ladder = ladderOf(QStringLiteral("Mine\nbp\n300\n200\n"));
+    QString error;
+    ASSERT_TRUE(ladder::writeUserLadder(users(), ladder, &error)) << error.toStdString();
+    ladder.bands.removeLast();
+    ladder.bands.append(ladderOf(QStringLiteral("x\nbp\n150\n100\n")).bands);
+    ASSERT_TRUE(ladder::writeUserLadder(users(), ladder, &error)) << error.toStdString();
+
+    ladder::LadderLibrary library = ladder::readLadderLibrary(shipped(), users());
+    ASSERT_EQ(library.ladders.size(), 1);
+    EXPECT_THAT(sizesOf(library.ladders[0]), ElementsAre(300, 150, 100));
+    EXPECT_EQ(QFileInfo(library.ladders[0].path).fileName(), QStringLiteral("Mine.txt"));
+
+    ASSERT_TRUE(ladder::removeUserLadder(users(), library.ladders[0], &error)) << error.toStdString();
+    EXPECT_TRUE(ladder::readLadderLibrary(shipped(), users()).ladders.isEmpty());
+}
+
+TEST_F(LadderLibraryTest, ALaddersNameNeverLeadsOutOfTheFolder)
+{
+    const QString names[] = {QStringLiteral("../../evil"), QStringLiteral(".."), QStringLiteral("/etc/passwd"),
+                             QStringLiteral("a\\..\\b"), QStringLiteral("..."), QStringLiteral("a/b"),
+                             QStringLiteral("a_b")};
+    for (const QString& name : names) {
+        Ladder ladder = ladderOf(QStringLiteral("x\nbp\n300\n200\n"));
+        ladder.name = name;
+        QString error;
+        ASSERT_TRUE(ladder::writeUserLadder(users(), ladder, &error)) << error.toStdString();
+    }
+    const QStringList files = QDir(users()).entryList(QDir::Files);
+    EXPECT_EQ(files.size(), 7);
+    EXPECT_THAT(QDir(root_.path()).entryList(QDir::Files), testing::IsEmpty());
+    const ladder::LadderLibrary library = ladder::readLadderLibrary(shipped(), users());
+    EXPECT_EQ(library.ladders.size(), 7);
+}
+
+TEST_F(LadderLibraryTest, OnlyAUsersOwnFileIsRemoved)
+{
+    write(shipped(), QStringLiteral("a.txt"), "Alpha\nbp\n200\n100\n");
+    const ladder::LadderLibrary library = ladder::readLadderLibrary(shipped(), users());
+    QString error;
+    EXPECT_FALSE(ladder::removeUserLadder(users(), library.ladders[0], &error));
+    EXPECT_TRUE(QFile::exists(library.ladders[0].path));
+}
+
+TEST(LadderFile, ANameThatCannotBeOneLineIsRefused)
+{
+    QTemporaryDir folder;
+    Ladder ladder = ladderOf(QStringLiteral("x\nbp\n300\n200\n"));
+    for (const QString& name : {QStringLiteral("#1"), QStringLiteral("two\nlines"), QStringLiteral(" ")}) {
+        ladder.name = name;
+        QString error;
+        EXPECT_FALSE(ladder::writeUserLadder(folder.path(), ladder, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(OfferedSize, FollowsTheNearestMarkerAboveTheClickInTheLane)
+{
+    const Ladder ladder = ladderOf(QStringLiteral("L\nbp\n1000\n900\n800\n517+500\n400\n"));
+    using Markers = QList<ladder::PlacedMarker>;
+    struct Case {
+        const char* what;
+        Markers markers;
+        double clickY;
+        QString offered;
+    };
+    const Case cases[] = {
+        {"no marker yet", {}, 50, QStringLiteral("1000")},
+        {"only markers below", {{QStringLiteral("900"), 80}}, 50, QStringLiteral("1000")},
+        {"next after the one above", {{QStringLiteral("1000"), 10}}, 50, QStringLiteral("900")},
+        {"a skipped band does not shift the rest",
+         {{QStringLiteral("1000"), 10}, {QStringLiteral("800"), 40}},
+         60,
+         QStringLiteral("517+500")},
+        {"the nearest above, not the last placed",
+         {{QStringLiteral("800"), 40}, {QStringLiteral("1000"), 10}, {QStringLiteral("400"), 90}},
+         60,
+         QStringLiteral("517+500")},
+        {"an undone marker leaves the one above it to count",
+         {{QStringLiteral("1000"), 10}},
+         60,
+         QStringLiteral("900")},
+        {"a click between markers", {{QStringLiteral("1000"), 10}, {QStringLiteral("800"), 40}}, 30,
+         QStringLiteral("900")},
+        {"a doublet by its text", {{QStringLiteral("517 + 500"), 70}}, 80, QStringLiteral("400")},
+        {"a doublet by its mean", {{QStringLiteral("508.5"), 70}}, 80, QStringLiteral("400")},
+        {"a doublet by a component", {{QStringLiteral("517"), 70}}, 80, QStringLiteral("400")},
+        {"the last band", {{QStringLiteral("400"), 70}}, 80, QString()},
+        {"not a band of the ladder", {{QStringLiteral("750"), 70}}, 80, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ladder::offeredSize(ladder, c.markers, c.clickY), c.offered) << c.what;
+}
+
+}  // namespace
