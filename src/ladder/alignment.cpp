@@ -1,1 +1,196 @@
-// (being written)
+// Which ladder size each band detected in a ladder lane is.
+#include "ladder/alignment.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace ladder {
+
+namespace {
+
+constexpr double kInnerSkipCost = 1.0;
+constexpr double kEndSkipCost = 0.5;
+constexpr double kLeftOutCost = 9.0;
+constexpr double kDoubtfulMargin = 4.0;
+constexpr double kDoubtfulResidual = 3.0;  // in units of s
+constexpr std::size_t kBeamWidth = 400;
+
+struct Candidate {
+    std::vector<int> pairs;  // per band so far: the ladder index, or -1
+    int lastIndex = -1;
+    double costs = 0;  // skips and bands left out so far
+    double score = 0;  // costs plus the fit
+};
+
+// The least-squares polynomial of y in t of the given degree (at most 3); its values at the
+// points.
+std::vector<double> polynomialFit(const std::vector<double>& t, const std::vector<double>& y, int degree)
+{
+    const int terms = degree + 1;
+    std::array<std::array<double, 5>, 4> normal{};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        std::array<double, 4> power{1, 0, 0, 0};
+        for (int k = 1; k < terms; ++k)
+            power[k] = power[k - 1] * t[i];
+        for (int row = 0; row < terms; ++row) {
+            for (int column = 0; column < terms; ++column)
+                normal[row][column] += power[row] * power[column];
+            normal[row][terms] += power[row] * y[i];
+        }
+    }
+    for (int pivot = 0; pivot < terms; ++pivot) {
+        int best = pivot;
+        for (int row = pivot + 1; row < terms; ++row)
+            if (std::abs(normal[row][pivot]) > std::abs(normal[best][pivot]))
+                best = row;
+        std::swap(normal[pivot], normal[best]);
+        if (std::abs(normal[pivot][pivot]) < 1e-12)
+            return y;  // points that cannot carry the degree are taken as fitted
+        for (int row = 0; row < terms; ++row) {
+            if (row == pivot)
+                continue;
+            const double factor = normal[row][pivot] / normal[pivot][pivot];
+            for (int column = pivot; column <= terms; ++column)
+                normal[row][column] -= factor * normal[pivot][column];
+        }
+    }
+    std::vector<double> fitted(t.size());
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        double value = 0, power = 1;
+        for (int k = 0; k < terms; ++k) {
+            value += normal[k][terms] / normal[k][k] * power;
+            power *= t[i];
+        }
+        fitted[i] = value;
+    }
+    return fitted;
+}
+
+class Scorer {
+public:
+    Scorer(const std::vector<LaneBand>& bands, const std::vector<double>& sizes) : bands_(bands)
+    {
+        // ln(size) scaled to -1..1 over the ladder keeps the normal equations well conditioned.
+        const double top = std::log(sizes.front()), bottom = std::log(sizes.back());
+        for (const double size : sizes)
+            scaled_.push_back(top == bottom ? 0.0 : (2 * std::log(size) - top - bottom) / (top - bottom));
+        std::vector<double> strengths;
+        for (const LaneBand& band : bands)
+            strengths.push_back(band.strength);
+        std::nth_element(strengths.begin(), strengths.begin() + strengths.size() / 2, strengths.end());
+        medianStrength_ = strengths[strengths.size() / 2];
+        sigma_ = std::max(1.0, 0.005 * std::abs(bands.back().y - bands.front().y));
+    }
+
+    double leftOutCost(std::size_t band) const
+    {
+        const double relative = medianStrength_ > 0 ? bands_[band].strength / medianStrength_ : 1.0;
+        return kLeftOutCost * std::clamp(relative, 0.25, 2.0);
+    }
+
+    // Each paired band's distance from the cubic in units of s; nothing for bands left out.
+    std::vector<std::optional<double>> residuals(const std::vector<int>& pairs) const
+    {
+        std::vector<double> t, y;
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+            if (pairs[i] >= 0) {
+                t.push_back(scaled_[pairs[i]]);
+                y.push_back(bands_[i].y);
+            }
+        std::vector<std::optional<double>> result(pairs.size());
+        // Two pairs fix a line and three a parabola exactly; the cubic needs five to be judged.
+        const int degree = std::min<int>(3, int(t.size()) - 2);
+        if (degree < 1)
+            return result;
+        const std::vector<double> fitted = polynomialFit(t, y, degree);
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+            if (pairs[i] >= 0) {
+                result[i] = (y[k] - fitted[k]) / sigma_;
+                ++k;
+            }
+        return result;
+    }
+
+    double fitCost(const std::vector<int>& pairs) const
+    {
+        double sum = 0;
+        for (const std::optional<double>& residual : residuals(pairs))
+            sum += residual ? *residual * *residual : 0.0;
+        return sum;
+    }
+
+private:
+    const std::vector<LaneBand>& bands_;
+    std::vector<double> scaled_;
+    double medianStrength_ = 1;
+    double sigma_ = 1;
+};
+
+}  // namespace
+
+std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::vector<double>& ladderSizes)
+{
+    std::vector<BandSize> result(bands.size());
+    if (bands.empty() || ladderSizes.empty())
+        return result;
+    const Scorer scorer(bands, ladderSizes);
+    const int sizes = int(ladderSizes.size());
+
+    std::vector<Candidate> beam{Candidate{}};
+    for (std::size_t band = 0; band < bands.size(); ++band) {
+        std::vector<Candidate> next;
+        for (const Candidate& candidate : beam) {
+            Candidate leftOut = candidate;
+            leftOut.pairs.push_back(-1);
+            leftOut.costs += scorer.leftOutCost(band);
+            next.push_back(std::move(leftOut));
+            for (int index = candidate.lastIndex + 1; index < sizes; ++index) {
+                Candidate paired = candidate;
+                paired.pairs.push_back(index);
+                const int passed = index - candidate.lastIndex - 1;
+                paired.costs += passed * (candidate.lastIndex < 0 ? kEndSkipCost : kInnerSkipCost);
+                paired.lastIndex = index;
+                next.push_back(std::move(paired));
+            }
+        }
+        const bool last = band + 1 == bands.size();
+        for (Candidate& candidate : next) {
+            if (last)
+                candidate.costs += (sizes - 1 - candidate.lastIndex) * kEndSkipCost;
+            candidate.score = candidate.costs + scorer.fitCost(candidate.pairs);
+        }
+        std::sort(next.begin(), next.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+        if (next.size() > kBeamWidth && !last)
+            next.resize(kBeamWidth);
+        beam = std::move(next);
+    }
+
+    const Candidate& best = beam.front();
+    const std::vector<std::optional<double>> residuals = scorer.residuals(best.pairs);
+    for (std::size_t band = 0; band < bands.size(); ++band) {
+        if (best.pairs[band] >= 0)
+            result[band].ladderIndex = best.pairs[band];
+        double runnerUp = std::numeric_limits<double>::infinity();
+        for (const Candidate& other : beam)
+            if (other.pairs[band] != best.pairs[band]) {
+                runnerUp = other.score;
+                break;
+            }
+        const bool offCurve = residuals[band] && std::abs(*residuals[band]) > kDoubtfulResidual;
+        result[band].doubtful = offCurve || runnerUp - best.score < kDoubtfulMargin;
+    }
+    return result;
+}
+
+std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const Ladder& ladder)
+{
+    std::vector<double> sizes;
+    for (const LadderBand& band : ladder.bands)
+        sizes.push_back(band.size);
+    return alignBands(bands, sizes);
+}
+
+}  // namespace ladder
