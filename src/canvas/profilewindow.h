@@ -1,0 +1,91 @@
+// The lane profile window: the intensity down the lane under the last click, between the
+// range lines, with the lane's markers, samples and the band centre a click snaps to; a click
+// on it chooses a height of the lane as a click on the canvas would.
+#pragma once
+
+#include "analysis/gelpicture.h"
+#include "analysis/profile.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MeasurementDocument;
+class QPainter;
+namespace toolkit { class Canvas; }
+
+class ProfileWindow : public QWidget {
+    Q_OBJECT
+public:
+    // It reads the measurement's lists and the canvas's full picture and follows both.
+    ProfileWindow(const MeasurementDocument& document, const toolkit::Canvas& canvas,
+                  QWidget* parent = nullptr);
+
+    // Shows the lane under canvas x; canvasY, the height last clicked or chosen in the lane,
+    // whose band centre is marked. Nothing is shown without a picture.
+    void showLane(double canvasX, std::optional<double> canvasY);
+    // Shows no lane, as for a new picture.
+    void clear();
+
+    std::optional<double> laneX() const { return laneX_; }
+    // The canvas y of the band centre near the chosen height, when a band stands out there.
+    std::optional<double> snappedY() const { return snapped_; }
+    const analysis::Profile& profile() const { return profile_; }
+
+    // Where the profile is drawn in the window, and the window row that shows a canvas y
+    // (none when no lane is shown or the height lies outside it).
+    QRect plotArea() const;
+    std::optional<int> rowOf(double canvasY) const;
+    // The window's drawing, pixel for pixel as it is shown at a pixel ratio of 1.
+    QImage renderImage() const;
+
+signals:
+    // A left click on the profile: the lane's x and the height chosen, in canvas pixels;
+    // the centre of a band when the click is within a few window pixels of one.
+    void pointChosen(double canvasX, double canvasY);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // A marker or a sample of the lane, at its height.
+    struct Mark {
+        double canvasY = 0;
+        QString text;
+        bool sample = false;
+    };
+
+    void refresh();
+    void collectMarks(const analysis::Strip& strip);
+    void paint(QPainter& painter, QSize size) const;
+    void paintGrid(QPainter& painter, const QRect& area) const;
+    void paintMarks(QPainter& painter, const QRect& area) const;
+    void paintCurve(QPainter& painter, const QRect& area) const;
+    // Picture rows and window rows of the plot, both ways, and the x of a profile value.
+    double screenY(const QRect& area, double pictureRow) const;
+    double pictureRow(const QRect& area, double windowY) const;
+    double screenX(const QRect& area, double value) const;
+
+    const MeasurementDocument& document_;
+    const toolkit::Canvas& canvas_;
+
+    std::optional<double> laneX_;
+    std::optional<double> chosenY_;
+    // The picture the lane was shown on; another one on the canvas ends the lane.
+    std::shared_ptr<const analysis::GelPicture> picture_;
+    bool darkBands_ = false;
+    analysis::PixelMapping mapping_;
+    analysis::Profile profile_;
+    std::vector<analysis::Peak> peaks_;
+    std::vector<Mark> marks_;
+    std::optional<double> snapped_;
+    bool startLine_ = false;
+    bool endLine_ = false;
+    double highest_ = 1;  // the profile value at the plot's right edge
+};

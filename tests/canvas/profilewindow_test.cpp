@@ -1,0 +1,144 @@
+// The lane profile window on a picture of two light bands in one lane: the lane between the
+// range lines, its marker drawn at its height, a click on a band's peak or beside it, and the
+// window following the measurement.
+#include "analysis/gelpicture.h"
+#include "canvas/profilewindow.h"
+#include "measurement/measurementdocument.h"
+#include "toolkit/canvas.h"
+#include "toolkit/numbertext.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The picture is twice the canvas each way: a canvas y is (picture row + 0.5) / 2 - 0.5.
+constexpr int kPictureWidth = 200;
+constexpr int kPictureHeight = 300;
+const QSize kCanvasSize(100, 150);
+// The lane covers picture columns 80 to 119; its bands' centres are picture rows 100 and 200.
+constexpr double kLaneX = 50;
+constexpr double kUpperBandY = 49.75;
+constexpr double kLowerBandY = 99.75;
+
+std::shared_ptr<const analysis::GelPicture> twoBandPicture()
+{
+    QImage image(kPictureWidth, kPictureHeight, QImage::Format_Grayscale8);
+    image.fill(20);
+    for (int y = 0; y < kPictureHeight; ++y) {
+        const double band = std::exp(-std::pow(y - 100, 2) / 18.0) + std::exp(-std::pow(y - 200, 2) / 18.0);
+        for (int x = 80; x < 120; ++x)
+            image.scanLine(y)[x] = static_cast<uchar>(std::lround(20 + 200 * band));
+    }
+    return std::make_shared<const analysis::GelPicture>(image);
+}
+
+void addMarker(MeasurementState& state, double x, double y, const QString& mass)
+{
+    state.List5.AddItem(mass);
+    state.List6.AddItem(numbertext::singleText(static_cast<float>(y)));
+    state.List7.AddItem(numbertext::singleText(static_cast<float>(x)));
+}
+
+struct ProfileWindowTest : ::testing::Test {
+    ProfileWindowTest()
+    {
+        canvas.setInnerSize(kCanvasSize.width(), kCanvasSize.height());
+        canvas.setFullPicture(twoBandPicture(), kCanvasSize);
+        // Level range lines at canvas y 20 and 130, and the upper band's marker.
+        MeasurementState& state = document.state();
+        state.List8.setItems({"0", "20", "99", "20", "0", "20"});
+        state.List9.setItems({"0", "130", "99", "130", "0", "130"});
+        addMarker(state, kLaneX, kUpperBandY, "100");
+    }
+
+    bool blueAt(double canvasY) const
+    {
+        const std::optional<int> row = window.rowOf(canvasY);
+        EXPECT_TRUE(row);
+        // Right of the plot's frame only a mark's line is drawn.
+        return row && window.renderImage().pixel(window.plotArea().right() + 2, *row) == toolkit::kBlue.rgb();
+    }
+
+    void clickAt(double canvasY, int below = 0)
+    {
+        const std::optional<int> row = window.rowOf(canvasY);
+        ASSERT_TRUE(row);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(window.plotArea().center().x(), *row + below));
+    }
+
+    toolkit::Canvas canvas;
+    MeasurementDocument document;
+    ProfileWindow window{document, canvas};
+};
+
+TEST_F(ProfileWindowTest, ShowsTheLaneBetweenTheRangeLinesWithItsMarkerAndTheSnappedCentre)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("プロファイル"));
+    EXPECT_FALSE(window.laneX());
+
+    window.showLane(kLaneX, 51.0);
+
+    EXPECT_EQ(window.laneX(), kLaneX);
+    // Canvas y 20 and 130 are picture rows 40.5 and 260.5: rows 40 to 261.
+    EXPECT_EQ(window.profile().top, 40);
+    EXPECT_EQ(window.profile().values.size(), 222u);
+    ASSERT_TRUE(window.snappedY());
+    EXPECT_DOUBLE_EQ(*window.snappedY(), kUpperBandY);
+    EXPECT_TRUE(blueAt(kUpperBandY));
+    EXPECT_FALSE(blueAt(kLowerBandY));
+}
+
+TEST_F(ProfileWindowTest, AClickNearTheDrawnPeakChoosesTheBandsCentre)
+{
+    window.show();
+    window.showLane(kLaneX, std::nullopt);
+    QSignalSpy chosen(&window, &ProfileWindow::pointChosen);
+
+    clickAt(kLowerBandY, 3);
+
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toDouble(), kLaneX);
+    EXPECT_DOUBLE_EQ(chosen.at(0).at(1).toDouble(), kLowerBandY);
+}
+
+TEST_F(ProfileWindowTest, AClickAwayFromAnyPeakChoosesTheClickedHeight)
+{
+    window.show();
+    window.showLane(kLaneX, std::nullopt);
+    QSignalSpy chosen(&window, &ProfileWindow::pointChosen);
+
+    clickAt(75.0);
+    QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(window.plotArea().center().x(), *window.rowOf(75.0)));
+
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toDouble(), kLaneX);
+    // A window row spans about a quarter of a canvas pixel here.
+    EXPECT_NEAR(chosen.at(0).at(1).toDouble(), 75.0, 0.25);
+}
+
+TEST_F(ProfileWindowTest, FollowsTheMarkersOfTheLaneAndEndsWithANewPicture)
+{
+    window.showLane(kLaneX, std::nullopt);
+    EXPECT_FALSE(blueAt(kLowerBandY));
+
+    {
+        const MeasurementDocument::Step step(document);
+        addMarker(document.state(), kLaneX, kLowerBandY, "50");
+        // Another lane's marker is not this lane's.
+        addMarker(document.state(), 10, 75, "70");
+    }
+
+    EXPECT_TRUE(blueAt(kLowerBandY));
+    EXPECT_FALSE(blueAt(75.0));
+
+    document.startFreshHistory();
+    EXPECT_FALSE(window.laneX());
+    EXPECT_FALSE(window.rowOf(kLowerBandY));
+}
+
+}  // namespace
