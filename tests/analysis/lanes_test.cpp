@@ -1,1 +1,112 @@
-// (being written)
+// Lanes found from the picture: the real gel, and synthetic gels shaded either way, tilted
+// and smiling.
+#include "analysis/lanes.h"
+
+#include "calibration/realgel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace {
+
+using analysis::GelPicture;
+using analysis::Strip;
+
+TEST(Lanes, TheRealGelsFourLanes)
+{
+    const GelPicture picture(QImage(QStringLiteral(MOBIRUN_TEST_DATA "/gels/ladder-1kb-plus-4-lanes.tif")));
+    ASSERT_FALSE(picture.isNull());
+    const std::vector<Strip> lanes = analysis::findLanes(picture, 150, 620);
+    ASSERT_EQ(lanes.size(), realgel::kLanes.size());
+    for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+        EXPECT_NEAR(lanes[lane].x0, realgel::kLanes[lane][0], 2) << "lane " << lane + 1;
+        EXPECT_NEAR(lanes[lane].x1 - 1, realgel::kLanes[lane][1], 2) << "lane " << lane + 1;
+    }
+}
+
+// A synthetic gel 640 x 400: five lanes 70 columns wide centred on columns 80, 200, ... 560,
+// each with eight bands and a faint smear between rows 60 and 340, on a grainy gel.
+constexpr int kWidth = 640, kHeight = 400, kLaneHalfWidth = 35;
+constexpr double kLaneCentres[] = {80, 200, 320, 440, 560};
+
+struct Shading {
+    double gel, band, smear;  // grey levels added: the gel, a band's peak, the smear
+};
+constexpr Shading kDarkOnLight{210, -130, -15};
+constexpr Shading kLightOnDark{25, 160, 12};
+
+// The level at a point of the untouched gel, in its own coordinates.
+double gelLevel(const Shading& shading, double x, double y, double bow)
+{
+    for (const double centre : kLaneCentres) {
+        // Edges softened over a couple of columns, as a real lane's are.
+        const double across = std::clamp(kLaneHalfWidth + 0.5 - std::abs(x - centre), 0.0, 2.0) / 2;
+        if (across <= 0)
+            continue;
+        double level = shading.smear * double(y > 60 && y < 340);
+        // The bow: bands at the middle of the gel run further than at its sides.
+        const double shift = bow * (1 - std::pow((x - kWidth / 2.0) / (kWidth / 2.0), 2));
+        for (int band = 0; band < 8; ++band) {
+            const double row = 80 + 32 * band + band * band * 0.8 + shift;
+            level += shading.band * std::exp(-std::pow((y - row) / 3.0, 2) / 2);
+        }
+        return shading.gel + across * level;
+    }
+    return shading.gel;
+}
+
+// The gel turned by `degrees` about the picture's centre, with a fixed grain.
+QImage syntheticGel(const Shading& shading, double degrees = 0, double bow = 0)
+{
+    QImage image(kWidth, kHeight, QImage::Format_Grayscale8);
+    std::mt19937 random(7);
+    std::normal_distribution<double> grain(0, 4);
+    const double angle = degrees * M_PI / 180, cx = kWidth / 2.0, cy = kHeight / 2.0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const double gx = cx + (x - cx) * std::cos(angle) + (y - cy) * std::sin(angle);
+            const double gy = cy - (x - cx) * std::sin(angle) + (y - cy) * std::cos(angle);
+            const double level = gelLevel(shading, gx, gy, bow) + grain(random);
+            image.scanLine(y)[x] = uchar(std::clamp(std::lround(level), 0L, 255L));
+        }
+    return image;
+}
+
+TEST(Lanes, SyntheticGels)
+{
+    struct Case {
+        const char* what;
+        QImage picture;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {"dark bands on a light gel", syntheticGel(kDarkOnLight), 1},
+        {"light bands on a dark gel", syntheticGel(kLightOnDark), 1},
+        // At the middle row, where the lanes lie as on the untilted gel.
+        {"tilted by 3 degrees", syntheticGel(kLightOnDark, 3), 3},
+        {"tilted the other way, dark bands", syntheticGel(kDarkOnLight, -3), 3},
+        {"a smile of 8 rows", syntheticGel(kLightOnDark, 0, 8), 1},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Strip> lanes = analysis::findLanes(GelPicture(c.picture), 60, 340);
+        ASSERT_EQ(lanes.size(), std::size(kLaneCentres)) << c.what;
+        for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+            EXPECT_NEAR(lanes[lane].x0, kLaneCentres[lane] - kLaneHalfWidth, c.tolerance) << c.what << ", lane " << lane;
+            EXPECT_NEAR(lanes[lane].x1, kLaneCentres[lane] + kLaneHalfWidth + 1, c.tolerance) << c.what << ", lane " << lane;
+        }
+    }
+}
+
+TEST(Lanes, AnEvenPictureHasNone)
+{
+    QImage flat(200, 100, QImage::Format_Grayscale8);
+    flat.fill(128);
+    EXPECT_TRUE(analysis::findLanes(GelPicture(flat), 0, 100).empty());
+    EXPECT_TRUE(analysis::findLanes(GelPicture(flat), 80, 20).empty());
+}
+
+}  // namespace
