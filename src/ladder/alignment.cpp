@@ -24,22 +24,23 @@ struct Candidate {
     double score = 0;  // costs plus the fit
 };
 
-// The least-squares polynomial of y in t of the given degree (at most 3); its values at the
-// points.
-std::vector<double> polynomialFit(const std::vector<double>& t, const std::vector<double>& y, int degree)
+// The least-squares polynomial in t of the given degree (at most 3), by its coefficients from
+// the constant term up; nullopt when the points cannot carry the degree.
+template <typename Points>
+std::optional<std::array<double, 4>> polynomialFit(const Points& points, int degree)
 {
     const int terms = degree + 1;
     std::array<std::array<double, 5>, 4> normal{};
-    for (std::size_t i = 0; i < t.size(); ++i) {
+    points([&](double t, double y) {
         std::array<double, 4> power{1, 0, 0, 0};
         for (int k = 1; k < terms; ++k)
-            power[k] = power[k - 1] * t[i];
+            power[k] = power[k - 1] * t;
         for (int row = 0; row < terms; ++row) {
             for (int column = 0; column < terms; ++column)
                 normal[row][column] += power[row] * power[column];
-            normal[row][terms] += power[row] * y[i];
+            normal[row][terms] += power[row] * y;
         }
-    }
+    });
     for (int pivot = 0; pivot < terms; ++pivot) {
         int best = pivot;
         for (int row = pivot + 1; row < terms; ++row)
@@ -47,7 +48,7 @@ std::vector<double> polynomialFit(const std::vector<double>& t, const std::vecto
                 best = row;
         std::swap(normal[pivot], normal[best]);
         if (std::abs(normal[pivot][pivot]) < 1e-12)
-            return y;  // points that cannot carry the degree are taken as fitted
+            return std::nullopt;
         for (int row = 0; row < terms; ++row) {
             if (row == pivot)
                 continue;
@@ -56,16 +57,15 @@ std::vector<double> polynomialFit(const std::vector<double>& t, const std::vecto
                 normal[row][column] -= factor * normal[pivot][column];
         }
     }
-    std::vector<double> fitted(t.size());
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        double value = 0, power = 1;
-        for (int k = 0; k < terms; ++k) {
-            value += normal[k][terms] / normal[k][k] * power;
-            power *= t[i];
-        }
-        fitted[i] = value;
-    }
-    return fitted;
+    std::array<double, 4> coefficients{};
+    for (int k = 0; k < terms; ++k)
+        coefficients[k] = normal[k][terms] / normal[k][k];
+    return coefficients;
+}
+
+double valueAt(const std::array<double, 4>& coefficients, double t)
+{
+    return coefficients[0] + t * (coefficients[1] + t * (coefficients[2] + t * coefficients[3]));
 }
 
 class Scorer {
@@ -93,36 +93,44 @@ public:
     // Each paired band's distance from the cubic in units of s; nothing for bands left out.
     std::vector<std::optional<double>> residuals(const std::vector<int>& pairs) const
     {
-        std::vector<double> t, y;
-        for (std::size_t i = 0; i < pairs.size(); ++i)
-            if (pairs[i] >= 0) {
-                t.push_back(scaled_[pairs[i]]);
-                y.push_back(bands_[i].y);
-            }
         std::vector<std::optional<double>> result(pairs.size());
-        // Two pairs fix a line and three a parabola exactly; the cubic needs five to be judged.
-        const int degree = std::min<int>(3, int(t.size()) - 2);
-        if (degree < 1)
-            return result;
-        const std::vector<double> fitted = polynomialFit(t, y, degree);
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < pairs.size(); ++i)
-            if (pairs[i] >= 0) {
-                result[i] = (y[k] - fitted[k]) / sigma_;
-                ++k;
-            }
+        const std::optional<std::array<double, 4>> fit = fitOf(pairs);
+        for (std::size_t i = 0; fit && i < pairs.size(); ++i)
+            if (pairs[i] >= 0)
+                result[i] = (bands_[i].y - valueAt(*fit, scaled_[pairs[i]])) / sigma_;
         return result;
     }
 
     double fitCost(const std::vector<int>& pairs) const
     {
+        const std::optional<std::array<double, 4>> fit = fitOf(pairs);
         double sum = 0;
-        for (const std::optional<double>& residual : residuals(pairs))
-            sum += residual ? *residual * *residual : 0.0;
+        for (std::size_t i = 0; fit && i < pairs.size(); ++i)
+            if (pairs[i] >= 0) {
+                const double residual = (bands_[i].y - valueAt(*fit, scaled_[pairs[i]])) / sigma_;
+                sum += residual * residual;
+            }
         return sum;
     }
 
 private:
+    // The cubic of the band rows in scaled ln(size); nullopt while the pairs fix their curve
+    // exactly: two pairs a line and three a parabola, so the cubic needs five to be judged.
+    std::optional<std::array<double, 4>> fitOf(const std::vector<int>& pairs) const
+    {
+        const int count = int(std::count_if(pairs.begin(), pairs.end(), [](int index) { return index >= 0; }));
+        const int degree = std::min(3, count - 2);
+        if (degree < 1)
+            return std::nullopt;
+        return polynomialFit(
+            [&](const auto& add) {
+                for (std::size_t i = 0; i < pairs.size(); ++i)
+                    if (pairs[i] >= 0)
+                        add(scaled_[pairs[i]], bands_[i].y);
+            },
+            degree);
+    }
+
     const std::vector<LaneBand>& bands_;
     std::vector<double> scaled_;
     double medianStrength_ = 1;
