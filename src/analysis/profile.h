@@ -26,11 +26,13 @@ bool bandsAreDark(const GelPicture& picture);
 struct Profile {
     int top = 0;                  // the picture row of values[0]
     std::vector<double> values;   // per row: band signal on the 16-bit scale, background removed, bands upwards
-    double noise = 0;             // the median absolute first difference of values
+    double noise = 0;             // the median absolute first difference of the row means
 };
 
 // The row means of the strip over rows [y0, y1) (clipped to the picture), turned so that
-// bands point up, with the background (a rolling minimum about 60 picture rows wide) removed.
+// bands point up, with the background (the rolling maximum of a rolling minimum, both 61
+// picture rows wide) removed, smoothed by [1 2 1] / 4. The noise is measured on the row
+// means before the background is removed and before smoothing, which would both hide it.
 Profile laneProfile(const GelPicture& picture, Strip strip, int y0, int y1, bool darkBands);
 
 struct Peak {
@@ -50,8 +52,10 @@ std::optional<double> snapCentre(const Profile& profile, double pictureY, double
 std::optional<double> snapToBand(const GelPicture& picture, double pictureX, double pictureY, double window,
                                  std::optional<Strip> lane = std::nullopt);
 
-// The bands of a lane between rows y0 and y1, for detection: the peaks of its profile, with
-// shoulders and merged smears (peaks that do not stand out as bands) left out.
+// The bands of a lane between rows y0 and y1, for detection, top down: the peaks of the
+// profile of the lane's central 60 %, with shoulders and the bumps of merged smears left out:
+// a band rises above its flanks by at least a tenth of the tallest peak between y0 and y1
+// within 61 rows of it.
 std::vector<Peak> detectBands(const GelPicture& picture, Strip lane, int y0, int y1);
 
 }  // namespace analysis
