@@ -183,7 +183,8 @@ std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::
             result[band].ladderIndex = best.pairs[band];
         double runnerUp = std::numeric_limits<double>::infinity();
         for (const Candidate& other : beam)
-            if (other.pairs[band] != best.pairs[band]) {
+            // Dropping a weak band is cheap, and says nothing against the size it has.
+            if (other.pairs[band] != best.pairs[band] && other.pairs[band] >= 0) {
                 runnerUp = other.score;
                 break;
             }

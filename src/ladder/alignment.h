@@ -33,7 +33,7 @@ struct BandSize {
 // The best alignments are sought band by band, keeping the 400 best partial ones.
 //
 // A band is doubtful when it lies more than 3 s off the cubic, or when the best alignment that
-// gives it another size (or none) scores within 4 of the best.
+// gives it another size scores within 4 of the best.
 std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::vector<double>& ladderSizes);
 
 // The same against a ladder's bands.
