@@ -14,7 +14,7 @@ namespace ladder {
 
 namespace {
 
-// A file name part keeps at most this many characters: well inside every file system's limit
+// A file name stem keeps at most this many characters: well inside every file system's limit
 // even where each is several bytes of UTF-8.
 constexpr qsizetype kLongestFileStem = 60;
 
@@ -33,9 +33,9 @@ std::optional<LadderBand> bandOf(const QString& text)
     band.text = text;
     band.text.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
     double sum = 0;
-    for (const QString& part : band.text.split(QLatin1Char('+'))) {
+    for (const QString& component : band.text.split(QLatin1Char('+'))) {
         bool ok = false;
-        const double size = part.toDouble(&ok);
+        const double size = component.toDouble(&ok);
         if (!ok || !std::isfinite(size) || size <= 0)
             return std::nullopt;
         band.components.append(size);
