@@ -32,11 +32,11 @@ bool Recompute::PaintGelPicture(const QString& path, QString* error)
     return true;
 }
 
-void Recompute::PaintGelPicture(const QImage& picture, const QString& path,
+void Recompute::PaintGelPicture(QImage picture, const QString& path,
                                 const std::optional<toolkit::PictureStamp>& stamp)
 {
-    canvas_.copyPicture(
-        pictureCache_.keep(path, stamp, picture, QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight())));
+    canvas_.copyPicture(pictureCache_.keep(path, stamp, std::move(picture),
+                                           QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight())));
 }
 
 void Recompute::restorePaintedSize()

@@ -30,8 +30,9 @@ public:
     [[nodiscard]] bool PaintGelPicture(const QString& path, QString* error = nullptr);
     // Paints a picture just loaded from the path the same way; its file had the stamp before
     // it was read, so the next paint of that file needs no decoding.
-    void PaintGelPicture(const QImage& picture, const QString& path,
-                         const std::optional<toolkit::PictureStamp>& stamp);
+    void PaintGelPicture(QImage picture, const QString& path, const std::optional<toolkit::PictureStamp>& stamp);
+    // The full-resolution picture painted last; null when none is kept.
+    std::shared_ptr<const analysis::GelPicture> fullPicture() const { return pictureCache_.full(); }
 
     // The canvas at the size the picture of the measurement was painted at.
     void restorePaintedSize();

@@ -177,7 +177,10 @@ bool Form2::selectFile(const QString& name) { return File1->selectFile(name); }
 void Form2::File1_Click()
 {
     chosenpath_ = picturefolder::chosenPath(Dir1->path(), File1->fileName());
-    const QImage picture = toolkit::LoadPicture(chosenpath_);
+    // Read at the preview's size: browsing through large scans decodes none of them whole,
+    // and the picture opened is decoded once, on its way to the canvas.
+    const QImage picture =
+        toolkit::LoadPreview(chosenpath_, QSize(Picture1->ScaleWidth(), Picture1->ScaleHeight()));
     if (picture.isNull()) {
         Picture1->Cls();
         return;

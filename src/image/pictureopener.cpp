@@ -48,7 +48,7 @@ PictureOpening PictureOpener::openGelPicture(const QString& path, QString* reaso
     bool incomplete = false;
     // Stamped before reading: a file that changes while it is read is read again later.
     const std::optional<toolkit::PictureStamp> stamp = toolkit::StampPicture(path);
-    const QImage picture = toolkit::LoadPicture(path, &error, &incomplete);
+    QImage picture = toolkit::LoadPicture(path, &error, &incomplete);
     if (picture.isNull()) {
         // Only a refusal for the picture's size says more than that it cannot be opened.
         QImageReader header(path);
@@ -60,7 +60,8 @@ PictureOpening PictureOpener::openGelPicture(const QString& path, QString* reaso
     }
     if (incomplete && ui_.msgBox(imagemessages::kIncomplete, toolkit::vbOKCancel) != toolkit::vbOK)
         return fail(PictureOpening::GivenUp);
-    recompute_.PaintGelPicture(picture, path, stamp);
+    // Moved on: the decoded picture becomes the kept one, never held twice.
+    recompute_.PaintGelPicture(std::move(picture), path, stamp);
     for (int index : {btnOpenIndex, btnSettingIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex,
                       btnHelpIndex})
         document_.setButtonEnabled(index, true);

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QImageReader>
 #include <QLocale>
-#include <QPainter>
 #include <QtGlobal>
 
 #include <sys/stat.h>
@@ -28,12 +27,17 @@ void watchDecoderWarnings(QtMsgType type, const QMessageLogContext& context, con
 
 }  // namespace
 
-QImage LoadPicture(const QString& path, QString* error, bool* incomplete)
+namespace {
+
+int fullDecodes = 0;
+
+// Whether the reader's picture is one the program opens: false (with the reason in *error)
+// when it is larger.
+bool opensPictureOf(QImageReader& reader, QString* error)
 {
     // Qt refuses pictures above its allocation limit; the limit follows the largest
     // picture the program opens, counted at up to 8 bytes a pixel (16 bits a channel).
     QImageReader::setAllocationLimit(static_cast<int>(kLargestPicturePixels * 8 / (1024 * 1024)) + 1);
-    QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kLargestPicturePixels) {
@@ -42,9 +46,20 @@ QImage LoadPicture(const QString& path, QString* error, bool* incomplete)
                          .arg(size.width())
                          .arg(size.height())
                          .arg(QLocale::c().toString(kLargestPicturePixels / 10000));
-        return {};
+        return false;
     }
+    return true;
+}
 
+}  // namespace
+
+QImage LoadPicture(const QString& path, QString* error, bool* incomplete)
+{
+    QImageReader reader(path);
+    if (!opensPictureOf(reader, error))
+        return {};
+
+    ++fullDecodes;
     truncatedWarning = false;
     previousHandler = qInstallMessageHandler(watchDecoderWarnings);
     QImage picture = reader.read();
@@ -57,16 +72,20 @@ QImage LoadPicture(const QString& path, QString* error, bool* incomplete)
     return picture;
 }
 
-QImage StretchPicture(const QImage& picture, QSize size)
+QImage LoadPreview(const QString& path, QSize size)
 {
-    QImage stretched(size, QImage::Format_RGB32);
-    QPainter painter(&stretched);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QRectF(0, 0, size.width(), size.height()), picture.convertToFormat(QImage::Format_RGB32));
-    painter.end();
-    return stretched;
+    QImageReader reader(path);
+    if (size.isEmpty() || !opensPictureOf(reader, nullptr))
+        return {};
+    const QSize full = reader.size();
+    // Only ever shrunk by the decoder: a small picture is stretched as the canvas does.
+    if (full.isValid() && (full.width() > size.width() || full.height() > size.height()))
+        reader.setScaledSize(size.boundedTo(full));
+    const QImage picture = reader.read();
+    return picture.isNull() ? picture : StretchPicture(picture, size);
 }
+
+int FullDecodeCount() { return fullDecodes; }
 
 std::optional<PictureStamp> StampPicture(const QString& path)
 {
@@ -97,26 +116,34 @@ std::optional<PictureStamp> StampPicture(const QString& path)
 QImage PictureCache::stretched(const QString& path, QSize size, QString* error)
 {
     const std::optional<PictureStamp> stamp = StampPicture(path);
-    if (kept_ && stamp && kept_->path == path && kept_->stamp == *stamp && kept_->stretched.size() == size)
+    if (kept_ && stamp && kept_->path == path && kept_->stamp == *stamp) {
+        if (kept_->stretched.size() != size)
+            kept_->stretched = StretchPicture(kept_->full->image(), size);
         return kept_->stretched;
-    // Stale or of another file or size: the old pixels are let go before decoding, so
-    // that a large picture is never held twice.
+    }
+    // Stale or of another file: the old pixels are let go before decoding, so that a large
+    // picture is never held twice.
     kept_.reset();
-    const QImage picture = LoadPicture(path, error);
+    QImage picture = LoadPicture(path, error);
     if (picture.isNull())
         return {};
-    return keep(path, stamp, picture, size);
+    return keep(path, stamp, std::move(picture), size);
 }
 
-QImage PictureCache::keep(const QString& path, const std::optional<PictureStamp>& stamp, const QImage& picture,
+QImage PictureCache::keep(const QString& path, const std::optional<PictureStamp>& stamp, QImage picture,
                           QSize size)
 {
-    QImage result = StretchPicture(picture, size);
+    kept_.reset();
+    auto full = std::make_shared<const analysis::GelPicture>(std::move(picture));
+    QImage result = StretchPicture(full->image(), size);
     if (stamp)
-        kept_ = Kept{path, *stamp, result};
-    else
-        kept_.reset();
+        kept_ = Kept{path, *stamp, std::move(full), result};
     return result;
+}
+
+std::shared_ptr<const analysis::GelPicture> PictureCache::full() const
+{
+    return kept_ ? kept_->full : nullptr;
 }
 
 }  // namespace toolkit

@@ -1,10 +1,14 @@
 // Loading a picture file, its format recognised from the contents whatever its name.
 #pragma once
 
+#include "analysis/gelpicture.h"
+#include "toolkit/stretch.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace toolkit {
@@ -18,9 +22,14 @@ constexpr qint64 kLargestPicturePixels = 120'000'000;
 // ends before the picture does (a truncated JPEG decodes with a grey lower part).
 QImage LoadPicture(const QString& path, QString* error = nullptr, bool* incomplete = nullptr);
 
-// The whole picture stretched (or shrunk) to the size by nearest pixels, exactly as the
-// canvas paints a picture over its whole inner area, in 32-bit RGB.
-QImage StretchPicture(const QImage& picture, QSize size);
+// The picture at the path read at a reduced size, as a preview shows it over the whole of
+// the size: the JPEG decoder then decodes at 1/2, 1/4 or 1/8 of the size, and the full
+// picture is never held. Refused and failing as LoadPicture.
+QImage LoadPreview(const QString& path, QSize size);
+
+// How many pictures LoadPicture has decoded in this process, so that the way of a picture
+// from the open window to the canvas can be checked to decode it once.
+int FullDecodeCount();
 
 // What tells whether a picture file still holds what was read from it, without decoding
 // it: the file itself (device and inode), its size, its modification and status change
@@ -39,23 +48,27 @@ struct PictureStamp {
 // The stamp of the file as it is now; nothing for a file that is gone or unreadable.
 std::optional<PictureStamp> StampPicture(const QString& path);
 
-// The picture of a measurement, kept stretched to the canvas, so that a redraw copies it
-// instead of decoding the file again (a 24-megapixel scan takes half a second to decode,
-// and 96 MB while decoded). The file is still what counts: every paint checks its stamp,
-// and a file changed, replaced or gone since is read again as LoadPicture reads it, with
-// the same failure. Only the stretched pixels are kept: another canvas size reads the file.
+// The picture of a measurement, kept once at full resolution in its own depth and stretched
+// to the canvas, so that a redraw copies it and another canvas size stretches it again,
+// neither decoding the file (a 24-megapixel scan takes half a second to decode). The file
+// is still what counts: every paint checks its stamp, and a file changed, replaced or gone
+// since is read again as LoadPicture reads it, with the same failure.
 class PictureCache {
 public:
     // The picture at the path stretched to the size: the kept one when it is of that file
-    // at that size and the file's stamp is unchanged, else the file read and stretched
-    // again (and kept). A null image, with the loader's reason in *error, when the file
-    // cannot be read.
+    // and the file's stamp is unchanged (stretched again from the full picture for another
+    // size), else the file read and stretched again (and kept). A null image, with the
+    // loader's reason in *error, when the file cannot be read.
     QImage stretched(const QString& path, QSize size, QString* error = nullptr);
 
-    // Keeps a picture just read from the path, stretched to the size; the stamp is the
-    // file's as it was before reading, so that a file changed meanwhile is read again.
-    QImage keep(const QString& path, const std::optional<PictureStamp>& stamp, const QImage& picture,
-                QSize size);
+    // Keeps a picture just read from the path, converted to its own depth in place where it
+    // can be (given by value: move it in so that a large picture is never held twice), and
+    // stretched to the size; the stamp is the file's as it was before reading, so that a
+    // file changed meanwhile is read again.
+    QImage keep(const QString& path, const std::optional<PictureStamp>& stamp, QImage picture, QSize size);
+
+    // The full-resolution picture of the file kept; null when none is.
+    std::shared_ptr<const analysis::GelPicture> full() const;
 
     void clear() { kept_.reset(); }
 
@@ -63,6 +76,7 @@ private:
     struct Kept {
         QString path;
         PictureStamp stamp;
+        std::shared_ptr<const analysis::GelPicture> full;
         QImage stretched;
     };
     std::optional<Kept> kept_;

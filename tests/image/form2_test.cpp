@@ -11,6 +11,7 @@
 #include "support/form1fixture.h"
 #include "support/testfiles.h"
 #include "toolkit/canvas.h"
+#include "toolkit/picture.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,6 +158,23 @@ TEST_F(ImageOpen, OpeningAPicturePaintsItAndStartsANewMeasurement)
     EXPECT_EQ(canvas.pixel(210, 150), kYellowPixel);
     EXPECT_EQ(canvas.pixel(398, 299), kYellowPixel);
     EXPECT_EQ(canvas.pixel(0, 300), toolkit::Canvas::kBackground.rgb());
+}
+
+TEST_F(ImageOpen, APictureIsDecodedOnceFromItsPreviewToTheCanvas)
+{
+    Form2& w = openWindowAt(folder.path());
+    const int decodes = toolkit::FullDecodeCount();
+    ASSERT_TRUE(w.selectFile("gel.bmp"));
+    // The preview, read at its own size, shows the picture.
+    EXPECT_EQ(w.Picture1->pixel(0, 0), kRedPixel);
+    EXPECT_EQ(w.Picture1->pixel(w.Picture1->ScaleWidth() - 1, w.Picture1->ScaleHeight() - 1), kYellowPixel);
+    EXPECT_EQ(toolkit::FullDecodeCount(), decodes);
+    w.Command1_Click();
+    ASSERT_EQ(form().state().flag, kPicturePainted);
+    EXPECT_EQ(toolkit::FullDecodeCount(), decodes + 1);
+    // Painted again at another canvas size: from the picture kept, not from the file.
+    ASSERT_TRUE(form().calculate());
+    EXPECT_EQ(toolkit::FullDecodeCount(), decodes + 1);
 }
 
 TEST_F(ImageOpen, CancelChangesNothing)

@@ -67,11 +67,9 @@ TEST(PictureCache, StretchedCopyPaintsTheSamePixelsAsAFreshPaint)
     const Case cases[] = {
         {{64, 48}, {640, 480}},    // upscaled, whole ratio
         {{61, 47}, {587, 433}},    // upscaled, uneven ratios
-        {{1000, 700}, {587, 433}},  // downscaled
-        {{997, 701}, {120, 640}},   // down in x, up in y
         {{300, 200}, {300, 200}},   // one to one
-        {{6000, 4000}, {587, 433}},  // a scanner's size
     };
+    // A picture larger than the canvas is averaged instead (stretch_test.cpp).
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1x%2 on %3x%4")
                          .arg(c.picture.width()).arg(c.picture.height())
