@@ -15,6 +15,7 @@
 #include "canvas/canvasmessages.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/form3.h"
+#include "canvas/profilewindow.h"
 #include "canvas/markermass.h"
 #include "calibration/canvasredraw.h"
 #include "calibration/bandmarks.h"
@@ -156,6 +157,61 @@ QIcon historyIcon(bool back)
     });
 }
 
+// The view's own buttons where the desktop's theme has no icons: a band with arrows closing
+// on its centre (Snap), a profile curve (Profile), bands under a lens (Detect), a half-dark
+// disc (View).
+QIcon snapIcon()
+{
+    return drawnIcon([](QPainter& painter, double u) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(60, 60, 60));
+        painter.drawRect(QRectF(2 * u, 7 * u, 12 * u, 2 * u));
+        painter.setBrush(QColor(200, 40, 40));
+        painter.drawPolygon(QPolygonF({QPointF(5 * u, 1 * u), QPointF(11 * u, 1 * u), QPointF(8 * u, 5.5 * u)}));
+        painter.drawPolygon(QPolygonF({QPointF(5 * u, 15 * u), QPointF(11 * u, 15 * u), QPointF(8 * u, 10.5 * u)}));
+    });
+}
+
+QIcon profileIcon()
+{
+    return drawnIcon([](QPainter& painter, double u) {
+        painter.setPen(QPen(QColor(96, 96, 96), u));
+        painter.drawLine(QPointF(1.5 * u, 1 * u), QPointF(1.5 * u, 15 * u));
+        QPainterPath curve;
+        curve.moveTo(2 * u, 14 * u);
+        curve.cubicTo(5 * u, 14 * u, 5 * u, 3 * u, 7 * u, 3 * u);
+        curve.cubicTo(9 * u, 3 * u, 9 * u, 12 * u, 11 * u, 12 * u);
+        curve.cubicTo(12.5 * u, 12 * u, 12.5 * u, 7 * u, 15 * u, 13 * u);
+        painter.setPen(QPen(QColor(20, 110, 40), 1.5 * u));
+        painter.drawPath(curve);
+    });
+}
+
+QIcon detectIcon()
+{
+    return drawnIcon([](QPainter& painter, double u) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(60, 60, 60));
+        for (const double y : {2.0, 5.5, 9.0})
+            painter.drawRect(QRectF(1 * u, y * u, 8 * u, 1.5 * u));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(40, 80, 160), 1.6 * u));
+        painter.drawEllipse(QPointF(9.5 * u, 8.5 * u), 3.5 * u, 3.5 * u);
+        painter.drawLine(QPointF(12 * u, 11 * u), QPointF(15 * u, 14.5 * u));
+    });
+}
+
+QIcon viewIcon()
+{
+    return drawnIcon([](QPainter& painter, double u) {
+        painter.setPen(QPen(QColor(40, 40, 40), u));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPointF(8 * u, 8 * u), 6.5 * u, 6.5 * u);
+        painter.setBrush(QColor(40, 40, 40));
+        painter.drawPie(QRectF(1.5 * u, 1.5 * u, 13 * u, 13 * u), 90 * 16, 180 * 16);
+    });
+}
+
 // The settings key of the calibration model chosen last.
 const QString kModelSetting = QStringLiteral("calibration/model");
 const QString kUndoTip = QStringLiteral("取り消し");
@@ -189,6 +245,13 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     clicks_ = std::make_unique<canvas::CanvasClicks>(doc_, ui_, *Picture1, *recompute_);
     connect(clicks_.get(), &canvas::CanvasClicks::settingsWindowWanted, this, &Form1::showSettingsWindow);
     connect(clicks_.get(), &canvas::CanvasClicks::settingsWindowDone, this, &Form1::closeSettingsWindow);
+    connect(clicks_.get(), &canvas::CanvasClicks::notice, this, &Form1::showStatusNotice);
+    connect(clicks_.get(), &canvas::CanvasClicks::bandClicked, this, [this](double x, double y) {
+        lastBandClick_ = QPointF(x, y);
+        followLastBandClick();
+    });
+    connect(&doc_, &MeasurementDocument::freshStart, this, &Form1::resetView);
+    setSnapOn(rememberedSnap());
     dataFiles_ = std::make_unique<datafile::DataFileCommands>(
         doc_, ui_, *Picture1, *recompute_, CommonDialog4, CommonDialog5,
         datafile::DataFileCommands::Hooks{[this] { keepUnsavedWork(); },
@@ -218,6 +281,7 @@ Form1::~Form1()
 {
     // The curve window follows the lists, which go before Qt deletes the children.
     delete curveWindow_.data();
+    delete profileWindow_.data();
     form3_.reset();
     form2_.reset();
 }
@@ -271,10 +335,22 @@ void Form1::createToolbar()
               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     button(btnRedoIndex)->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    for (const int index : {btnUndoIndex, btnRedoIndex}) {
+    // Snapping, the lane profile, band detection and the view's levels, icons only as well.
+    Toolbar1->addSeparator();
+    addButton(QStringLiteral("btnSnap"), "Snap", QStringLiteral("バンドの中心に合わせる"),
+              QIcon::fromTheme(QStringLiteral("snap-bounding-box-center"), snapIcon()),
+              QKeySequence(Qt::CTRL | Qt::Key_B));
+    button(btnSnapIndex)->setCheckable(true);
+    addButton(QStringLiteral("btnProfile"), "Profile", QStringLiteral("レーンプロファイル"), profileIcon(),
+              QKeySequence(Qt::CTRL | Qt::Key_J));
+    addButton(QStringLiteral("btnDetect"), "Detect", QStringLiteral("バンド検出"), detectIcon(),
+              QKeySequence(Qt::CTRL | Qt::Key_D));
+    addButton(QStringLiteral("btnView"), "View", QStringLiteral("表示の調整"), viewIcon(), QKeySequence());
+    for (const int index : {btnUndoIndex, btnRedoIndex, btnSnapIndex, btnProfileIndex, btnDetectIndex, btnViewIndex}) {
         if (auto* tool = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(button(index))))
             tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
+    createViewActions();
 
     // Esc gives up the migration range being entered.
     auto* cancel = new QAction(this);
@@ -468,6 +544,7 @@ void Form1::setCanvasSizeTwips(int width, int height)
 {
     const QSize before = Picture1->size();
     Picture1->setOuterSize(layout::pixels(width), layout::pixels(height));
+    limitCanvasToWindow();
     // The comment box and its label sit below the canvas, wherever its size comes from;
     // the resize step places them itself once it is done.
     if (Picture1->size() != before && !inResize_)
@@ -557,7 +634,7 @@ void Form1::updateStatusLine()
 {
     if (!StatusLine)
         return;
-    const QString text = statustext::line(st_, markerFile_);
+    const QString text = statusNotice_.isEmpty() ? statustext::line(st_, markerFile_) : statusNotice_;
     if (text == statusText_)
         return;
     statusText_ = text;
@@ -746,6 +823,7 @@ bool Form1::repaintFrom(const MeasurementRecord& record) { return recompute_->re
 void Form1::Toolbar1_ButtonClick(const QString& key)
 {
     const MeasurementDocument::Step step(doc_);
+    showStatusNotice(QString());
     if (key == QLatin1String("btnUndo") || key == QLatin1String("btnRedo")) {
         key == QLatin1String("btnUndo") ? undo() : redo();
         return;
@@ -780,6 +858,12 @@ void Form1::Toolbar1_ButtonClick(const QString& key)
         help();
     else if (key == QLatin1String("btnCurve"))
         showCurveWindow();
+    else if (key == QLatin1String("btnSnap"))
+        setSnapOn(!snapOn());
+    else if (key == QLatin1String("btnProfile"))
+        showProfileWindow();
+    else if (key == QLatin1String("btnView"))
+        showViewPanel();
     updateCurveButton();
 }
 
@@ -804,6 +888,7 @@ void Form1::analyze()
 
 void Form1::reset()
 {
+    resetView();
     MeasurementRecord before = doc_.record();
     keepUnsavedWork();
     st_.flag2 = 0;
@@ -927,8 +1012,17 @@ void Form1::help()
 int Form1::listIndex(const QListView* view) { return calibration::ResultLists::selectedIndex(*view); }
 
 // The result lists' handlers live with the calibration; these are their names on the window.
-void Form1::List1_Click() { lists_->click(calibration::ResultLists::Which::Samples); }
-void Form1::List5_Click() { lists_->click(calibration::ResultLists::Which::Markers); }
+void Form1::List1_Click()
+{
+    lists_->click(calibration::ResultLists::Which::Samples);
+    followListEntry(true, listIndex(List1View));
+}
+
+void Form1::List5_Click()
+{
+    lists_->click(calibration::ResultLists::Which::Markers);
+    followListEntry(false, listIndex(List5View));
+}
 void Form1::List1_LostFocus() { lists_->lostFocus(calibration::ResultLists::Which::Samples); }
 void Form1::List5_LostFocus() { lists_->lostFocus(calibration::ResultLists::Which::Markers); }
 
@@ -1045,6 +1139,7 @@ void Form1::updateCurveButton()
     const bool enteringRange = st_.flag == kStartLine || st_.flag == kEndLine;
     setButtonEnabled(btnCurveIndex, st_.List5.ListCount() >= 2 && !enteringRange && isEnabled());
     updateHistoryButtons();
+    updateViewButtons();
     // Wherever a step may have changed the mode or the markers, the status line follows.
     updateStatusLine();
 }
@@ -1068,6 +1163,7 @@ void Form1::selectListEntry(bool sample, int row)
 void Form1::Picture1_MouseDown(int button, int, float x, float y)
 {
     const MeasurementDocument::Step step(doc_);
+    showStatusNotice(QString());
     commitComment();
     clicks_->mouseDown(button, x, y);
     // A range entered or re-set, and a marker added, change what Curve may do.

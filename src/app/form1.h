@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointF>
 #include <QPointer>
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,8 @@ class Form2;
 class Form3;
 class HelpWindow;
 class CurveWindow;
+class ProfileWindow;
+class ViewPanel;
 
 namespace toolkit { class Canvas; }
 namespace calibration { class Recompute; class ResultLists; }
@@ -164,6 +167,23 @@ public:
     // Undo and Redo alike, when there is an edit to undo or redo.
     void updateCurveButton();
     void updateHistoryButtons();
+    // Snap, Profile, Detect and View: enabled once a picture is painted (Detect in marker
+    // entry and sample picking), never while a secondary window holds the main window.
+    void updateViewButtons();
+
+    // Snapping clicks to the band's centre (btnSnap): remembered for the next start.
+    void setSnapOn(bool on);
+    bool snapOn() const;
+    static bool rememberedSnap();
+    // The view's levels (btnView), while shown.
+    ViewPanel* viewPanel() const;
+    void showViewPanel();
+    // The lane profile window (btnProfile), while it exists.
+    ProfileWindow* profileWindow() const;
+    void showProfileWindow();
+    // A word for the user on the status line until the next step (the window's title while
+    // there is no status line).
+    void showStatusNotice(const QString& text);
     // The status line above the canvas: what the mode asks for and the calibration
     // (app/statustext.h), shown anew after every step; the whole text, however much of it
     // the line has room for.
@@ -267,6 +287,15 @@ private:
     void showComment();
     // Undo (true) or redo of one edit, once its state can be painted.
     void stepHistory(bool back);
+    // The zoom keys and the view's own buttons of the toolbar.
+    void createViewActions();
+    // The canvas viewed whole at 100 % again: a new measurement, or Reset.
+    void resetView();
+    // The canvas never takes more room than the window gives it; a larger one scrolls.
+    void limitCanvasToWindow();
+    // The profile window shows the lane of the last band click, or of the list entry chosen.
+    void followLastBandClick();
+    void followListEntry(bool sample, int row);
 
     toolkit::Interaction& ui_;
     QString userDataDir_;
@@ -286,6 +315,10 @@ private:
     std::unique_ptr<output::OutputCommands> outputs_;
     QPointer<HelpWindow> helpWindow_;  // the help shown by the program itself, while open
     QPointer<CurveWindow> curveWindow_;
+    QPointer<ProfileWindow> profileWindow_;
+    QPointer<ViewPanel> viewPanel_;
+    std::optional<QPointF> lastBandClick_;  // canvas position of the last marker or sample click
+    QString statusNotice_;
     bool listClickHandled_ = false;  // the press already reported a changed selection
     QString pendingFile_;  // named on the command line, to open once the window is up
     QString statusText_;   // the status line's whole text

@@ -29,14 +29,17 @@ bool Recompute::PaintGelPicture(const QString& path, QString* error)
     if (stretched.isNull())
         return false;
     canvas_.copyPicture(stretched);
+    canvas_.setFullPicture(pictureCache_.full(), stretched.size());
     return true;
 }
 
 void Recompute::PaintGelPicture(QImage picture, const QString& path,
                                 const std::optional<toolkit::PictureStamp>& stamp)
 {
-    canvas_.copyPicture(pictureCache_.keep(path, stamp, std::move(picture),
-                                           QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight())));
+    const QImage stretched = pictureCache_.keep(path, stamp, std::move(picture),
+                                                QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()));
+    canvas_.copyPicture(stretched);
+    canvas_.setFullPicture(pictureCache_.full(), stretched.size());
 }
 
 void Recompute::restorePaintedSize()
@@ -49,14 +52,14 @@ bool Recompute::calculate()
     MeasurementState& st = document_.state();
     // Kept to put back when the picture cannot be read again: the user keeps seeing the
     // measurement as it was.
-    const QImage previousCanvas = canvas_.image();
+    const toolkit::Canvas::Snapshot previousCanvas = canvas_.snapshot();
 
     restorePaintedSize_(st.fwide2, st.fheigh2);
     canvas_.Cls();
 
     QString error;
     if (!PaintGelPicture(st.fpath, &error)) {
-        canvas_.paintPicture(previousCanvas, 0, 0, previousCanvas.width(), previousCanvas.height());
+        canvas_.restore(previousCanvas);
         redrawFailure_ = QDir::toNativeSeparators(st.fpath) + QLatin1Char('\n') + error;
         return false;
     }
@@ -114,14 +117,14 @@ void Recompute::band()
 
 bool Recompute::repaintFrom(const MeasurementRecord& record)
 {
-    const QImage previousCanvas = canvas_.image();
+    const toolkit::Canvas::Snapshot previousCanvas = canvas_.snapshot();
     restorePaintedSize_(record.fwide2, record.fheigh2);
     canvas_.Cls();
     if (record.flag == kNoPicture || record.fpath.isEmpty())
         return true;
     QString error;
     if (!PaintGelPicture(record.fpath, &error)) {
-        canvas_.paintPicture(previousCanvas, 0, 0, previousCanvas.width(), previousCanvas.height());
+        canvas_.restore(previousCanvas);
         redrawFailure_ = QDir::toNativeSeparators(record.fpath) + QLatin1Char('\n') + error;
         return false;
     }

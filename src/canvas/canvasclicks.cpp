@@ -3,6 +3,7 @@
 
 #include "calibration/recompute.h"
 #include "calibration/bandmarks.h"
+#include "canvas/bandsnap.h"
 #include "canvas/canvasmessages.h"
 #include "canvas/markermass.h"
 #include "canvas/migrationrange.h"
@@ -125,6 +126,19 @@ bool CanvasClicks::endBelowStart(const calibration::Line& end) const
         {static_cast<float>(*startX1), static_cast<float>(*startX2), st_.lx1, st_.lx2});
 }
 
+float CanvasClicks::snapped(float x, float y)
+{
+    if (!snap_ || !canvas_.fullPicture())
+        return y;
+    const std::optional<double> centre =
+        bandsnap::snappedY(*canvas_.fullPicture(), canvas_.paintedSize(), canvas_.zoom(), x, y);
+    if (!centre) {
+        emit notice(bandsnap::kNoBandFound);
+        return y;
+    }
+    return static_cast<float>(*centre);
+}
+
 void CanvasClicks::mouseDown(int button, float x, float y)
 {
     if (button == 1) {
@@ -134,9 +148,13 @@ void CanvasClicks::mouseDown(int button, float x, float y)
             markerset(x, y, st_.flag, st_.markmode);
             break;
         case kMarkerEntry:
+            y = snapped(x, y);
+            emit bandClicked(x, y);
             enterMarker(x, y);
             break;
         case kSamplePicking:
+            y = snapped(x, y);
+            emit bandClicked(x, y);
             pickSample(x, y);
             break;
         default:

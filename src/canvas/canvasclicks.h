@@ -37,15 +37,25 @@ public:
     // While a line is entered: the state before the entry started, given up for Esc.
     std::optional<MeasurementRecord> takeRangeEntryStart();
 
+    // Whether a marker or sample click moves to the centre of the band under it.
+    void setSnap(bool on) { snap_ = on; }
+    bool snap() const { return snap_; }
+
 signals:
     // A right click in marker entry or sample picking.
     void settingsWindowWanted();
     // A choice of the settings window was taken: the window closes before its message.
     void settingsWindowDone();
+    // Something the user should know of the click, for the status line.
+    void notice(const QString& text);
+    // Where the last band click of the measurement was, in canvas pixels.
+    void bandClicked(double x, double y);
 
 private:
     void enterMarker(float x, float y);
     void pickSample(float x, float y);
+    // The click moved to the centre of the band under it, when snapping is on.
+    float snapped(float x, float y);
     // Whether a new end line lies below the start line across the clicked range.
     bool endBelowStart(const calibration::Line& end) const;
     // The end of a range entry: the edit it makes goes into the history.
@@ -59,6 +69,7 @@ private:
     // The state before Setting or the settings window's re-set, while the lines are entered.
     std::optional<MeasurementRecord> rangeEntryStart_;
     bool rangeEntryIsReset_ = false;
+    bool snap_ = false;
 };
 
 }  // namespace canvas

@@ -27,10 +27,10 @@ PictureOpening PictureOpener::openGelPicture(const QString& path, QString* reaso
     hooks_.keepUnsavedWork();
     // A failed open leaves the measurement in progress as it was: its picture on the
     // canvas and the window size its positions belong to.
-    const QImage previousCanvas = canvas_.image();
+    const toolkit::Canvas::Snapshot previousCanvas = canvas_.snapshot();
     const std::int16_t previousWidth = st_.fwide2, previousHeight = st_.fheigh2;
     const auto fail = [&](PictureOpening result = PictureOpening::Failed) {
-        canvas_.paintPicture(previousCanvas, 0, 0, previousCanvas.width(), previousCanvas.height());
+        canvas_.restore(previousCanvas);
         st_.fwide2 = previousWidth;
         st_.fheigh2 = previousHeight;
         return result;

@@ -73,6 +73,7 @@ void MeasurementDocument::startFreshHistory()
 {
     history_.clear();
     saved_ = record();
+    emit freshStart();
 }
 
 void MeasurementDocument::markSaved()

@@ -73,6 +73,8 @@ signals:
     void changed(MeasurementParts parts);
     // Undo or redo put a recorded state back: views show it anew.
     void restored();
+    // A new measurement (a picture or a data file opened) starts its history.
+    void freshStart();
 
 private:
     MeasurementState st_;

@@ -17,4 +17,10 @@ enum ToolbarButton : int {
     // After another separator (15): undo and redo of the measurement's edits.
     btnUndoIndex = 16,
     btnRedoIndex = 17,
+    // After a third separator (18): snapping to a band, the lane profile, band detection
+    // and the view's levels.
+    btnSnapIndex = 19,
+    btnProfileIndex = 20,
+    btnDetectIndex = 21,
+    btnViewIndex = 22,
 };

@@ -1,10 +1,13 @@
 // The picture box: a persistent image at the canvas's pixel size, the drawing operations
-// on it, and its mouse events in canvas pixels.
+// on it, and its mouse events in canvas pixels, through a view that zooms and scrolls.
 #include "toolkit/canvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -27,6 +30,28 @@ int buttonNumber(Qt::MouseButton button)
     case Qt::MiddleButton: return 4;
     default: return 0;
     }
+}
+
+// The zoom steps of Ctrl++ and Ctrl+-: whole or simple fractions, so that a click keeps a
+// short position text.
+constexpr std::array<double, 14> kZoomSteps{0.125, 0.25, 1.0 / 3, 0.5, 2.0 / 3, 1, 1.5, 2, 3, 4, 6, 8, 12, 16};
+
+// A level of the picture through the view's black and white points.
+std::array<quint8, 256> levelTable(const Canvas::Levels& levels)
+{
+    std::array<quint8, 256> table{};
+    const int black = std::clamp(levels.black, 0, 254);
+    const int white = std::clamp(levels.white, black + 1, 255);
+    for (int v = 0; v < 256; ++v) {
+        const int level = std::clamp(static_cast<int>(std::lround((v - black) * 255.0 / (white - black))), 0, 255);
+        table[v] = static_cast<quint8>(levels.invert ? 255 - level : level);
+    }
+    return table;
+}
+
+QRgb throughTable(QRgb pixel, const std::array<quint8, 256>& table)
+{
+    return qRgb(table[qRed(pixel)], table[qGreen(pixel)], table[qBlue(pixel)]);
 }
 }  // namespace
 
@@ -71,6 +96,17 @@ Canvas::Canvas(QWidget* parent) : QFrame(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     image_ = QImage(1, 1, QImage::Format_RGB32);
     image_.fill(kBackground);
+    drawn_.assign(1, 0);
+    horizontal_ = new QScrollBar(Qt::Horizontal, this);
+    vertical_ = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar* bar : {horizontal_, vertical_}) {
+        bar->hide();
+        bar->setCursor(Qt::ArrowCursor);
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            scroll_ = QPoint(horizontal_->value(), vertical_->value());
+            update();
+        });
+    }
 }
 
 void Canvas::setInnerSize(int width, int height)
@@ -80,17 +116,43 @@ void Canvas::setInnerSize(int width, int height)
 
 void Canvas::setOuterSize(int width, int height)
 {
-    resize(std::max(width, 2 * frameWidthPixels() + 1), std::max(height, 2 * frameWidthPixels() + 1));
+    const int smallest = 2 * frameWidthPixels() + 1;
+    logical_ = QSize(std::max(width, smallest), std::max(height, smallest)) -
+               2 * QSize(frameWidthPixels(), frameWidthPixels());
+    applyWidgetSize();
     syncImageToSize();  // a hidden widget gets its resize event only when shown
+}
+
+void Canvas::setRoom(QSize outer)
+{
+    room_ = outer;
+    applyWidgetSize();
+}
+
+void Canvas::applyWidgetSize()
+{
+    const int smallest = 2 * frameWidthPixels() + 1;
+    QSize widget = logical_ + 2 * QSize(frameWidthPixels(), frameWidthPixels());
+    if (room_.isValid() && !room_.isEmpty())
+        widget = widget.boundedTo(room_.expandedTo(QSize(smallest, smallest)));
+    asked_ = widget;
+    resize(widget);
+    placeScrollBars();
 }
 
 void Canvas::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
+    // Resized from outside (not by its own size): the canvas is what the widget shows.
+    if (size() != asked_) {
+        asked_ = size();
+        logical_ = contentsRect().size().expandedTo(QSize(1, 1));
+    }
     syncImageToSize();
+    placeScrollBars();
 }
 
-QSize Canvas::innerSize() const { return contentsRect().size().expandedTo(QSize(1, 1)); }
+QSize Canvas::innerSize() const { return logical_; }
 int Canvas::ScaleWidth() const { return innerSize().width(); }
 int Canvas::ScaleHeight() const { return innerSize().height(); }
 
@@ -106,7 +168,13 @@ void Canvas::syncImageToSize()
     QPainter painter(&grown);
     painter.drawImage(0, 0, image_);
     painter.end();
+    std::vector<quint8> drawn(std::size_t(needed.width()) * needed.height(), 0);
+    for (int y = 0; y < image_.height(); ++y)
+        std::copy_n(drawn_.begin() + std::size_t(y) * image_.width(), image_.width(),
+                    drawn.begin() + std::size_t(y) * needed.width());
     image_ = grown;
+    drawn_ = std::move(drawn);
+    placeScrollBars();
 }
 
 void Canvas::Cls()
@@ -115,7 +183,40 @@ void Canvas::Cls()
     if (image_.size() != innerSize())
         image_ = QImage(innerSize(), QImage::Format_RGB32);
     image_.fill(kBackground);
+    drawn_.assign(std::size_t(image_.width()) * image_.height(), 0);
+    placeScrollBars();
     update();
+}
+
+void Canvas::restore(const Snapshot& snapshot)
+{
+    dropPainter();
+    image_ = snapshot.image;
+    drawn_ = snapshot.drawn;
+    if (drawn_.size() != std::size_t(image_.width()) * image_.height())
+        drawn_.assign(std::size_t(image_.width()) * image_.height(), 0);
+    syncImageToSize();
+    update();
+}
+
+void Canvas::markDrawn(int x, int y, bool inverted)
+{
+    quint8& mark = drawn_[std::size_t(y) * image_.width() + x];
+    mark = inverted ? quint8(mark ^ 2) : quint8(1);
+}
+
+void Canvas::clearDrawn(const QRect& area)
+{
+    const QRect clipped = area & image_.rect();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        std::fill_n(drawn_.begin() + std::size_t(y) * image_.width() + clipped.left(), clipped.width(), quint8(0));
+}
+
+bool Canvas::isDrawn(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+        return false;
+    return drawn_[std::size_t(y) * image_.width() + x] != 0;
 }
 
 template <typename Plot>
@@ -148,13 +249,17 @@ void Canvas::plotSegment(double x1, double y1, double x2, double y2, Plot plot)
 void Canvas::line(double x1, double y1, double x2, double y2, const QColor& colour)
 {
     const QRgb rgb = colour.rgb();
-    plotSegment(x1, y1, x2, y2, [&](int x, int y) { image_.setPixel(x, y, rgb); });
+    plotSegment(x1, y1, x2, y2, [&](int x, int y) {
+        image_.setPixel(x, y, rgb);
+        markDrawn(x, y, false);
+    });
 }
 
 void Canvas::invertLine(double x1, double y1, double x2, double y2)
 {
     plotSegment(x1, y1, x2, y2, [&](int x, int y) {
         image_.setPixel(x, y, (~image_.pixel(x, y) & 0x00FFFFFF) | 0xFF000000);
+        markDrawn(x, y, true);
     });
 }
 
@@ -166,6 +271,8 @@ void Canvas::box(double x1, double y1, double x2, double y2, const QColor& colou
     const int bottom = std::min(image_.height() - 1, std::max(toPixel(y1), toPixel(y2)));
     if (left > right || top > bottom)
         return;
+    for (int y = top; y <= bottom; ++y)
+        std::fill_n(drawn_.begin() + std::size_t(y) * image_.width() + left, right - left + 1, quint8(1));
     if (batches_ > 0) {
         painter().fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), colour);
     } else {
@@ -206,6 +313,15 @@ const QImage& Canvas::labelImage(const QString& text, QRgb colour)
     writer.setRenderHint(QPainter::TextAntialiasing, false);
     writer.drawText(QPoint(kLabelMargin, kLabelMargin + metrics.ascent()), text);
     writer.end();
+    // The pixels the text covers, which the zoomed view shows over the picture.
+    std::vector<QPoint> covered;
+    for (int y = 0; y < label.height(); ++y)
+        for (int x = 0; x < label.width(); ++x)
+            if (qAlpha(label.pixel(x, y)) != 0)
+                covered.emplace_back(x, y);
+    if (labelPixels_.size() >= kMostLabels)
+        labelPixels_.clear();
+    labelPixels_.insert(key, std::move(covered));
     return *labels_.insert(key, label);
 }
 
@@ -216,6 +332,11 @@ void Canvas::print(double x, double y, const QString& text, const QColor& colour
     // drawing it there.
     const QImage& label = labelImage(text, colour.rgb());
     const QPoint at(toPixel(x) - kLabelMargin, toPixel(y) - kLabelMargin);
+    for (const QPoint& offset : labelPixels_.value(qMakePair(text, colour.rgb()))) {
+        const QPoint p = at + offset;
+        if (p.x() >= 0 && p.y() >= 0 && p.x() < image_.width() && p.y() < image_.height())
+            markDrawn(p.x(), p.y(), false);
+    }
     if (batches_ > 0) {
         painter().drawImage(at, label);
     } else {
@@ -233,6 +354,7 @@ void Canvas::paintPicture(const QImage& picture, double x, double y, double widt
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QRectF(x, y, width, height), picture.convertToFormat(QImage::Format_RGB32));
     painter.end();
+    clearDrawn(QRectF(x, y, width, height).toAlignedRect());
     update();
 }
 
@@ -243,7 +365,310 @@ void Canvas::copyPicture(const QImage& stretched)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(0, 0), stretched);
     painter.end();
+    clearDrawn(stretched.rect());
     update();
+}
+
+void Canvas::setFullPicture(std::shared_ptr<const analysis::GelPicture> picture, QSize paintedSize)
+{
+    full_ = std::move(picture);
+    paintedSize_ = paintedSize;
+    zoomedKey_.clear();
+    update();
+}
+
+QSize Canvas::virtualSize() const
+{
+    return QSize(static_cast<int>(std::ceil(logical_.width() * zoom_ - 1e-9)),
+                 static_cast<int>(std::ceil(logical_.height() * zoom_ - 1e-9)));
+}
+
+QSize Canvas::viewSize() const
+{
+    QSize view = contentsRect().size();
+    if (horizontal_->isVisible())
+        view.rheight() -= horizontal_->height();
+    if (vertical_->isVisible())
+        view.rwidth() -= vertical_->width();
+    return view.expandedTo(QSize(1, 1));
+}
+
+void Canvas::placeScrollBars()
+{
+    if (!horizontal_)
+        return;
+    const QRect inner = contentsRect();
+    const QSize full = virtualSize();
+    const int barWidth = vertical_->sizeHint().width();
+    const int barHeight = horizontal_->sizeHint().height();
+    bool across = full.width() > inner.width();
+    bool down = full.height() > inner.height();
+    // One bar takes room from the other direction.
+    if (across && !down)
+        down = full.height() > inner.height() - barHeight;
+    if (down && !across)
+        across = full.width() > inner.width() - barWidth;
+    const QSize view(inner.width() - (down ? barWidth : 0), inner.height() - (across ? barHeight : 0));
+    horizontal_->setVisible(across);
+    vertical_->setVisible(down);
+    horizontal_->setGeometry(inner.left(), inner.bottom() - barHeight + 1, view.width(), barHeight);
+    vertical_->setGeometry(inner.right() - barWidth + 1, inner.top(), barWidth, view.height());
+    const QSignalBlocker quietAcross(horizontal_), quietDown(vertical_);
+    horizontal_->setRange(0, std::max(0, full.width() - view.width()));
+    horizontal_->setPageStep(std::max(1, view.width()));
+    horizontal_->setSingleStep(std::max(1, static_cast<int>(zoom_ * 8)));
+    vertical_->setRange(0, std::max(0, full.height() - view.height()));
+    vertical_->setPageStep(std::max(1, view.height()));
+    vertical_->setSingleStep(std::max(1, static_cast<int>(zoom_ * 8)));
+    horizontal_->setValue(std::clamp(scroll_.x(), 0, horizontal_->maximum()));
+    vertical_->setValue(std::clamp(scroll_.y(), 0, vertical_->maximum()));
+    scroll_ = QPoint(across ? horizontal_->value() : 0, down ? vertical_->value() : 0);
+}
+
+QPoint Canvas::scrollPosition() const { return scroll_; }
+
+void Canvas::setScrollPosition(QPoint position)
+{
+    scroll_ = position;
+    placeScrollBars();
+    update();
+}
+
+void Canvas::setZoom(double zoom)
+{
+    const QSize view = viewSize();
+    zoom = std::clamp(zoom, 0.01, kLargestZoom);
+    if (zoom == zoom_)
+        return;
+    // The middle of the view stays where it is.
+    const QPointF middle((scroll_.x() + view.width() / 2.0) / zoom_, (scroll_.y() + view.height() / 2.0) / zoom_);
+    zoom_ = zoom;
+    scroll_ = QPoint(static_cast<int>(std::lround(middle.x() * zoom_ - view.width() / 2.0)),
+                     static_cast<int>(std::lround(middle.y() * zoom_ - view.height() / 2.0)));
+    placeScrollBars();
+    update();
+    emit viewChanged();
+}
+
+namespace {
+double nextStep(double zoom, bool up)
+{
+    if (up) {
+        for (const double step : kZoomSteps)
+            if (step > zoom * 1.0001)
+                return step;
+        return kZoomSteps.back();
+    }
+    for (auto step = kZoomSteps.rbegin(); step != kZoomSteps.rend(); ++step)
+        if (*step < zoom / 1.0001)
+            return *step;
+    return std::min(zoom, kZoomSteps.front());
+}
+}  // namespace
+
+void Canvas::zoomIn(std::optional<QPointF> anchor)
+{
+    const double zoom = nextStep(zoom_, true);
+    if (!anchor) {
+        setZoom(zoom);
+        return;
+    }
+    // The canvas point under the pointer stays under it.
+    const QPointF at((scroll_.x() + anchor->x()) / zoom_, (scroll_.y() + anchor->y()) / zoom_);
+    setZoom(zoom);
+    setScrollPosition(QPoint(static_cast<int>(std::lround(at.x() * zoom_ - anchor->x())),
+                             static_cast<int>(std::lround(at.y() * zoom_ - anchor->y()))));
+}
+
+void Canvas::zoomOut(std::optional<QPointF> anchor)
+{
+    const double zoom = nextStep(zoom_, false);
+    if (!anchor) {
+        setZoom(zoom);
+        return;
+    }
+    const QPointF at((scroll_.x() + anchor->x()) / zoom_, (scroll_.y() + anchor->y()) / zoom_);
+    setZoom(zoom);
+    setScrollPosition(QPoint(static_cast<int>(std::lround(at.x() * zoom_ - anchor->x())),
+                             static_cast<int>(std::lround(at.y() * zoom_ - anchor->y()))));
+}
+
+void Canvas::zoomToFit()
+{
+    const QSize content = paintedSize_.isValid() && !paintedSize_.isEmpty() ? paintedSize_ : logical_;
+    const QSize inner = contentsRect().size();
+    const double fit = std::min(double(inner.width()) / content.width(), double(inner.height()) / content.height());
+    setZoom(std::min(fit, kLargestZoom));
+    setScrollPosition(QPoint(0, 0));
+}
+
+QPointF Canvas::canvasPosition(QPoint viewPixel) const
+{
+    const double x = (viewPixel.x() + scroll_.x() + 0.5) / zoom_ - 0.5;
+    const double y = (viewPixel.y() + scroll_.y() + 0.5) / zoom_ - 0.5;
+    if (zoom_ == 1.0)
+        return QPointF(viewPixel.x() + scroll_.x(), viewPixel.y() + scroll_.y());
+    // Shown smaller than its pixels, a click is good to a whole canvas pixel; zoomed in, to
+    // the part of a pixel a screen pixel covers.
+    if (zoom_ < 1.0)
+        return QPointF(std::round(x), std::round(y));
+    return QPointF(std::round(x * 1000) / 1000, std::round(y * 1000) / 1000);
+}
+
+void Canvas::setLevels(Levels levels)
+{
+    if (levels == levels_)
+        return;
+    levels_ = levels;
+    zoomedKey_.clear();
+    update();
+    emit viewChanged();
+}
+
+Canvas::Levels Canvas::automaticLevels() const
+{
+    const QSize content = paintedSize_.isValid() && !paintedSize_.isEmpty() ? paintedSize_ : logical_;
+    std::array<quint64, 256> histogram{};
+    quint64 total = 0;
+    for (int y = 0; y < std::min(content.height(), image_.height()); ++y)
+        for (int x = 0; x < std::min(content.width(), image_.width()); ++x) {
+            if (isDrawn(x, y))
+                continue;
+            ++histogram[qGray(image_.pixel(x, y))];
+            ++total;
+        }
+    Levels levels = levels_;
+    if (total == 0)
+        return levels;
+    const auto point = [&](double fraction) {
+        quint64 seen = 0;
+        for (int v = 0; v < 256; ++v) {
+            seen += histogram[v];
+            if (seen > fraction * total)
+                return v;
+        }
+        return 255;
+    };
+    levels.black = point(0.005);
+    levels.white = std::max(point(0.995), levels.black + 1);
+    return levels;
+}
+
+QImage Canvas::levelledCanvas() const
+{
+    if (levels_ == Levels{})
+        return image_;
+    const std::array<quint8, 256> table = levelTable(levels_);
+    QImage levelled = image_;
+    for (int y = 0; y < levelled.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(levelled.scanLine(y));
+        const quint8* drawn = drawn_.data() + std::size_t(y) * levelled.width();
+        for (int x = 0; x < levelled.width(); ++x)
+            if (!drawn[x])
+                line[x] = throughTable(line[x], table);
+    }
+    return levelled;
+}
+
+const QImage& Canvas::zoomedPicture() const
+{
+    const QSize view = viewSize();
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                            .arg(zoom_)
+                            .arg(scroll_.x())
+                            .arg(scroll_.y())
+                            .arg(view.width())
+                            .arg(view.height())
+                            .arg(paintedSize_.width())
+                            .arg(paintedSize_.height())
+                            .arg(levels_.black * 1000 + levels_.white)
+                            .arg(levels_.invert);
+    if (key == zoomedKey_ && !zoomedPicture_.isNull())
+        return zoomedPicture_;
+    zoomedKey_ = key;
+    zoomedPicture_ = QImage(view, QImage::Format_ARGB32);
+    zoomedPicture_.fill(Qt::transparent);
+    const analysis::GelPicture& picture = *full_;
+    // Picture pixels per screen pixel; a screen pixel shows the mean of those it covers.
+    const double perX = double(picture.width()) / (paintedSize_.width() * zoom_);
+    const double perY = double(picture.height()) / (paintedSize_.height() * zoom_);
+    const int contentWidth = static_cast<int>(std::ceil(paintedSize_.width() * zoom_ - 1e-9));
+    const int contentHeight = static_cast<int>(std::ceil(paintedSize_.height() * zoom_ - 1e-9));
+    const auto span = [](int screen, double per, int limit) {
+        const int from = std::clamp(static_cast<int>(std::floor(screen * per + (per < 1 ? 0.5 * per : 0))), 0, limit - 1);
+        const int to = per < 1 ? from + 1 : std::clamp(static_cast<int>(std::floor((screen + 1) * per)), from + 1, limit);
+        return std::pair{from, to};
+    };
+    std::vector<std::pair<int, int>> columns(view.width());
+    for (int vx = 0; vx < view.width(); ++vx)
+        columns[vx] = span(vx + scroll_.x(), perX, picture.width());
+    const std::array<quint8, 256> table = levelTable(levels_);
+    for (int vy = 0; vy < view.height(); ++vy) {
+        const int sy = vy + scroll_.y();
+        if (sy >= contentHeight)
+            break;
+        const auto [rowFrom, rowTo] = span(sy, perY, picture.height());
+        auto* line = reinterpret_cast<QRgb*>(zoomedPicture_.scanLine(vy));
+        for (int vx = 0; vx < view.width(); ++vx) {
+            if (vx + scroll_.x() >= contentWidth)
+                break;
+            const auto [from, to] = columns[vx];
+            quint64 r = 0, g = 0, b = 0;
+            for (int y = rowFrom; y < rowTo; ++y)
+                for (int x = from; x < to; ++x) {
+                    const QRgb p = picture.displayPixel(x, y);
+                    r += qRed(p);
+                    g += qGreen(p);
+                    b += qBlue(p);
+                }
+            const quint64 n = quint64(rowTo - rowFrom) * (to - from);
+            line[vx] = throughTable(qRgb(int((r + n / 2) / n), int((g + n / 2) / n), int((b + n / 2) / n)), table);
+        }
+    }
+    return zoomedPicture_;
+}
+
+QImage Canvas::viewImage() const
+{
+    const QSize view = viewSize();
+    QImage shown(view, QImage::Format_RGB32);
+    shown.fill(kBackground);
+    const QImage canvas = levelledCanvas();
+    if (zoom_ < 1.0) {
+        // Smaller than the canvas: each screen pixel the mean of the canvas pixels it covers.
+        const QImage small = canvas.scaled(QSize(std::max(1, static_cast<int>(std::lround(canvas.width() * zoom_))),
+                                                 std::max(1, static_cast<int>(std::lround(canvas.height() * zoom_)))),
+                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(&shown);
+        painter.drawImage(QPoint(0, 0), small, QRect(scroll_, view));
+        return shown;
+    }
+    // Zoomed in: each screen pixel shows the canvas pixel under its centre, and the picture's
+    // own pixels come from the full picture where there is one.
+    const bool fromFull = zoom_ > 1.0 && full_ && !full_->isNull() && paintedSize_.isValid() && !paintedSize_.isEmpty();
+    const QImage* picture = fromFull ? &zoomedPicture() : nullptr;
+    std::vector<int> columns(view.width());
+    for (int vx = 0; vx < view.width(); ++vx)
+        columns[vx] = static_cast<int>(std::floor((vx + scroll_.x() + 0.5) / zoom_));
+    for (int vy = 0; vy < view.height(); ++vy) {
+        const int cy = static_cast<int>(std::floor((vy + scroll_.y() + 0.5) / zoom_));
+        if (cy >= canvas.height())
+            break;
+        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(vy));
+        const auto* source = reinterpret_cast<const QRgb*>(canvas.constScanLine(cy));
+        const quint8* drawn = drawn_.data() + std::size_t(cy) * canvas.width();
+        const QRgb* fine = picture ? reinterpret_cast<const QRgb*>(picture->constScanLine(vy)) : nullptr;
+        for (int vx = 0; vx < view.width(); ++vx) {
+            const int cx = columns[vx];
+            if (cx >= canvas.width())
+                break;
+            if (fine && !drawn[cx] && qAlpha(fine[vx]) != 0)
+                line[vx] = fine[vx];
+            else
+                line[vx] = source[cx];
+        }
+    }
+    return shown;
 }
 
 void Canvas::paintEvent(QPaintEvent* event)
@@ -251,13 +676,65 @@ void Canvas::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect inner = contentsRect();
-    painter.drawImage(inner.topLeft(), image_, QRect(QPoint(0, 0), inner.size()));
+    if (zoom_ == 1.0 && levels_ == Levels{}) {
+        const QSize view = viewSize();
+        painter.drawImage(inner.topLeft(), image_, QRect(scroll_, view));
+        // Beyond the image (never at the canvas's own size) the canvas's background.
+        const QRect beyond = QRect(inner.topLeft(), view) & QRect(inner.topLeft() - scroll_, image_.size());
+        if (beyond.size() != view)
+            painter.fillRect(QRect(inner.topLeft() + QPoint(beyond.width(), 0),
+                                   QSize(view.width() - beyond.width(), view.height())), kBackground);
+        return;
+    }
+    painter.drawImage(inner.topLeft(), viewImage());
+}
+
+QPointF Canvas::eventPosition(const QPointF& widgetPosition) const
+{
+    const QPointF p = widgetPosition - contentsRect().topLeft();
+    if (zoom_ == 1.0)
+        return p + scroll_;
+    return canvasPosition(QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))));
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event)
 {
-    const QPointF p = event->position() - contentsRect().topLeft();
+    if (event->button() == Qt::MiddleButton) {
+        panFrom_ = event->position().toPoint() + scroll_;
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    const QPointF p = eventPosition(event->position());
     emit mouseDown(buttonNumber(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton && panFrom_) {
+        panFrom_.reset();
+        setCursor(Qt::CrossCursor);
+    }
+}
+
+void Canvas::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        // Without Ctrl the wheel scrolls a view larger than the window.
+        if (vertical_->isVisible() || horizontal_->isVisible()) {
+            QScrollBar* bar = (event->modifiers() & Qt::ShiftModifier) || !vertical_->isVisible() ? horizontal_ : vertical_;
+            bar->setValue(bar->value() - event->angleDelta().y() / 120 * bar->singleStep() * 3);
+            event->accept();
+            return;
+        }
+        QFrame::wheelEvent(event);
+        return;
+    }
+    const QPointF at = event->position() - contentsRect().topLeft();
+    if (event->angleDelta().y() > 0)
+        zoomIn(at);
+    else if (event->angleDelta().y() < 0)
+        zoomOut(at);
+    event->accept();
 }
 
 void Canvas::mouseDoubleClickEvent(QMouseEvent*)
@@ -268,7 +745,11 @@ void Canvas::mouseDoubleClickEvent(QMouseEvent*)
 
 void Canvas::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF p = event->position() - contentsRect().topLeft();
+    if (panFrom_) {
+        setScrollPosition(*panFrom_ - event->position().toPoint());
+        return;
+    }
+    const QPointF p = eventPosition(event->position());
     int button = 0;
     if (event->buttons() & Qt::LeftButton)
         button |= 1;

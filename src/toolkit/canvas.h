@@ -1,6 +1,9 @@
 // The picture box: a persistent image at the canvas's pixel size, the drawing operations
-// on it, and its mouse events in canvas pixels.
+// on it, and its mouse events in canvas pixels; shown through a view that zooms, scrolls
+// and adjusts contrast for the eye without changing the image.
 #pragma once
+
+#include "analysis/gelpicture.h"
 
 #include <QColor>
 #include <QFont>
@@ -9,8 +12,11 @@
 #include <QImage>
 #include <QPoint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QPainter;
+class QScrollBar;
 
 namespace toolkit {
 
@@ -53,6 +59,60 @@ public:
     // Outer size in pixels (border included), as the window's layout gives it.
     void setOuterSize(int width, int height);
     static int frameWidthPixels() { return 2; }
+    // The most room the widget may take on the window (outer pixels): a canvas larger than
+    // that keeps its size and scrolls. An empty size lifts the limit.
+    void setRoom(QSize outer);
+
+    // Snapshot of the image with what is drawn on it, to put back when a step gives up.
+    struct Snapshot {
+        QImage image;
+        std::vector<quint8> drawn;
+    };
+    Snapshot snapshot() const { return {image_, drawn_}; }
+    void restore(const Snapshot& snapshot);
+
+    // The view. Zoom 1 shows the canvas pixel for pixel; zoomed in, the picture's own
+    // pixels come from the full-resolution picture and the drawings are shown over them.
+    static constexpr double kLargestZoom = 16.0;
+    double zoom() const { return zoom_; }
+    void setZoom(double zoom);
+    // The next step up or down from the zoom, about the point of the view (or its middle).
+    void zoomIn(std::optional<QPointF> anchor = std::nullopt);
+    void zoomOut(std::optional<QPointF> anchor = std::nullopt);
+    // The whole painted canvas in the view (below 1 when it is larger than the view).
+    void zoomToFit();
+    // Where the view shows the canvas from: the virtual view's pixel at the view's top left.
+    QPoint scrollPosition() const;
+    void setScrollPosition(QPoint position);
+    // The view's own size in screen pixels (the inner area less the scroll bars).
+    QSize viewSize() const;
+    // The canvas position a screen pixel of the view (its top left at (0, 0)) stands for:
+    // canvas pixels by their centres, to the precision the zoom gives.
+    QPointF canvasPosition(QPoint viewPixel) const;
+
+    // The picture at full resolution and the canvas size it was painted over, for the
+    // zoomed view; nothing keeps the view on the canvas's own pixels.
+    void setFullPicture(std::shared_ptr<const analysis::GelPicture> picture, QSize paintedSize);
+    const std::shared_ptr<const analysis::GelPicture>& fullPicture() const { return full_; }
+    QSize paintedSize() const { return paintedSize_; }
+
+    // Black and white points of the view and whether it is inverted, for the picture's own
+    // pixels; the drawings keep their colours.
+    struct Levels {
+        int black = 0;
+        int white = 255;
+        bool invert = false;
+        bool operator==(const Levels&) const = default;
+    };
+    Levels levels() const { return levels_; }
+    void setLevels(Levels levels);
+    // Black and white points from the picture as painted: its darkest and lightest 0.5 %.
+    Levels automaticLevels() const;
+
+    // Whether a canvas pixel holds a drawing (line, box, text) rather than the picture.
+    bool isDrawn(int x, int y) const;
+    // What the view shows, as an image of the view's size.
+    QImage viewImage() const;
 
     // Empties the image, which then has the canvas's inner size.
     void Cls();
@@ -82,6 +142,8 @@ signals:
     // button 1 left, 2 right (0 for none, moves only); x, y in canvas pixels.
     void mouseDown(int button, float x, float y);
     void mouseMove(int button, float x, float y);
+    // The zoom or the levels of the view changed.
+    void viewChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,10 +151,21 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QSize innerSize() const;
     void syncImageToSize();
+    void applyWidgetSize();
+    void placeScrollBars();
+    QPointF eventPosition(const QPointF& widgetPosition) const;
+    QSize virtualSize() const;
+    void markDrawn(int x, int y, bool inverted);
+    void clearDrawn(const QRect& area);
+    // The picture's own pixels of the visible part at a zoom above 1, from the full picture.
+    const QImage& zoomedPicture() const;
+    QImage levelledCanvas() const;
     template <typename Plot>
     void plotSegment(double x1, double y1, double x2, double y2, Plot plot);
 
@@ -112,7 +185,24 @@ private:
     int batches_ = 0;
     bool repaintDue_ = false;
     QImage image_;
+    // Per canvas pixel: 1 drawn over with the copy pen, 2 inverted an odd number of times.
+    std::vector<quint8> drawn_;
     QHash<QPair<QString, QRgb>, QImage> labels_;
+    QHash<QPair<QString, QRgb>, std::vector<QPoint>> labelPixels_;
+
+    QSize logical_{1, 1};  // the canvas's inner size, whatever room the widget has
+    QSize asked_;          // the widget size the canvas gave itself last
+    QSize room_;           // the most the widget may take; empty for no limit
+    double zoom_ = 1.0;
+    QPoint scroll_{0, 0};
+    QScrollBar* horizontal_ = nullptr;
+    QScrollBar* vertical_ = nullptr;
+    std::optional<QPoint> panFrom_;  // middle-button drag
+    std::shared_ptr<const analysis::GelPicture> full_;
+    QSize paintedSize_;
+    Levels levels_;
+    mutable QImage zoomedPicture_;
+    mutable QString zoomedKey_;
 };
 
 }  // namespace toolkit

@@ -82,10 +82,15 @@ TEST(Form1Start, CaptionToolbarAndStartState)
         {14, "btnCurve", "Curve", "検量線", QKeySequence(Qt::CTRL | Qt::Key_K)},
         {16, "btnUndo", "Undo", "取り消し", QKeySequence(Qt::CTRL | Qt::Key_Z)},
         {17, "btnRedo", "Redo", "やり直し", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        {19, "btnSnap", "Snap", "バンドの中心に合わせる", QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {20, "btnProfile", "Profile", "レーンプロファイル", QKeySequence(Qt::CTRL | Qt::Key_J)},
+        {21, "btnDetect", "Detect", "バンド検出", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {22, "btnView", "View", "表示の調整", QKeySequence()},
     };
-    // The twelve, then a separator and Curve, then a separator, Undo and Redo.
-    ASSERT_EQ(form.toolbar()->actions().size(), 17);
-    for (int separator : {5, 8, 11, 13, 15})
+    // The twelve, then a separator and Curve, then a separator, Undo and Redo, then a
+    // separator, Snap, Profile, Detect and View.
+    ASSERT_EQ(form.toolbar()->actions().size(), 22);
+    for (int separator : {5, 8, 11, 13, 15, 18})
         EXPECT_TRUE(form.button(separator)->isSeparator()) << separator;
     for (const Button& b : buttons) {
         const QAction* action = form.button(b.index);
@@ -101,11 +106,16 @@ TEST(Form1Start, CaptionToolbarAndStartState)
     EXPECT_FALSE(form.buttonEnabled(btnCurveIndex));
     EXPECT_FALSE(form.buttonEnabled(btnUndoIndex));
     EXPECT_FALSE(form.buttonEnabled(btnRedoIndex));
+    for (const int index : {btnSnapIndex, btnProfileIndex, btnDetectIndex, btnViewIndex})
+        EXPECT_FALSE(form.buttonEnabled(index)) << index;
+    // Snapping is off at the first start.
+    EXPECT_TRUE(form.button(btnSnapIndex)->isCheckable());
+    EXPECT_FALSE(form.button(btnSnapIndex)->isChecked());
     EXPECT_EQ(form.button(btnRedoIndex)->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                    QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     // Undo and Redo show their icons alone; Reset has an icon of its own.
-    for (const int index : {btnUndoIndex, btnRedoIndex}) {
+    for (const int index : {btnUndoIndex, btnRedoIndex, btnSnapIndex, btnProfileIndex, btnDetectIndex, btnViewIndex}) {
         const auto* tool = qobject_cast<QToolButton*>(form.toolbar()->widgetForAction(form.button(index)));
         ASSERT_NE(tool, nullptr);
         EXPECT_EQ(tool->toolButtonStyle(), Qt::ToolButtonIconOnly);

@@ -1,0 +1,146 @@
+// The main window's view of the canvas: zoom keys, the view's levels, snapping clicks to the
+// band's centre, the lane profile and the notices of the status line.
+#include "app/form1.h"
+
+#include "app/layout.h"
+#include "app/viewpanel.h"
+#include "canvas/canvasclicks.h"
+#include "canvas/profilewindow.h"
+#include "toolkit/numbertext.h"
+#include "toolkit/canvas.h"
+
+#include <QAction>
+#include <QSettings>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+const QString kSnapSetting = QStringLiteral("view/snap");
+}  // namespace
+
+void Form1::createViewActions()
+{
+    const auto addKey = [this](const QString& name, const QList<QKeySequence>& keys, auto act) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, act] {
+            if (isEnabled() && Picture1)
+                act();
+        });
+        addAction(action);
+    };
+    addKey(QStringLiteral("zoomIn"), {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+           [this] { Picture1->zoomIn(); });
+    addKey(QStringLiteral("zoomOut"), {QKeySequence::ZoomOut}, [this] { Picture1->zoomOut(); });
+    addKey(QStringLiteral("zoomToFit"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { Picture1->zoomToFit(); });
+    addKey(QStringLiteral("zoomActual"), {QKeySequence(Qt::CTRL | Qt::Key_1)}, [this] { Picture1->setZoom(1.0); });
+}
+
+void Form1::resetView()
+{
+    if (!Picture1)
+        return;
+    Picture1->setZoom(1.0);
+    Picture1->setScrollPosition(QPoint(0, 0));
+    lastBandClick_.reset();
+}
+
+void Form1::limitCanvasToWindow()
+{
+    // The room the window's layout gives the canvas now; a canvas painted on a larger
+    // screen keeps its size and scrolls within it.
+    const layout::Layout l = layout::compute(outerWidthTwips(), outerHeightTwips());
+    const int width = layout::pixels(isMaximizedWindow() ? std::max(l.pictureWidth, 0) : l.pictureWidth);
+    const int height = layout::pixels(l.pictureHeight);
+    if (!isVisible() || width <= 0 || height <= 0) {
+        Picture1->setRoom(QSize());
+        return;
+    }
+    Picture1->setRoom(QSize(width, height));
+}
+
+bool Form1::rememberedSnap() { return QSettings().value(kSnapSetting, false).toBool(); }
+
+void Form1::setSnapOn(bool on)
+{
+    clicks_->setSnap(on);
+    if (QAction* action = button(btnSnapIndex)) {
+        const QSignalBlocker quiet(action);
+        action->setChecked(on);
+    }
+    if (on != rememberedSnap())
+        QSettings().setValue(kSnapSetting, on);
+}
+
+bool Form1::snapOn() const { return clicks_->snap(); }
+
+void Form1::updateViewButtons()
+{
+    const bool painted = st_.flag != kNoPicture && isEnabled();
+    setButtonEnabled(btnSnapIndex, painted);
+    setButtonEnabled(btnProfileIndex, painted);
+    setButtonEnabled(btnViewIndex, painted);
+    setButtonEnabled(btnDetectIndex, painted && (st_.flag == kMarkerEntry || st_.flag == kSamplePicking));
+}
+
+ViewPanel* Form1::viewPanel() const { return viewPanel_.data(); }
+
+void Form1::showViewPanel()
+{
+    if (!viewPanel_)
+        viewPanel_ = new ViewPanel(*Picture1, this);
+    QWidget* anchor = Toolbar1->widgetForAction(button(btnViewIndex));
+    const QPoint at = anchor && anchor->isVisible() ? anchor->mapToGlobal(QPoint(0, anchor->height()))
+                                                    : Picture1->mapToGlobal(QPoint(0, 0));
+    viewPanel_->adjustSize();
+    viewPanel_->move(at);
+    viewPanel_->show();
+}
+
+void Form1::showStatusNotice(const QString& text)
+{
+    if (text == statusNotice_)
+        return;
+    statusNotice_ = text;
+    updateStatusLine();
+}
+
+ProfileWindow* Form1::profileWindow() const { return profileWindow_.data(); }
+
+void Form1::showProfileWindow()
+{
+    if (!profileWindow_) {
+        profileWindow_ = new ProfileWindow(doc_, *Picture1, this);
+        // A click on the profile is a click on the canvas at that height in the lane.
+        connect(profileWindow_, &ProfileWindow::pointChosen, this, [this](double x, double y) {
+            if (isEnabled())
+                Picture1_MouseDown(1, 0, static_cast<float>(x), static_cast<float>(y));
+        });
+    }
+    followLastBandClick();
+    profileWindow_->show();
+    profileWindow_->raise();
+}
+
+void Form1::followLastBandClick()
+{
+    if (!profileWindow_ || !lastBandClick_)
+        return;
+    profileWindow_->showLane(lastBandClick_->x(), lastBandClick_->y());
+}
+
+void Form1::followListEntry(bool sample, int row)
+{
+    const QStringList xs = sample ? st_.List2.items() : st_.List7.items();
+    const QStringList ys = sample ? st_.List3.items() : st_.List6.items();
+    if (row < 0 || row >= xs.size() || row >= ys.size())
+        return;
+    const std::optional<double> x = numbertext::toDouble(xs.at(row));
+    const std::optional<double> y = numbertext::toDouble(ys.at(row));
+    if (!x || !y)
+        return;
+    lastBandClick_ = QPointF(*x, *y);
+    followLastBandClick();
+}

@@ -1,0 +1,37 @@
+// The small panel of the view's levels and zoom: black and white points with "自動",
+// "反転", and the zoom steps. What it sets is the view's only: never the canvas's image, the
+// report, the files or the history.
+#pragma once
+
+#include <QFrame>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+namespace toolkit { class Canvas; }
+
+class ViewPanel : public QFrame {
+    Q_OBJECT
+public:
+    ViewPanel(toolkit::Canvas& canvas, QWidget* parent = nullptr);
+
+    QSlider* blackSlider() const { return black_; }
+    QSlider* whiteSlider() const { return white_; }
+    QPushButton* automaticButton() const { return automatic_; }
+    QCheckBox* invertBox() const { return invert_; }
+    QLabel* zoomLabel() const { return zoom_; }
+
+private:
+    // The controls show the canvas's view as it is now.
+    void follow();
+    void apply();
+
+    toolkit::Canvas& canvas_;
+    QSlider* black_ = nullptr;
+    QSlider* white_ = nullptr;
+    QPushButton* automatic_ = nullptr;
+    QCheckBox* invert_ = nullptr;
+    QLabel* zoom_ = nullptr;
+    bool following_ = false;
+};

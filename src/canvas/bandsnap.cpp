@@ -1,0 +1,30 @@
+// Snapping a click on the canvas to the centre of the band under it.
+#include "canvas/bandsnap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bandsnap {
+
+double searchWindow(const analysis::PixelMapping& mapping, double zoom)
+{
+    constexpr double kScreenPixels = 3.0;
+    constexpr double kLeastPicturePixels = 8.0;
+    return std::max(kScreenPixels / zoom * mapping.pictureYPerCanvas(), kLeastPicturePixels);
+}
+
+std::optional<double> snappedY(const analysis::GelPicture& picture, QSize paintedSize, double zoom, double x,
+                               double y, std::optional<analysis::Strip> lane)
+{
+    if (picture.isNull() || paintedSize.isEmpty())
+        return std::nullopt;
+    const analysis::PixelMapping mapping{paintedSize, picture.size()};
+    const std::optional<double> centre = analysis::snapToBand(picture, mapping.toPictureX(x), mapping.toPictureY(y),
+                                                              searchWindow(mapping, zoom), lane);
+    if (!centre)
+        return std::nullopt;
+    // Kept to a thousandth of a canvas pixel: the position text stays short.
+    return std::round(mapping.toCanvasY(*centre) * 1000) / 1000;
+}
+
+}  // namespace bandsnap
