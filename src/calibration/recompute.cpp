@@ -42,6 +42,22 @@ void Recompute::PaintGelPicture(QImage picture, const QString& path,
     canvas_.setFullPicture(pictureCache_.full(), stretched.size());
 }
 
+const gellanes::Lanes& Recompute::lanes()
+{
+    const auto& full = canvas_.fullPicture();
+    const MeasurementState& st = document_.state();
+    const QStringList start = st.List8.items(), end = st.List9.items();
+    if (!full || full != lanes_.picture.lock() || canvas_.paintedSize() != lanes_.paintedSize || start != lanes_.startLine ||
+        end != lanes_.endLine) {
+        lanes_.picture = full;
+        lanes_.paintedSize = canvas_.paintedSize();
+        lanes_.startLine = start;
+        lanes_.endLine = end;
+        lanes_.lanes = full ? gellanes::find(*full, canvas_.paintedSize(), start, end) : gellanes::Lanes{};
+    }
+    return lanes_.lanes;
+}
+
 void Recompute::restorePaintedSize()
 {
     restorePaintedSize_(document_.state().fwide2, document_.state().fheigh2);

@@ -3,6 +3,7 @@
 // and the lists of the measurement.
 #pragma once
 
+#include "canvas/gellanes.h"
 #include "toolkit/picture.h"
 
 #include <QString>
@@ -53,6 +54,10 @@ public:
     // cannot be read; tellRedrawFailed then says why.
     bool repaintFrom(const MeasurementRecord& record);
 
+    // The lanes of the gel between the range lines, found from the full picture once for
+    // each picture and range; none without them.
+    const gellanes::Lanes& lanes();
+
 private:
     MeasurementDocument& document_;
     toolkit::Interaction& ui_;
@@ -60,6 +65,13 @@ private:
     std::function<void(std::int16_t, std::int16_t)> restorePaintedSize_;
     toolkit::PictureCache pictureCache_;  // the picture painted last, stretched to the canvas
     QString redrawFailure_;               // the picture's path and why it could not be read
+    struct LanesFound {
+        std::weak_ptr<const analysis::GelPicture> picture;  // not held: a new picture lets the old one go
+        QSize paintedSize;
+        QStringList startLine, endLine;
+        gellanes::Lanes lanes;
+    };
+    LanesFound lanes_;
 };
 
 }  // namespace calibration
