@@ -1,5 +1,6 @@
 // The band finding on the real gel of tests/data/gels: snapping clicks near each listed band
 // centre, and detecting exactly the resolved bands of each lane.
+#include "analysis/lanes.h"
 #include "analysis/profile.h"
 #include "calibration/realgel.h"
 
@@ -30,10 +31,13 @@ std::string bandName(size_t lane, size_t band)
     return "lane " + std::to_string(lane + 1) + ", " + std::to_string(realgel::kSizes[band]) + " bp";
 }
 
-// The listed centres are lane averages, good to about half a row. At a lane's middle column
-// this gel's bands lie up to a row off them: the bands of lane 1 step down by about a row at
-// x = 383, and the 100 bp bands are flat-topped over five rows.
-constexpr double kMiddleColumnTolerance = 1.25;
+// The listed centres are lane averages across the lane's central 60 %, themselves good to
+// about half a row; the program snaps across the same part of the lane once it has found the
+// lanes. 55 of the 60 bands snap within half a row of them, the other five (the flat-topped
+// 200 to 400 bp bands of lanes 2 to 4, and lane 2's 100 bp band) within 0.64 rows. (At a
+// lane's middle column alone the bands lie up to a row off them: the bands of lane 1 step
+// down by about a row at x = 383.)
+constexpr double kTolerance = 0.65;
 
 // The listed band nearest a picture row.
 size_t nearestListedBand(size_t lane, double pictureY)
@@ -63,6 +67,9 @@ TEST(RealGelSnap, ClicksNearEveryBandLandOnItsCentre)
         {"400 %: eight picture rows", 8.0, false},
         {"100 %: three canvas pixels", std::max(3 * defaultCanvas.pictureYPerCanvas(), 8.0), true},
     };
+    // The lanes as the program finds them between its range lines.
+    const std::vector<Strip> lanes = analysis::findLanes(picture, 150, 620);
+    ASSERT_EQ(lanes.size(), realgel::kLanes.size());
     for (const Zoom& zoom : zooms) {
         SCOPED_TRACE(zoom.name);
         for (size_t lane = 0; lane < realgel::kLanes.size(); ++lane) {
@@ -77,12 +84,12 @@ TEST(RealGelSnap, ClicksNearEveryBandLandOnItsCentre)
                         clickX = defaultCanvas.toPictureX(std::round(defaultCanvas.toCanvasX(clickX)));
                         clickY = defaultCanvas.toPictureY(std::round(defaultCanvas.toCanvasY(clickY)));
                     }
-                    const std::optional<double> snapped = snapToBand(picture, clickX, clickY, zoom.window);
+                    const std::optional<double> snapped = snapToBand(picture, clickX, clickY, zoom.window, lanes[lane]);
                     ASSERT_TRUE(snapped.has_value());
                     // Where the click is known only to a canvas pixel, the band nearest the
                     // known click is the one meant.
                     const size_t meant = nearestListedBand(lane, clickY);
-                    EXPECT_NEAR(*snapped, realgel::kCentres[lane][meant], kMiddleColumnTolerance);
+                    EXPECT_NEAR(*snapped, realgel::kCentres[lane][meant], kTolerance);
                     EXPECT_EQ(nearestListedBand(lane, *snapped), meant);
                     if (meant == band) {
                         // Every click on a band lands on one and the same centre.
