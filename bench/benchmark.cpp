@@ -2,6 +2,8 @@
 // folder (a 24-megapixel colour gel JPEG with grain, data files with none and with 10,000
 // sample bands) and prints, for each goal, the figure and its ratio to one decode of that
 // JPEG measured in the same run, so that a busy machine shifts both alike.
+#include "analysis/gelpicture.h"
+#include "analysis/profile.h"
 #include "app/form1.h"
 #include "app/splash.h"
 #include "datafile/datafileformat.h"
@@ -248,6 +250,24 @@ int main(int argc, char** argv)
     };
 
     {
+        // The full picture as the program keeps it (24-bit RGB), stretched onto the canvas
+        // by area: what another canvas size costs, and the part of an open past the decode.
+        const analysis::GelPicture full(toolkit::LoadPicture(jpeg));
+        const Cost stretch = median(11, [&] { toolkit::StretchPicture(full.image(), QSize(475, 355)); });
+        row("Stretch of the 24-MP picture to 475 x 355, CPU", ms(stretch.cpu), stretch.cpu / decode.cpu,
+            "< 0.1 of a decode", stretch.cpu < decode.cpu / 10);
+
+        // A snap of a click to its band: the profile of the click's strip, its nearest band.
+        int click = 0;
+        const Cost snap = median(21, [&] {
+            analysis::snapToBand(full, 1000 + 37 * click % 4000, 500 + 53 * click % 3000, 60);
+            ++click;
+        });
+        row("Snap of a click to its band, 24-MP picture, CPU", ms(snap.cpu), snap.cpu / decode.cpu, "< 5 ms",
+            snap.cpu < 0.005);
+    }
+
+    {
         // Redraw: picture, both lines and three markers, the picture file unchanged.
         QTemporaryDir appDir;
         Window window(appDir.path());
@@ -309,10 +329,11 @@ int main(int argc, char** argv)
     {
         const QStringList memory = runChild({QStringLiteral("--child"), QStringLiteral("memory"), jpeg});
         const double rss = memory.value(0).toDouble() / 1024, peak = memory.value(1).toDouble() / 1024;
-        out << QStringLiteral("(Peak resident while decoding: %1 MB)\n").arg(peak, 0, 'f', 1);
+        row("Peak resident, opening the 24-MP picture", QStringLiteral("%1 MB").arg(peak, 0, 'f', 1),
+            peak / 96.0, "< 200 MB", peak > 0 && peak < 200);
         row("Resident with the 24-MP picture painted", QStringLiteral("%1 MB").arg(rss, 0, 'f', 1),
-            rss / 96.0, "< 150 MB", rss > 0 && rss < 150);
-        out << "  (ratio to the 96 MB of the decoded picture)\n";
+            rss / 96.0, "< 200 MB", rss > 0 && rss < 200);
+        out << "  (ratios to the 96 MB of the decoded picture; the full picture is kept, 72 MB)\n";
     }
 
     {
