@@ -26,12 +26,12 @@
 # Prints "PASS: ..." or "FAIL: ..." per check and exits non-zero when any check failed; the
 # screenshots of a failed check are kept in the folder it names. The program is copied into
 # a temporary folder and started there, so its data folder and marker file start empty.
-# DESKTOP_CHECK_KEEP=1 keeps every screenshot; DESKTOP_CHECKS="lines resize undo large output"
+# DESKTOP_CHECK_KEEP=1 keeps every screenshot; DESKTOP_CHECKS="lines resize undo zoom large output"
 # picks checks (resize goes on from lines; all five when unset). Every screen is an Xvfb that
 # picks a free display number itself (-displayfd), so other X servers, left over or running
 # beside it, are never in the way. The Debian packages it needs come with
 # scripts/install-deps.sh; when one is missing, it names it and exits with 2. The CTest test
-# desktop_check (label desktop) runs lines, resize and undo. A whole run takes about
+# desktop_check (label desktop) runs lines, resize, undo and zoom. A whole run takes about
 # five minutes.
 set -uo pipefail
 
@@ -43,7 +43,7 @@ if [[ ! -x "$program" ]]; then
     exit 2
 fi
 
-checks=" ${DESKTOP_CHECKS:-lines resize undo large output} "
+checks=" ${DESKTOP_CHECKS:-lines resize undo zoom large output} "
 
 # --- What it needs (scripts/install-deps.sh installs it) ------------------------------------
 packages=(xvfb openbox xdotool imagemagick x11-utils wmctrl fonts-noto-cjk python3)
@@ -365,6 +365,25 @@ check_undo() {
     shot redone; compare_to "Ctrl+Shift+Z" "$marked" "$ref_geometry" "$ref_rect"
 }
 
+# --- 3b. Zoom from the mouse and the keyboard ------------------------------------------------------
+# Ctrl + wheel over the canvas zooms the view in; Ctrl+0 shows the whole canvas, Ctrl+1 gives
+# back 100 %, where the screen is the one of before, pixel for pixel.
+check_zoom() {
+    begin zoom 1280 1024 && opened || return
+    setup_lines || return
+    shot ranged
+    local ranged=$last
+    xdo mousemove "$(screen_x 200)" "$(screen_y 150)"; sleep 0.3
+    xdo keydown ctrl; xdo click 4; sleep 0.3; xdo click 4; xdo keyup ctrl; sleep 0.8
+    shot zoomed
+    python3 "$helper" same "$ranged" "$last" $(($(screen_x 0) + 2)) $(($(screen_y 0) + 2)) \
+        $(($(screen_x 399) - 2)) $(($(screen_y 299) - 2)) >/dev/null &&
+        note "Ctrl+wheel: the canvas did not zoom"
+    key ctrl+0
+    key ctrl+1
+    shot back; compare_to "Ctrl+wheel, Ctrl+0, Ctrl+1" "$ranged" "$ref_geometry" "$ref_rect"
+}
+
 # --- 4. Large screens --------------------------------------------------------------------------
 # A window enlarged by hand towards the screen's size must grow (the window manager may stop it
 # at the program's largest size), not jump back to a smaller one; maximized afterwards, its
@@ -514,6 +533,11 @@ fi
 if [[ "$checks" == *" undo "* ]]; then
     check_undo
     report "undo: Ctrl+Z takes the marker off the canvas, Ctrl+Shift+Z puts it back, pixel for pixel"
+    stop_all
+fi
+if [[ "$checks" == *" zoom "* ]]; then
+    check_zoom
+    report "zoom: Ctrl+wheel zooms the canvas in; Ctrl+0 then Ctrl+1 gives back the screen of before"
     stop_all
 fi
 if [[ "$checks" == *" large "* ]]; then

@@ -43,6 +43,14 @@ ViewPanel::ViewPanel(toolkit::Canvas& canvas, QWidget* parent) : QFrame(parent, 
     grid->addWidget(plain, 2, 2);
     grid->addWidget(invert_, 2, 3);
 
+    lanes_ = new QCheckBox(QStringLiteral("レーンを表示"), this);
+    lanes_->setObjectName(QStringLiteral("showLanes"));
+    connect(lanes_, &QCheckBox::toggled, this, [this](bool shown) {
+        if (!following_)
+            canvas_.setLanesShown(shown);
+    });
+    grid->addWidget(lanes_, 4, 1, 1, 3);
+
     zoom_ = new QLabel(this);
     zoom_->setObjectName(QStringLiteral("zoomLabel"));
     grid->addWidget(zoom_, 3, 0, 1, 2);
@@ -64,6 +72,7 @@ void ViewPanel::follow()
     black_->setValue(levels.black);
     white_->setValue(levels.white);
     invert_->setChecked(levels.invert);
+    lanes_->setChecked(canvas_.lanesShown());
     zoom_->setText(QStringLiteral("ズーム %1 %").arg(std::lround(canvas_.zoom() * 100)));
     following_ = false;
 }

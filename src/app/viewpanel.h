@@ -20,6 +20,7 @@ public:
     QSlider* whiteSlider() const { return white_; }
     QPushButton* automaticButton() const { return automatic_; }
     QCheckBox* invertBox() const { return invert_; }
+    QCheckBox* lanesBox() const { return lanes_; }
     QLabel* zoomLabel() const { return zoom_; }
 
 private:
@@ -32,6 +33,7 @@ private:
     QSlider* white_ = nullptr;
     QPushButton* automatic_ = nullptr;
     QCheckBox* invert_ = nullptr;
+    QCheckBox* lanes_ = nullptr;
     QLabel* zoom_ = nullptr;
     bool following_ = false;
 };

@@ -671,10 +671,45 @@ QImage Canvas::viewImage() const
     return shown;
 }
 
+void Canvas::setLaneOutlines(std::vector<QRectF> outlines)
+{
+    if (outlines == laneOutlines_)
+        return;
+    laneOutlines_ = std::move(outlines);
+    update();
+}
+
+void Canvas::setLanesShown(bool shown)
+{
+    if (shown == lanesShown_)
+        return;
+    lanesShown_ = shown;
+    update();
+    emit viewChanged();
+}
+
 void Canvas::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
+    const QRect inner = contentsRect();
+    paintView(painter);
+    if (!lanesShown_ || laneOutlines_.empty())
+        return;
+    // Faint and dashed, over the view only: the lanes are a guide, not part of the canvas.
+    painter.setClipRect(QRect(inner.topLeft(), viewSize()));
+    painter.setPen(QPen(QColor(255, 200, 0, 150), 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    for (const QRectF& lane : laneOutlines_) {
+        const QPointF topLeft = (lane.topLeft() + QPointF(0.5, 0.5)) * zoom_ - QPointF(scroll_) + inner.topLeft();
+        const QPointF bottomRight =
+            (lane.bottomRight() + QPointF(0.5, 0.5)) * zoom_ - QPointF(scroll_) + inner.topLeft();
+        painter.drawRect(QRectF(topLeft, bottomRight).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}
+
+void Canvas::paintView(QPainter& painter)
+{
     const QRect inner = contentsRect();
     if (zoom_ == 1.0 && levels_ == Levels{}) {
         const QSize view = viewSize();

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPoint>
+#include <QRectF>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -109,6 +110,13 @@ public:
     // Black and white points from the picture as painted: its darkest and lightest 0.5 %.
     Levels automaticLevels() const;
 
+    // The lanes found on the gel, outlined faintly over the view (never in the image), in
+    // canvas pixels; shown unless hidden.
+    void setLaneOutlines(std::vector<QRectF> outlines);
+    const std::vector<QRectF>& laneOutlines() const { return laneOutlines_; }
+    void setLanesShown(bool shown);
+    bool lanesShown() const { return lanesShown_; }
+
     // Whether a canvas pixel holds a drawing (line, box, text) rather than the picture.
     bool isDrawn(int x, int y) const;
     // What the view shows, as an image of the view's size.
@@ -166,6 +174,7 @@ private:
     // The picture's own pixels of the visible part at a zoom above 1, from the full picture.
     const QImage& zoomedPicture() const;
     QImage levelledCanvas() const;
+    void paintView(QPainter& painter);
     template <typename Plot>
     void plotSegment(double x1, double y1, double x2, double y2, Plot plot);
 
@@ -201,6 +210,8 @@ private:
     std::shared_ptr<const analysis::GelPicture> full_;
     QSize paintedSize_;
     Levels levels_;
+    std::vector<QRectF> laneOutlines_;
+    bool lanesShown_ = true;
     mutable QImage zoomedPicture_;
     mutable QString zoomedKey_;
 };
