@@ -265,6 +265,35 @@ int main(int argc, char** argv)
         });
         row("Snap of a click to its band, 24-MP picture, CPU", ms(snap.cpu), snap.cpu / decode.cpu, "< 5 ms",
             snap.cpu < 0.005);
+
+        // The canvas viewed at 400 % in a 1600 x 1200 view: a repaint after a drawing changed
+        // (a click's cross, the rubber band), and one at a new place (scrolled), where the
+        // picture's part in view is read again from the full picture.
+        toolkit::Canvas canvas;
+        canvas.setInnerSize(475, 355);
+        canvas.copyPicture(toolkit::StretchPicture(full.image(), QSize(475, 355)));
+        canvas.setFullPicture(std::make_shared<const analysis::GelPicture>(full), QSize(475, 355));
+        canvas.resize(1604 + 16, 1204 + 16);
+        canvas.setZoom(4);
+        canvas.setScrollPosition(QPoint(100, 100));
+        canvas.viewImage();
+        int drawn = 0;
+        const Cost repaint = median(21, [&] {
+            canvas.line(10 + drawn % 300, 200, 60 + drawn % 300, 200, toolkit::kBlue);
+            ++drawn;
+            if (canvas.viewImage().isNull())
+                qFatal("no view");
+        });
+        row("Zoomed repaint (400 %, 1600 x 1200 view), CPU", ms(repaint.cpu), repaint.cpu / decode.cpu, "< 16 ms",
+            repaint.cpu < 0.016);
+        int place = 0;
+        const Cost scrolled = median(11, [&] {
+            canvas.setScrollPosition(QPoint(10 + 7 * place, 10 + 5 * place));
+            ++place;
+            if (canvas.viewImage().isNull())
+                qFatal("no view");
+        });
+        out << QStringLiteral("(Zoomed repaint at a new place, the full picture read again: %1 CPU)\n").arg(ms(scrolled.cpu));
     }
 
     {

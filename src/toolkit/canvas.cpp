@@ -385,10 +385,11 @@ QSize Canvas::virtualSize() const
 
 QSize Canvas::viewSize() const
 {
+    // isHidden, not isVisible: a canvas not shown yet has its bars all the same.
     QSize view = contentsRect().size();
-    if (horizontal_->isVisible())
+    if (!horizontal_->isHidden())
         view.rheight() -= horizontal_->height();
-    if (vertical_->isVisible())
+    if (!vertical_->isHidden())
         view.rwidth() -= vertical_->width();
     return view.expandedTo(QSize(1, 1));
 }
@@ -603,26 +604,56 @@ const QImage& Canvas::zoomedPicture() const
     for (int vx = 0; vx < view.width(); ++vx)
         columns[vx] = span(vx + scroll_.x(), perX, picture.width());
     const std::array<quint8, 256> table = levelTable(levels_);
+    int shownColumns = 0;
+    while (shownColumns < view.width() && shownColumns + scroll_.x() < contentWidth)
+        ++shownColumns;
+    // Each picture row is summed into the view's columns once; the rows of a view row are
+    // then added up: every picture pixel in view is read once, straight from its row.
+    const QImage& pixels = picture.image();
+    const bool grey = pixels.format() == QImage::Format_Grayscale8;
+    const bool rgb = pixels.format() == QImage::Format_RGB888;
+    std::vector<quint32> sums(3 * std::size_t(shownColumns));
     for (int vy = 0; vy < view.height(); ++vy) {
         const int sy = vy + scroll_.y();
         if (sy >= contentHeight)
             break;
         const auto [rowFrom, rowTo] = span(sy, perY, picture.height());
-        auto* line = reinterpret_cast<QRgb*>(zoomedPicture_.scanLine(vy));
-        for (int vx = 0; vx < view.width(); ++vx) {
-            if (vx + scroll_.x() >= contentWidth)
-                break;
-            const auto [from, to] = columns[vx];
-            quint64 r = 0, g = 0, b = 0;
-            for (int y = rowFrom; y < rowTo; ++y)
-                for (int x = from; x < to; ++x) {
-                    const QRgb p = picture.displayPixel(x, y);
-                    r += qRed(p);
-                    g += qGreen(p);
-                    b += qBlue(p);
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int y = rowFrom; y < rowTo; ++y) {
+            const uchar* row = pixels.constScanLine(y);
+            for (int vx = 0; vx < shownColumns; ++vx) {
+                const auto [from, to] = columns[vx];
+                quint32 r = 0, g = 0, b = 0;
+                if (grey) {
+                    for (int x = from; x < to; ++x)
+                        r += row[x];
+                    g = b = r;
+                } else if (rgb) {
+                    for (const uchar* p = row + 3 * from; p < row + 3 * to; p += 3) {
+                        r += p[0];
+                        g += p[1];
+                        b += p[2];
+                    }
+                } else {
+                    for (int x = from; x < to; ++x) {
+                        const QRgb p = picture.displayPixel(x, y);
+                        r += qRed(p);
+                        g += qGreen(p);
+                        b += qBlue(p);
+                    }
                 }
-            const quint64 n = quint64(rowTo - rowFrom) * (to - from);
-            line[vx] = throughTable(qRgb(int((r + n / 2) / n), int((g + n / 2) / n), int((b + n / 2) / n)), table);
+                sums[3 * vx] += r;
+                sums[3 * vx + 1] += g;
+                sums[3 * vx + 2] += b;
+            }
+        }
+        auto* line = reinterpret_cast<QRgb*>(zoomedPicture_.scanLine(vy));
+        for (int vx = 0; vx < shownColumns; ++vx) {
+            const auto [from, to] = columns[vx];
+            const quint32 n = quint32(rowTo - rowFrom) * quint32(to - from);
+            line[vx] = throughTable(qRgb(int((sums[3 * vx] + n / 2) / n), int((sums[3 * vx + 1] + n / 2) / n),
+                                         int((sums[3 * vx + 2] + n / 2) / n)),
+                                    table);
         }
     }
     return zoomedPicture_;
