@@ -55,10 +55,13 @@ QString calibrationText(const MeasurementState& st)
     return parts.join(kPartSeparator);
 }
 
-QString line(const MeasurementState& st, const MarkerFile& markerFile)
+QString line(const MeasurementState& st, const MarkerFile& markerFile, const QString& ladderName)
 {
+    QString mode = modeText(st, markerFile);
+    if (st.flag == kMarkerEntry && !ladderName.isEmpty())
+        mode = QStringLiteral("マーカーのバンドをクリックしてください（ラダー: %1）").arg(ladderName);
     QStringList parts;
-    for (const QString& part : {modeText(st, markerFile), calibrationText(st)}) {
+    for (const QString& part : {mode, calibrationText(st)}) {
         if (!part.isEmpty())
             parts << part;
     }

@@ -18,7 +18,8 @@ QString modeText(const MeasurementState& st, const MarkerFile& markerFile);
 // whose masses break the order. Parts separated by " · "; empty without markers.
 QString calibrationText(const MeasurementState& st);
 
-// The whole line: the mode's text, two spaces, the calibration's.
-QString line(const MeasurementState& st, const MarkerFile& markerFile);
+// The whole line: the mode's text, two spaces, the calibration's. With a ladder chosen, marker
+// entry names it in place of the marker file's next mass, which the click no longer offers.
+QString line(const MeasurementState& st, const MarkerFile& markerFile, const QString& ladderName = QString());
 
 }  // namespace statustext

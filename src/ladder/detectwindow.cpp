@@ -1,0 +1,133 @@
+// The detection window: the proposal's table, the ladder picker and the editor's button.
+#include "ladder/detectwindow.h"
+
+#include "ladder/ladderwindow.h"
+#include "toolkit/numbertext.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace ladder {
+
+namespace {
+const QString kNoLadder = QStringLiteral("（ラダーなし）");
+const QString kNoSize = QStringLiteral("—");
+const QString kDoubtful = QStringLiteral("？");
+}  // namespace
+
+DetectWindow::DetectWindow(const std::vector<DetectedBand>& bands, bool markers, const LadderFolders& folders,
+                           const QString& chosenLadder, toolkit::Interaction& ui, QWidget* parent)
+    : QDialog(parent), bands_(bands), markers_(markers), folders_(folders), ui_(ui)
+{
+    setWindowTitle(QStringLiteral("バンド検出"));
+    table_ = new QTableWidget(this);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->verticalHeader()->setVisible(false);
+    auto* layout = new QVBoxLayout(this);
+    if (markers_) {
+        ladderBox_ = new QComboBox(this);
+        edit_ = new QPushButton(QStringLiteral("ラダーの編集…"), this);
+        auto* picker = new QHBoxLayout;
+        picker->addWidget(new QLabel(QStringLiteral("ラダー"), this));
+        picker->addWidget(ladderBox_, 1);
+        picker->addWidget(edit_);
+        layout->addLayout(picker);
+        libraryNotes_ = new QLabel(this);
+        libraryNotes_->setWordWrap(true);
+        layout->addWidget(libraryNotes_);
+        connect(ladderBox_, &QComboBox::currentIndexChanged, this, &DetectWindow::chooseLadder);
+        connect(edit_, &QPushButton::clicked, this, &DetectWindow::editLadders);
+    }
+    layout->addWidget(table_, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    cancel_ = buttons->button(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    if (markers_)
+        fillLadders(chosenLadder);
+    else
+        showProposal();
+}
+
+void DetectWindow::fillLadders(const QString& select)
+{
+    library_ = readLadderLibrary(folders_.shipped, folders_.user);
+    libraryNotes_->setText(library_.messages.join(QLatin1Char('\n')));
+    libraryNotes_->setVisible(!library_.messages.isEmpty());
+    {
+        const QSignalBlocker quiet(ladderBox_);
+        ladderBox_->clear();
+        ladderBox_->addItem(kNoLadder);
+        for (const Ladder& each : library_.ladders)
+            ladderBox_->addItem(each.name);
+        const int found = ladderBox_->findText(select);
+        ladderBox_->setCurrentIndex(select.isEmpty() || found < 0 ? 0 : found);
+    }
+    const int index = ladderBox_->currentIndex();
+    ladder_ = index > 0 ? std::optional<Ladder>(library_.ladders.at(index - 1)) : std::nullopt;
+    showProposal();
+}
+
+void DetectWindow::chooseLadder(int index)
+{
+    ladder_ = index > 0 && index <= library_.ladders.size() ? std::optional<Ladder>(library_.ladders.at(index - 1))
+                                                            : std::nullopt;
+    showProposal();
+    emit ladderChosen(ladder_ ? ladder_->name : QString());
+}
+
+void DetectWindow::showProposal()
+{
+    proposal_ = propose(bands_, markers_ ? ladder_ : std::nullopt);
+    table_->clear();
+    table_->setRowCount(int(proposal_.size()));
+    QStringList headers{QStringLiteral("位置 (y)")};
+    if (markers_)
+        headers << QStringLiteral("大きさ") + (ladder_ ? QStringLiteral(" (%1)").arg(ladder_->unit) : QString());
+    table_->setColumnCount(int(headers.size()));
+    table_->setHorizontalHeaderLabels(headers);
+    int added = 0;
+    for (std::size_t row = 0; row < proposal_.size(); ++row) {
+        const ProposedBand& band = proposal_[row];
+        table_->setItem(int(row), 0, new QTableWidgetItem(QString::number(band.canvasY, 'f', 1)));
+        if (!markers_) {
+            ++added;
+            continue;
+        }
+        QString size = kNoSize;
+        if (band.ladderIndex) {
+            size = ladder_->bands.at(*band.ladderIndex).text + (band.doubtful ? kDoubtful : QString());
+            ++added;
+        }
+        table_->setItem(int(row), 1, new QTableWidgetItem(size));
+        // A doubtful size stands out for the user to check before accepting it.
+        if (band.doubtful)
+            for (int column = 0; column < table_->columnCount(); ++column)
+                table_->item(int(row), column)->setBackground(QColor(255, 230, 150));
+    }
+    table_->resizeColumnsToContents();
+    // Nothing to add (no bands, or markers without a ladder): OK would do nothing.
+    ok_->setEnabled(added > 0);
+}
+
+void DetectWindow::editLadders()
+{
+    auto* editor = new LadderWindow(folders_, ui_, this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    connect(editor, &LadderWindow::laddersChanged, this, [this] {
+        fillLadders(ladder_ ? ladder_->name : QString());
+    });
+    editor->open();
+}
+
+}  // namespace ladder

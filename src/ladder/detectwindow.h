@@ -1,0 +1,62 @@
+// The proposal of band detection for the user to accept: the bands found in the lane top down
+// and, for markers, the ladder size each gets with the ladder chosen; the ladder editor.
+#pragma once
+
+#include "ladder/ladderchoice.h"
+#include "ladder/proposal.h"
+
+#include <QDialog>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+namespace toolkit { class Interaction; }
+
+namespace ladder {
+
+class DetectWindow : public QDialog {
+    Q_OBJECT
+public:
+    // markers: the bands become markers and get ladder sizes; otherwise samples, bands only.
+    DetectWindow(const std::vector<DetectedBand>& bands, bool markers, const LadderFolders& folders,
+                 const QString& chosenLadder, toolkit::Interaction& ui, QWidget* parent = nullptr);
+
+    // The bands as proposed now, and the ladder chosen (none: "（ラダーなし）").
+    const std::vector<ProposedBand>& proposal() const { return proposal_; }
+    const std::optional<Ladder>& ladder() const { return ladder_; }
+
+    QTableWidget* table() const { return table_; }
+    QComboBox* ladderBox() const { return ladderBox_; }
+    QPushButton* editButton() const { return edit_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+signals:
+    // Another ladder was chosen in the picker (empty name for none).
+    void ladderChosen(const QString& name);
+
+private:
+    void fillLadders(const QString& select);
+    void chooseLadder(int index);
+    void showProposal();
+    void editLadders();
+
+    std::vector<DetectedBand> bands_;
+    bool markers_;
+    LadderFolders folders_;
+    toolkit::Interaction& ui_;
+    LadderLibrary library_;
+    std::optional<Ladder> ladder_;
+    std::vector<ProposedBand> proposal_;
+    QTableWidget* table_ = nullptr;
+    QComboBox* ladderBox_ = nullptr;
+    QLabel* libraryNotes_ = nullptr;
+    QPushButton* edit_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+}  // namespace ladder

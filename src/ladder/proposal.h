@@ -1,0 +1,27 @@
+// What band detection proposes for a lane: the bands found, top down, each with the ladder
+// size it gets when a ladder is chosen.
+#pragma once
+
+#include "ladder/ladder.h"
+
+#include <optional>
+#include <vector>
+
+namespace ladder {
+
+struct DetectedBand {
+    double canvasY = 0;     // where it is marked
+    double pictureY = 0;    // its centre in the full picture
+    double prominence = 1;  // how far it stands out, for the alignment's costs
+};
+
+struct ProposedBand {
+    double canvasY = 0;
+    std::optional<int> ladderIndex;  // the ladder band it is; none: no size, not added as a marker
+    bool doubtful = false;
+};
+
+// Without a ladder every band is proposed without a size.
+std::vector<ProposedBand> propose(const std::vector<DetectedBand>& bands, const std::optional<Ladder>& ladder);
+
+}  // namespace ladder

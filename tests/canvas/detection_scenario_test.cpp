@@ -1,0 +1,163 @@
+// Band detection on the real gel through the main window: Detect, a click in a lane and the
+// detection window's OK add the lane's bands in one edit, as markers sized from the chosen
+// ladder or as samples; Cancel adds nothing; the marker prompt offers the ladder's next size.
+#include "analysis/gelpicture.h"
+#include "app/form1.h"
+#include "canvas/detection.h"
+#include "ladder/detectwindow.h"
+#include "ladder/ladderchoice.h"
+#include "measurement/measurementstate.h"
+#include "toolkit/canvas.h"
+#include "toolkit/numbertext.h"
+
+#include "../calibration/realgel.h"
+#include "support/form1fixture.h"
+#include "support/scriptedinteraction.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kGel = QStringLiteral(MOBIRUN_TEST_DATA "/gels/ladder-1kb-plus-4-lanes.tif");
+const QString kLadderFile = QStringLiteral(MOBIRUN_TEST_DATA "/../../ladders/neb-1kb-plus.txt");
+const QString kLadder = QStringLiteral("1 kb Plus DNA Ladder");
+
+struct Detection : ::testing::Test {
+    Form1Fixture f;
+    Form1& form() { return *f.form; }
+    MeasurementState& st() { return f.form->state(); }
+    analysis::PixelMapping mapping() { return {form().Picture1->paintedSize(), QSize(1360, 1024)}; }
+    double laneX(std::size_t lane)
+    {
+        return mapping().toCanvasX((realgel::kLanes[lane][0] + realgel::kLanes[lane][1]) / 2.0);
+    }
+    void click(double x, double y) { form().Picture1_MouseDown(1, 0, float(x), float(y)); }
+
+    // The gel opened, the ladder shipped beside the program and chosen, and the range set
+    // across the gel from picture row 150 to 620: marker entry.
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(f.appDir()).mkpath("ladders"));
+        ASSERT_TRUE(QFile::copy(kLadderFile, QDir(f.appDir()).filePath("ladders/neb-1kb-plus.txt")));
+        ladder::rememberChosenLadder(kLadder);
+        ASSERT_EQ(form().openGelPicture(kGel), Form1::PictureOpening::Opened);
+        form().Toolbar1_ButtonClick("btnSetting");
+        const double right = form().Picture1->ScaleWidth() - 2;
+        for (const double row : {150.0, 620.0}) {
+            click(1, mapping().toCanvasY(row));
+            click(right, mapping().toCanvasY(row));
+        }
+        ASSERT_EQ(st().flag, kMarkerEntry);
+    }
+
+    // Detect and a click in the middle of the lane: the detection window.
+    ladder::DetectWindow* detectIn(std::size_t lane)
+    {
+        form().Toolbar1_ButtonClick("btnDetect");
+        EXPECT_EQ(form().statusLineText(), canvas::Detection::kArmedText);
+        click(laneX(lane), mapping().toCanvasY(400));
+        return form().detection().window();
+    }
+
+    static QStringList sizeTexts()
+    {
+        QStringList texts;
+        for (const double size : realgel::kSizes)
+            texts << numbertext::doubleText(size);
+        return texts;
+    }
+};
+
+}  // namespace
+
+TEST_F(Detection, OkAddsTheLaddersFifteenBandsAsMarkersInOneEditThatUndoRemoves)
+{
+    const int edits = form().document().history().count();
+    ladder::DetectWindow* window = detectIn(0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "バンド検出");
+    EXPECT_EQ(window->ladderBox()->currentText(), kLadder);
+    QTest::mouseClick(window->okButton(), Qt::LeftButton);
+
+    EXPECT_EQ(st().List5.items(), sizeTexts());
+    ASSERT_EQ(st().List6.ListCount(), 15);
+    for (int band = 0; band < 15; ++band) {
+        const double y = numbertext::toDouble(st().List6.List(band)).value_or(0);
+        EXPECT_NEAR(mapping().toPictureY(y), realgel::kCentres[0][std::size_t(band)], 1.0) << band;
+        // At the middle of the lane found in the picture, all at one x.
+        EXPECT_EQ(st().List7.List(band), st().List7.List(0));
+        EXPECT_NEAR(numbertext::toDouble(st().List7.List(band)).value_or(0), laneX(0), 1.0);
+    }
+    EXPECT_EQ(st().List10.ListCount(), 15);  // every marker's Rf fitted
+    QUndoStack& history = form().document().history();
+    ASSERT_EQ(history.count(), edits + 1);
+    EXPECT_EQ(history.undoText(), "バンド検出");
+
+    form().undo();
+    EXPECT_EQ(st().List5.ListCount(), 0);
+    EXPECT_EQ(st().List6.ListCount(), 0);
+    EXPECT_EQ(st().List11.ListCount(), 0);
+}
+
+TEST_F(Detection, CancelAddsNothingAndLeavesNoEdit)
+{
+    const int edits = form().document().history().count();
+    ladder::DetectWindow* window = detectIn(1);
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(st().List5.ListCount(), 0);
+    EXPECT_EQ(form().document().history().count(), edits);
+    EXPECT_EQ(st().flag, kMarkerEntry);
+}
+
+TEST_F(Detection, InSamplePickingTheLanesFifteenBandsAreAddedAsSamples)
+{
+    QTest::mouseClick(detectIn(0)->okButton(), Qt::LeftButton);
+    form().Toolbar1_ButtonClick("btnAnalyze");
+    ASSERT_EQ(st().flag, kSamplePicking);
+    const int edits = form().document().history().count();
+
+    ladder::DetectWindow* window = detectIn(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->ladderBox(), nullptr);  // samples get no ladder sizes
+    QTest::mouseClick(window->okButton(), Qt::LeftButton);
+
+    ASSERT_EQ(st().List3.ListCount(), 15);
+    EXPECT_EQ(st().List1.ListCount(), 15);
+    for (int band = 0; band < 15; ++band) {
+        const double y = numbertext::toDouble(st().List3.List(band)).value_or(0);
+        EXPECT_NEAR(mapping().toPictureY(y), realgel::kCentres[1][std::size_t(band)], 1.0) << band;
+    }
+    EXPECT_EQ(form().document().history().count(), edits + 1);
+    EXPECT_EQ(form().document().history().undoText(), "バンド検出");
+}
+
+TEST_F(Detection, TheMarkerPromptOffersTheLaddersSizeAfterTheMarkerAboveInTheLane)
+{
+    EXPECT_TRUE(form().statusLineText().startsWith("マーカーのバンドをクリックしてください（ラダー: 1 kb Plus DNA Ladder）"))
+        << form().statusLineText().toStdString();
+    const double x = laneX(2);
+    f.ui->clearCalls();
+    click(x, mapping().toCanvasY(realgel::kCentres[2][0]));  // taking the offer
+    click(x, mapping().toCanvasY(realgel::kCentres[2][1]));
+    f.ui->inputAnswers.push_back(QStringLiteral("508.5"));
+    click(x, mapping().toCanvasY(realgel::kCentres[2][10]));
+    click(x, mapping().toCanvasY(realgel::kCentres[2][11]));
+    QStringList offered;
+    for (const RecordedCall& call : f.ui->calls)
+        if (call.kind == RecordedCall::InputBox)
+            offered << call.defaultText;
+    EXPECT_EQ(offered, (QStringList{"10002", "8001", "6001", "400"}));
+    EXPECT_EQ(st().List5.items(), (QStringList{"10002", "8001", "508.5", "400"}));
+
+    // Esc gives up a detection awaiting its lane: the click is a marker click again.
+    form().Toolbar1_ButtonClick("btnDetect");
+    form().findChild<QAction*>("cancelRangeEntry")->trigger();
+    EXPECT_FALSE(form().detection().armed());
+}
