@@ -4,6 +4,8 @@
 
 #include "calibration/bandmass.h"
 #include "calibration/curveplot.h"
+#include "calibration/laddermasses.h"
+#include "calibration/lanenumbers.h"
 #include "calibration/ranges.h"
 #include "measurement/measurementdocument.h"
 #include "toolkit/interaction.h"
@@ -42,6 +44,7 @@ const QString kExtrapolated = QStringLiteral("外挿");
 const QString kLineRange = QStringLiteral("95 % 予測区間");
 const QString kEstimate = QStringLiteral("目安");
 const QString kRecommended = QStringLiteral("推奨");
+const QString kLane = QStringLiteral("レーン");
 
 // The export size of the plot when the window has not been laid out yet.
 const QSize kDefaultPlotSize(640, 480);
@@ -104,6 +107,10 @@ CurveWindow::CurveWindow(const MeasurementDocument& document, toolkit::Interacti
     whyLabel->setObjectName(QStringLiteral("modelWhyLabel"));
     whyLabel->setStyleSheet(QStringLiteral("color: #c00000"));
     whyLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    laddersLabel = new QLabel(this);
+    laddersLabel->setObjectName(QStringLiteral("laddersLabel"));
+    laddersLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    laddersLabel->hide();
     plot = new curveplot::Plot(this);
     summaryLabel = new QLabel(this);
     summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -178,6 +185,7 @@ CurveWindow::CurveWindow(const MeasurementDocument& document, toolkit::Interacti
     layout->addWidget(plot, 1);
     layout->addLayout(modelRow);
     layout->addWidget(whyLabel);
+    layout->addWidget(laddersLabel);
     layout->addWidget(summaryLabel);
     layout->addWidget(tables);
     layout->addWidget(noteLabel);
@@ -205,6 +213,12 @@ CurveWindow::CurveWindow(const MeasurementDocument& document, toolkit::Interacti
     // Every step that changes the measurement says so once, when it has ended.
     connect(&document_, &MeasurementDocument::changed, this, &CurveWindow::scheduleRefresh);
     resize(560, 680);
+    refresh();
+}
+
+void CurveWindow::setLanes(std::function<const gellanes::Lanes&()> lanes)
+{
+    lanes_ = std::move(lanes);
     refresh();
 }
 
@@ -249,8 +263,24 @@ void CurveWindow::refresh()
         points_.push_back(calibration::MarkerPoint{m.rf, m.mass});
     leftOut_ = calibration::leaveOneOut(use_.chosen, points_);
     showModel();
+    const gellanes::Lanes noLanes;
+    const gellanes::Lanes& lanes = lanes_ ? lanes_() : noLanes;
+    markerLanes_ = sampleLanes_ = std::nullopt;
+    if (const std::optional<calibration::BandLanes> numbers = calibration::bandLanes(lanes, document_.state())) {
+        markerLanes_ = numbers->markers;
+        sampleLanes_ = numbers->samples;
+    }
+    // Two ladders size the samples by the chosen model whatever the markers together allow.
+    const std::optional<calibration::LadderPair> ladders = calibration::ladderPair(document_.state(), lanes);
+    laddersLabel->setText(ladders ? QStringLiteral("サンプルの分子量は2本のラダーから: %1（%2 点）と%3（%4 点）")
+                                        .arg(calibration::laneName(ladders->firstLane))
+                                        .arg(ladders->first.markers.size())
+                                        .arg(calibration::laneName(ladders->secondLane))
+                                        .arg(ladders->second.markers.size())
+                                  : QString());
+    laddersLabel->setVisible(drawn && ladders);
     whyLabel->setText(use_.why.value_or(QString()));
-    whyLabel->setVisible(drawn && use_.why);
+    whyLabel->setVisible(drawn && use_.why && !ladders);
     fillTable();
     fillModelTable();
     fillSampleTable();
@@ -278,6 +308,12 @@ void CurveWindow::fillTable()
         broken[b.lower] = true;
     }
     const bool line = use_.used == calibration::Model::Line;
+    QStringList headers = {QString(), QStringLiteral("分子量"), QStringLiteral("Rf"),
+                           QStringLiteral("検量線の値"), QStringLiteral("誤差 (%)")};
+    if (markerLanes_)
+        headers << kLane;
+    markerTable->setColumnCount(static_cast<int>(headers.size()));
+    markerTable->setHorizontalHeaderLabels(headers);
     markerTable->setRowCount(static_cast<int>(figures_.markers.size()));
     leaveOneOutTable->setRowCount(markerTable->rowCount());
     markerCopy_.clear();
@@ -294,17 +330,21 @@ void CurveWindow::fillTable()
         const QString outText = out.errorPercent ? percentText(*out.errorPercent) : kNone;
         markerCopy_.append({m.massText, locale.toString(m.rf, 'f', 3), percentText(m.errorPercent), outText,
                             out.extrapolated ? kExtrapolated : QString()});
+        if (markerLanes_)
+            markerCopy_.back() << markerLanes_->value(m.index);
         auto* outItem = cell(out.extrapolated && out.errorPercent ? outText + " " + kExtrapolated : outText);
         if (suspect)
             markRed(outItem);
         leaveOneOutTable->setItem(row, 0, outItem);
-        const QStringList texts = {
+        QStringList texts = {
             suspect ? kSuspectMark : QString(),
             m.massText,
             locale.toString(m.rf, 'f', 3),
             calibration::massText(m.lineMass).value_or(calibration::kNotComputedText),
             percentText(m.errorPercent),
         };
+        if (markerLanes_)
+            texts << markerLanes_->value(m.index);
         for (int column = 0; column < texts.size(); ++column) {
             auto* item = new QTableWidgetItem(texts.at(column));
             item->setTextAlignment(column == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
@@ -367,7 +407,11 @@ void CurveWindow::fillSampleTable()
     const QLocale locale;
     const bool line = use_.used == calibration::Model::Line;
     rangeHeader_ = line ? kLineRange : kEstimate;
-    sampleTable->setHorizontalHeaderLabels({QStringLiteral("分子量"), QStringLiteral("Rf"), rangeHeader_});
+    QStringList headers = {QStringLiteral("分子量"), QStringLiteral("Rf"), rangeHeader_};
+    if (sampleLanes_)
+        headers << kLane;
+    sampleTable->setColumnCount(static_cast<int>(headers.size()));
+    sampleTable->setHorizontalHeaderLabels(headers);
     sampleTable->horizontalHeaderItem(2)->setToolTip(
         line ? QStringLiteral("ln(分子量) の Rf への最小二乗直線による 95 % 予測区間")
              : QStringLiteral("前後のマーカーの1点抜き誤差の大きい方。信頼区間ではありません"));
@@ -395,6 +439,10 @@ void CurveWindow::fillSampleTable()
         sampleTable->setItem(row, 0, cell(sample.massText));
         sampleTable->setItem(row, 1, cell(rf));
         sampleTable->setItem(row, 2, cell(outside ? range + " " + kExtrapolated : range));
+        if (sampleLanes_) {
+            sampleCopy_.back() << sampleLanes_->value(sample.index);
+            sampleTable->setItem(row, 3, cell(sampleLanes_->value(sample.index)));
+        }
         ++row;
     }
 }
@@ -407,11 +455,14 @@ QString CurveWindow::tablesText() const
             text += row.join('\t') + '\n';
         return text;
     };
-    return block({QStringLiteral("分子量"), QStringLiteral("Rf"), QStringLiteral("誤差 (%)"),
-                  QStringLiteral("1点抜き誤差 (%)"), kExtrapolated},
-                 markerCopy_) +
-           '\n' +
-           block({QStringLiteral("分子量"), QStringLiteral("Rf"), rangeHeader_, kExtrapolated}, sampleCopy_);
+    QStringList markerHeader = {QStringLiteral("分子量"), QStringLiteral("Rf"), QStringLiteral("誤差 (%)"),
+                                QStringLiteral("1点抜き誤差 (%)"), kExtrapolated};
+    QStringList sampleHeader = {QStringLiteral("分子量"), QStringLiteral("Rf"), rangeHeader_, kExtrapolated};
+    if (markerLanes_)
+        markerHeader << kLane;
+    if (sampleLanes_)
+        sampleHeader << kLane;
+    return block(markerHeader, markerCopy_) + '\n' + block(sampleHeader, sampleCopy_);
 }
 
 void CurveWindow::showEvent(QShowEvent* event)

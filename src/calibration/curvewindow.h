@@ -4,8 +4,10 @@
 
 #include "calibration/curvefigures.h"
 #include "calibration/modelmasses.h"
+#include "canvas/gellanes.h"
 
 #include <QWidget>
+#include <functional>
 
 class MeasurementDocument;
 class QComboBox;
@@ -31,12 +33,17 @@ public:
     void showBeside();
 
     const calibration::CurveFigures& figures() const { return figures_; }
+    // The gel's lanes, asked at every refresh: with every marker in a lane found, the tables
+    // have a lane column (see bandLanes), and markers in two lanes are named as the two
+    // ladders that size the samples.
+    void setLanes(std::function<const gellanes::Lanes&()> lanes);
 
     // "Copy": the plot to the clipboard as an image, with the marker and sample tables as
     // tab-separated text (tablesText) beside it.
     void copyPlot();
     // The marker block (mass, Rf, error, leave-one-out error, 外挿) and the sample block
-    // (mass, Rf, range, 外挿), each under a header row, tab-separated, an empty line between.
+    // (mass, Rf, range, 外挿), each under a header row, tab-separated, an empty line between;
+    // each with the lane number last when it is shown.
     QString tablesText() const;
     // "Save…": the plot as a PNG or SVG file, by the extension of the chosen name.
     void savePlot();
@@ -46,6 +53,7 @@ public:
     QLabel* notDrawnLabel = nullptr;  // why there is no curve
     QComboBox* modelSelector = nullptr;  // the measurement's calibration model
     QLabel* whyLabel = nullptr;          // why the chosen model is not used, when it is not
+    QLabel* laddersLabel = nullptr;      // the two ladders that size the samples, when there are two
     curveplot::Plot* plot = nullptr;
     QLabel* summaryLabel = nullptr;   // slope, intercept, R²
     QTabWidget* tables = nullptr;        // the markers, the models compared, the samples
@@ -84,6 +92,9 @@ private:
     std::vector<calibration::MarkerPoint> points_;        // the figures' markers, as the models take them
     std::vector<calibration::LeaveOneOut> leftOut_;       // the chosen model's, per marker
     QList<QStringList> markerCopy_, sampleCopy_;          // the rows of tablesText
+    std::function<const gellanes::Lanes&()> lanes_;
+    // Lane numbers by List5 and List1 entry; none when they are not shown.
+    std::optional<QStringList> markerLanes_, sampleLanes_;
     QString rangeHeader_;
     bool refreshPending_ = false;
     bool placed_ = false;

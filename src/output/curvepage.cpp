@@ -3,6 +3,8 @@
 
 #include "calibration/bandmass.h"
 #include "calibration/curvefigures.h"
+#include "calibration/laddermasses.h"
+#include "calibration/lanenumbers.h"
 #include "calibration/modelmasses.h"
 #include "calibration/models.h"
 #include "calibration/ranges.h"
@@ -34,14 +36,19 @@ Row row(const QString& first, const QString& rf, const QString& error, const QSt
 
 
 CurvePage curvePage(const MeasurementState& state, const QDateTime& printed, const QString& dataPath,
-                    const QImage& plot)
+                    const QImage& plot, const gellanes::Lanes& lanes)
 {
     CurvePage page;
     const calibration::ModelUse use = calibration::modelUse(state);
     const calibration::CurveFigures figures = calibration::curveFigures(state);
 
     QString model = QStringLiteral("検量モデル: ") + calibration::modelName(use.chosen);
-    if (use.used != use.chosen)
+    // Two ladders size the samples by the chosen model whatever the markers together allow.
+    const std::optional<calibration::LadderPair> ladders = calibration::ladderPair(state, lanes);
+    if (ladders)
+        model += QStringLiteral("（2本のラダー: %1 と %2）")
+                     .arg(calibration::laneName(ladders->firstLane), calibration::laneName(ladders->secondLane));
+    else if (use.used != use.chosen)
         model += QStringLiteral("（計算は %1）").arg(calibration::modelName(use.used));
     page.above = {{{kHeadingPosition, kCurvePageHeading}},
                   {},
@@ -49,7 +56,7 @@ CurvePage curvePage(const MeasurementState& state, const QDateTime& printed, con
                   {{kTextPosition, QStringLiteral("画像: ") + fileName(state.fpath)}},
                   {{kTextPosition, QStringLiteral("データ: ") + fileName(dataPath)}},
                   {{kTextPosition, model}}};
-    if (use.why)
+    if (use.why && !ladders)
         page.above.append({{kTextPosition, *use.why}});
     page.above.append(Row{});
     if (figures.notDrawn)
@@ -66,9 +73,21 @@ CurvePage curvePage(const MeasurementState& state, const QDateTime& printed, con
     const std::vector<calibration::LeaveOneOut> figuresOut =
         curve ? calibration::leaveOneOut(use.used, use.markers) : std::vector<calibration::LeaveOneOut>{};
 
+    // The lane numbers, by List5 and List1 entry, when they are shown.
+    const std::optional<calibration::BandLanes> numbers = calibration::bandLanes(lanes, state);
+    const bool withLanes = numbers.has_value();
+    const QStringList markerLanes = numbers ? numbers->markers : QStringList();
+    const QStringList sampleLanes = numbers ? numbers->samples : QStringList();
+    const auto withLane = [withLanes](Row printed, const QString& lane) {
+        if (withLanes)
+            printed.append({kLaneColumn, lane});
+        return printed;
+    };
+
     page.below.append(Row{});
-    page.below.append(row(QStringLiteral("マーカー分子量"), QStringLiteral("Rf"), QStringLiteral("誤差 (%)"),
-                          QStringLiteral("1点抜き誤差 (%)")));
+    page.below.append(withLane(row(QStringLiteral("マーカー分子量"), QStringLiteral("Rf"), QStringLiteral("誤差 (%)"),
+                                   QStringLiteral("1点抜き誤差 (%)")),
+                               kLaneHeading));
     for (qsizetype i = 0; i < masses.size(); ++i) {
         QString error = kNone, out = kNone;
         if (curve) {
@@ -81,7 +100,9 @@ CurvePage curvePage(const MeasurementState& state, const QDateTime& printed, con
             if (figure.extrapolated)
                 out += QLatin1Char(' ') + kExtrapolated;
         }
-        page.below.append(row(masses.at(i), rfText(numbertext::toDouble(state.List10.items().value(i))), error, out));
+        page.below.append(withLane(
+            row(masses.at(i), rfText(numbertext::toDouble(state.List10.items().value(i))), error, out),
+            markerLanes.value(i)));
     }
 
     page.below.append(Row{});
@@ -89,8 +110,9 @@ CurvePage curvePage(const MeasurementState& state, const QDateTime& printed, con
     // markers has none, and the larger leave-one-out error of the two markers around the
     // sample stands for it.
     const bool line = use.used == calibration::Model::Line;
-    page.below.append(row(QStringLiteral("試料分子量"), QStringLiteral("Rf"),
-                          line ? kLineRangeHeading : kEstimateHeading, kExtrapolated));
+    page.below.append(withLane(row(QStringLiteral("試料分子量"), QStringLiteral("Rf"),
+                                   line ? kLineRangeHeading : kEstimateHeading, kExtrapolated),
+                               kLaneHeading));
     const QStringList& samples = state.List1.items();
     for (qsizetype j = 0; j < samples.size(); ++j) {
         const std::optional<double> rf = numbertext::toDouble(state.List4.items().value(j));
@@ -109,7 +131,7 @@ CurvePage curvePage(const MeasurementState& state, const QDateTime& printed, con
                 range = rangeText(*percent);
             }
         }
-        page.below.append(row(samples.at(j), rfText(rf), range, outside));
+        page.below.append(withLane(row(samples.at(j), rfText(rf), range, outside), sampleLanes.value(j)));
     }
     return page;
 }

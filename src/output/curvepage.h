@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calibration/ranges.h"
+#include "canvas/gellanes.h"
 #include "output/report.h"
 
 #include <QDateTime>
@@ -27,14 +28,19 @@ constexpr int kFirstColumn = kTextPosition;
 constexpr int kRfColumn = 21;
 constexpr int kErrorColumn = 31;
 constexpr int kLastColumn = 49;
+// The lane number, printed only when every marker lies in a lane found (see bandLanes).
+constexpr int kLaneColumn = 61;
+inline const QString kLaneHeading = QStringLiteral("レーン");
 
 using calibration::rangeText;
 using calibration::signedPercentText;
 
 // The page of the measurement printed at the time given, its data file being dataPath
 // (empty when there is none), with the plot of its standard curve (left out when the
-// curve cannot be drawn, the reason printed instead).
+// curve cannot be drawn, the reason printed instead). With the gel's lanes around every
+// marker, each marker and sample row ends with its lane number, and markers in two ladder
+// lanes are named as such.
 CurvePage curvePage(const MeasurementState& state, const QDateTime& printed, const QString& dataPath,
-                    const QImage& plot);
+                    const QImage& plot, const gellanes::Lanes& lanes = {});
 
 }  // namespace report

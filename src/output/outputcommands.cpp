@@ -70,7 +70,8 @@ void OutputCommands::printReport()
     if (withCurvePage) {
         const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
         const QString dataPath = hooks_.dataFilePath ? hooks_.dataFilePath() : QString();
-        curvePage = report::curvePage(st_, now, dataPath, curvePlot(st_));
+        const gellanes::Lanes noLanes;
+        curvePage = report::curvePage(st_, now, dataPath, curvePlot(st_), hooks_.lanes ? hooks_.lanes() : noLanes);
     }
     if (!report::paint(printer, content, hooks_.textHeightTwips(), curvePage ? &*curvePage : nullptr) ||
         printer.printerState() == QPrinter::Error)

@@ -3,6 +3,7 @@
 // not take them.
 #pragma once
 
+#include "canvas/gellanes.h"
 #include "output/spreadsheet.h"
 
 #include <QDateTime>
@@ -23,6 +24,7 @@ public:
         std::function<QImage()> canvasImage;       // the canvas at the size the picture was painted at
         std::function<double()> textHeightTwips;   // a line of text in the window's font
         std::function<QString()> dataFilePath;     // the data file last saved or opened, or empty
+        std::function<const gellanes::Lanes&()> lanes;  // the gel's lanes, for the curve page
     };
 
     OutputCommands(const MeasurementDocument& document, toolkit::Interaction& ui,

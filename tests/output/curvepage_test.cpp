@@ -160,3 +160,25 @@ TEST(CurvePage, NoCurveSaysWhyInPlaceOfThePlot)
     EXPECT_EQ(texts(page.below),
               (QList<QStringList>{{}, kMarkerHeading, {"100", "0.200", "—", "—"}, {}, kLineSampleHeading}));
 }
+
+TEST(CurvePage, TwoLadderLanesAreNamedAndEveryRowEndsWithItsLane)
+{
+    // The same ladder in lanes 1 and 3 (x 100 and 200), a sample in lane 2.
+    MeasurementState state;
+    measure(state, {{"100", "0.2"}, {"50", "0.4"}, {"25", "0.6"}, {"100", "0.25"}, {"50", "0.45"}, {"25", "0.65"}},
+            {{"47.11", "0.45"}}, calibration::Model::MonotoneCubic);
+    state.List7.setItems({"100", "100", "100", "200", "200", "200"});
+    state.List2.setItems({"150"});
+    gellanes::Lanes lanes;
+    lanes.strips = {{90, 111}, {140, 161}, {190, 211}};
+    lanes.paintedSize = lanes.pictureSize = QSize(300, 300);
+    const report::CurvePage page = report::curvePage(state, kPrinted, {}, {}, lanes);
+    const QList<QStringList> above = texts(page.above);
+    ASSERT_EQ(above.size(), 7);
+    EXPECT_EQ(above.at(5), QStringList{"検量モデル: 単調3次（2本のラダー: レーン 1 と レーン 3）"});
+    EXPECT_EQ(page.below.at(1).back(), (report::Line{report::kLaneColumn, "レーン"}));
+    EXPECT_EQ(page.below.at(2).back(), (report::Line{report::kLaneColumn, "1"}));
+    EXPECT_EQ(page.below.at(7).back(), (report::Line{report::kLaneColumn, "3"}));
+    EXPECT_EQ(page.below.at(9).back(), (report::Line{report::kLaneColumn, "レーン"}));
+    EXPECT_EQ(page.below.at(10).back(), (report::Line{report::kLaneColumn, "2"}));
+}

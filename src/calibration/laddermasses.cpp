@@ -1,0 +1,84 @@
+// The sample masses of a gel run with a ladder at each side.
+#include "calibration/laddermasses.h"
+
+#include "calibration/lanenumbers.h"
+#include "canvas/markermass.h"
+#include "measurement/measurementstate.h"
+#include "toolkit/numbertext.h"
+
+#include <map>
+
+namespace calibration {
+
+int ladderMarkersNeeded(Model model)
+{
+    switch (model) {
+    case Model::Line:
+    case Model::PointToPoint:
+        return 2;
+    case Model::MonotoneCubic:
+    case Model::Southern:
+        break;
+    }
+    return 3;
+}
+
+std::optional<LadderPair> ladderPair(const MeasurementState& state, const gellanes::Lanes& lanes)
+{
+    if (lanes.empty())
+        return std::nullopt;
+    const QStringList& masses = state.List5.items();
+    const QStringList& rfs = state.List10.items();
+    const QStringList& xs = state.List7.items();
+    if (rfs.size() != masses.size() || xs.size() != masses.size())
+        return std::nullopt;
+    // Ordered by lane, so that the first ladder is the left one.
+    std::map<int, std::vector<MarkerPoint>> byLane;
+    for (qsizetype i = 0; i < masses.size(); ++i) {
+        const std::optional<double> mass = markermass::massValue(masses.at(i));
+        const std::optional<double> rf = numbertext::toDouble(rfs.at(i));
+        const std::optional<int> lane = laneOfBand(lanes, xs.at(i));
+        // A marker outside the lanes could belong to either ladder: the markers stay one.
+        if (!mass || *mass <= 0 || !rf || !lane)
+            return std::nullopt;
+        byLane[*lane].push_back(MarkerPoint{*rf, *mass});
+    }
+    if (byLane.size() != 2)
+        return std::nullopt;
+    LadderPair pair;
+    pair.model = static_cast<Model>(state.model);
+    const auto& [firstLane, firstMarkers] = *byLane.begin();
+    const auto& [secondLane, secondMarkers] = *byLane.rbegin();
+    for (const std::vector<MarkerPoint>* markers : {&firstMarkers, &secondMarkers})
+        if (static_cast<int>(markers->size()) < ladderMarkersNeeded(pair.model) ||
+            modelUnusable(pair.model, *markers))
+            return std::nullopt;
+    pair.firstLane = firstLane;
+    pair.secondLane = secondLane;
+    pair.first = LadderLane{firstMarkers, lanes.middle(firstLane)};
+    pair.second = LadderLane{secondMarkers, lanes.middle(secondLane)};
+    return pair;
+}
+
+std::optional<LadderPair> applyTwoLadders(MeasurementState& state, SampleMasses& samples,
+                                          const gellanes::Lanes& lanes)
+{
+    const std::optional<LadderPair> pair = ladderPair(state, lanes);
+    if (!pair)
+        return std::nullopt;
+    const TwoLadders ladders(pair->model, pair->first, pair->second);
+    QStringList masses = state.List1.items();
+    for (std::size_t j = 0; j < samples.samples.size() && j < static_cast<std::size_t>(masses.size()); ++j) {
+        SampleMass& sample = samples.samples[j];
+        if (!sample.rf || !sample.position)
+            continue;
+        const std::optional<ModelMass> mass = ladders.mass(sample.position->x(), *sample.rf);
+        const std::optional<QString> text = mass ? massText(mass->mass) : std::nullopt;
+        sample.massText = text.value_or(kNotComputedText);
+        masses[static_cast<qsizetype>(j)] = sample.massText;
+    }
+    state.List1.setItems(masses);
+    return pair;
+}
+
+}  // namespace calibration

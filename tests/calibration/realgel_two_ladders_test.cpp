@@ -1,0 +1,164 @@
+// The real gel through the program with a ladder in lane 1 and lane 4: the inner bands of
+// lanes 2 and 3 as samples, sized from both ladders, and from lane 1 alone as before; the
+// lane of every band in the standard curve window.
+#include "app/form1.h"
+#include "calibration/bandmass.h"
+#include "calibration/curvewindow.h"
+#include "calibration/modelmasses.h"
+#include "calibration/models.h"
+#include "datafile/datafileformat.h"
+#include "measurement/measurementstate.h"
+#include "toolkit/canvas.h"
+#include "toolkit/numbertext.h"
+
+#include "realgel.h"
+#include "support/form1fixture.h"
+#include "support/scriptedinteraction.h"
+#include "support/testfiles.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const QString kGel = QStringLiteral(MOBIRUN_TEST_DATA "/gels/ladder-1kb-plus-4-lanes.tif");
+
+struct TwoLadderGel : ::testing::Test {
+    Form1Fixture f;
+    Form1& form() { return *f.form; }
+    MeasurementState& st() { return f.form->state(); }
+
+    // The gel stretched over the canvas: picture pixels to canvas pixels.
+    double sx() { return form().Picture1->ScaleWidth() / 1360.0; }
+    double sy() { return form().Picture1->ScaleHeight() / 1024.0; }
+    QString laneX(std::size_t lane)
+    {
+        return numbertext::singleText(
+            static_cast<float>((realgel::kLanes[lane][0] + realgel::kLanes[lane][1]) / 2.0 * sx()));
+    }
+
+    // A data file of the gel: every band of the marker lanes a marker, the 13 inner bands of
+    // lanes 2 and 3 the samples, at their lanes' middles, the range lines across the gel.
+    QString writeGel(const std::vector<std::size_t>& markerLanes)
+    {
+        MeasurementState m;
+        const double start = 150 * sy(), end = 650 * sy();
+        QStringList masses, ys, xs, distances, sampleXs, sampleYs;
+        for (const std::size_t lane : markerLanes)
+            for (std::size_t band = 0; band < realgel::kSizes.size(); ++band) {
+                const float y = static_cast<float>(realgel::kCentres[lane][band] * sy());
+                masses << numbertext::doubleText(realgel::kSizes[band]);
+                ys << numbertext::singleText(y);
+                xs << laneX(lane);
+                distances << numbertext::doubleText(static_cast<double>(y) - start);
+            }
+        for (const std::size_t lane : {1, 2})
+            for (std::size_t band = 1; band + 1 < realgel::kSizes.size(); ++band) {
+                sampleXs << laneX(lane);
+                sampleYs << numbertext::singleText(static_cast<float>(realgel::kCentres[lane][band] * sy()));
+            }
+        m.List2.setItems(sampleXs);
+        m.List3.setItems(sampleYs);
+        m.List5.setItems(masses);
+        m.List6.setItems(ys);
+        m.List7.setItems(xs);
+        m.List11.setItems(distances);
+        const QString width = numbertext::singleText(static_cast<float>(form().Picture1->ScaleWidth() - 1));
+        m.List8.setItems({"0", numbertext::singleText(static_cast<float>(start)), width,
+                          numbertext::singleText(static_cast<float>(start)), "0", numbertext::doubleText(start)});
+        m.List9.setItems({"0", numbertext::singleText(static_cast<float>(end)), width,
+                          numbertext::singleText(static_cast<float>(end)), "0", numbertext::doubleText(end)});
+        m.fwide2 = static_cast<std::int16_t>(form().outerWidthTwips());
+        m.fheigh2 = static_cast<std::int16_t>(form().outerHeightTwips());
+        const QString path = QDir(f.appDir()).filePath("gel.mrd");
+        writeBytes(path, datafile::dataFileBytes(m, kGel, QString()));
+        return path;
+    }
+
+    // The mean |error| in % of the Sample list's masses against the ladder's sizes.
+    double meanErrorPercent()
+    {
+        EXPECT_EQ(st().List1.ListCount(), 26);
+        double sum = 0;
+        for (int j = 0; j < st().List1.ListCount(); ++j) {
+            const double size = realgel::kSizes[static_cast<std::size_t>(j % 13 + 1)];
+            const std::optional<double> mass = numbertext::toDouble(st().List1.List(j));
+            EXPECT_TRUE(mass) << j;
+            sum += std::abs(mass.value_or(0) - size) / size * 100;
+        }
+        return sum / st().List1.ListCount();
+    }
+
+    static QStringList column(const QTableWidget* table, int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < table->rowCount(); ++row)
+            texts << table->item(row, column)->text();
+        return texts;
+    }
+};
+
+QStringList repeated(const QString& text, int times)
+{
+    QStringList texts;
+    for (int i = 0; i < times; ++i)
+        texts << text;
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(TwoLadderGel, SamplesBetweenTwoLaddersAreSizedWithinFourPercentByTheCubicAndSouthern)
+{
+    for (const calibration::Model model : {calibration::Model::MonotoneCubic, calibration::Model::Southern}) {
+        SCOPED_TRACE(calibration::modelName(model).toStdString());
+        form().openDataFileAt(writeGel({0, 3}));
+        ASSERT_EQ(st().List5.ListCount(), 30);
+        form().chooseCalibrationModel(model);
+        const double mean = meanErrorPercent();
+        EXPECT_LT(mean, 4.0);
+    }
+}
+
+TEST_F(TwoLadderGel, WithTheMarkersOfLaneOneAloneTheMassesAreThoseOfTheOneLadder)
+{
+    for (const calibration::Model model : {calibration::Model::MonotoneCubic, calibration::Model::Southern}) {
+        SCOPED_TRACE(calibration::modelName(model).toStdString());
+        form().openDataFileAt(writeGel({0}));
+        form().chooseCalibrationModel(model);
+        const double mean = meanErrorPercent();
+        EXPECT_LT(mean, 8.0);
+        // The chosen model over all the markers at each sample's Rf, cut as the list cuts it.
+        const calibration::ModelUse use = calibration::modelUse(st());
+        ASSERT_EQ(use.used, model);
+        const calibration::ModelCurve curve(model, use.markers);
+        for (int j = 0; j < st().List1.ListCount(); ++j) {
+            const std::optional<double> rf = numbertext::toDouble(st().List4.List(j));
+            ASSERT_TRUE(rf);
+            EXPECT_EQ(st().List1.List(j), calibration::massText(curve.at(*rf)->mass)) << j;
+        }
+    }
+}
+
+TEST_F(TwoLadderGel, TheCurveWindowGivesEveryBandItsLaneAndNamesBothLadders)
+{
+    form().openDataFileAt(writeGel({0, 3}));
+    form().chooseCalibrationModel(calibration::Model::MonotoneCubic);
+    form().Toolbar1_ButtonClick("btnCurve");
+    CurveWindow* window = form().curveWindow();
+    ASSERT_NE(window, nullptr);
+    window->refresh();
+    ASSERT_EQ(window->markerTable->columnCount(), 6);
+    EXPECT_EQ(window->markerTable->horizontalHeaderItem(5)->text(), "レーン");
+    EXPECT_EQ(column(window->markerTable, 5), repeated("1", 15) + repeated("4", 15));
+    ASSERT_EQ(window->sampleTable->columnCount(), 4);
+    EXPECT_EQ(window->sampleTable->horizontalHeaderItem(3)->text(), "レーン");
+    EXPECT_EQ(column(window->sampleTable, 3), repeated("2", 13) + repeated("3", 13));
+    EXPECT_EQ(window->laddersLabel->text(), "サンプルの分子量は2本のラダーから: レーン 1（15 点）とレーン 4（15 点）");
+    EXPECT_FALSE(window->laddersLabel->isHidden());
+    EXPECT_TRUE(window->whyLabel->isHidden());
+}
