@@ -14,6 +14,7 @@
 #include "datafile/recovery.h"
 #include "canvas/canvasmessages.h"
 #include "canvas/canvasclicks.h"
+#include "canvas/detection.h"
 #include "canvas/form3.h"
 #include "canvas/profilewindow.h"
 #include "canvas/markermass.h"
@@ -250,6 +251,12 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
         lastBandClick_ = QPointF(x, y);
         followLastBandClick();
     });
+    detection_ = std::make_unique<canvas::Detection>(doc_, ui_, *Picture1, *recompute_, this);
+    clicks_->setMassOffer([this](float x, float y) { return detection_->offeredMass(x, y); });
+    connect(detection_.get(), &canvas::Detection::finished, this, [this] {
+        updateCurveButton();
+        updateStatusLine();
+    });
     connect(&doc_, &MeasurementDocument::freshStart, this, &Form1::resetView);
     setSnapOn(rememberedSnap());
     dataFiles_ = std::make_unique<datafile::DataFileCommands>(
@@ -269,7 +276,8 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
         output::OutputCommands::Hooks{[this] { return canvasImage(); },
                                       // A line of "---" in the window's font places the comment.
                                       [this] { return QFontMetrics(font()).height() * double(layout::kTwipsPerPixel); },
-                                      [this] { return dataFiles_->lastPath(); }});
+                                      [this] { return dataFiles_->lastPath(); },
+                                      [this]() -> const gellanes::Lanes& { return recompute_->lanes(); }});
     setSizeLimits();
     resize(layout::pixels(layout::kDesignWidth), layout::pixels(layout::kDesignHeight));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -352,14 +360,16 @@ void Form1::createToolbar()
     }
     createViewActions();
 
-    // Esc gives up the migration range being entered.
+    // Esc gives up the migration range being entered, or a detection awaiting its lane.
     auto* cancel = new QAction(this);
     cancel->setObjectName(QStringLiteral("cancelRangeEntry"));
     cancel->setShortcut(QKeySequence(Qt::Key_Escape));
     cancel->setShortcutContext(Qt::WindowShortcut);
     connect(cancel, &QAction::triggered, this, [this] {
-        if (isEnabled())
-            cancelRangeEntry();
+        if (!isEnabled())
+            return;
+        cancelDetection();
+        cancelRangeEntry();
     });
     addAction(cancel);
 }
@@ -634,7 +644,12 @@ void Form1::updateStatusLine()
 {
     if (!StatusLine)
         return;
-    const QString text = statusNotice_.isEmpty() ? statustext::line(st_, markerFile_) : statusNotice_;
+    QString ladderName;
+    if (detection_ && st_.flag == kMarkerEntry) {
+        if (const std::optional<ladder::Ladder> chosen = detection_->chosenLadder())
+            ladderName = chosen->name;
+    }
+    const QString text = statusNotice_.isEmpty() ? statustext::line(st_, markerFile_, ladderName) : statusNotice_;
     if (text == statusText_)
         return;
     statusText_ = text;
@@ -864,6 +879,8 @@ void Form1::Toolbar1_ButtonClick(const QString& key)
         showProfileWindow();
     else if (key == QLatin1String("btnView"))
         showViewPanel();
+    else if (key == QLatin1String("btnDetect"))
+        armDetection();
     updateCurveButton();
 }
 
@@ -1130,6 +1147,7 @@ void Form1::showCurveWindow()
                 selectListEntry(sample, index);
         });
         connect(curveWindow_, &CurveWindow::modelChosen, this, &Form1::chooseCalibrationModel);
+        curveWindow_->setLanes([this]() -> const gellanes::Lanes& { return recompute_->lanes(); });
     }
     curveWindow_->showBeside();
 }
@@ -1165,6 +1183,11 @@ void Form1::Picture1_MouseDown(int button, int, float x, float y)
     const MeasurementDocument::Step step(doc_);
     showStatusNotice(QString());
     commitComment();
+    if (detection_->armed() && button == 1) {
+        detection_->click(x, y);
+        return;
+    }
+    detection_->cancel();
     clicks_->mouseDown(button, x, y);
     // A range entered or re-set, and a marker added, change what Curve may do.
     updateCurveButton();

@@ -35,7 +35,7 @@ class ViewPanel;
 
 namespace toolkit { class Canvas; }
 namespace calibration { class Recompute; class ResultLists; }
-namespace canvas { class CanvasClicks; }
+namespace canvas { class CanvasClicks; class Detection; }
 namespace datafile { class DataFileCommands; }
 namespace output { class OutputCommands; }
 namespace calibration { struct Line; }
@@ -184,6 +184,10 @@ public:
     // A word for the user on the status line until the next step (the window's title while
     // there is no status line).
     void showStatusNotice(const QString& text);
+    // Band detection (btnDetect): the next canvas click names the lane; Esc gives it up.
+    canvas::Detection& detection() { return *detection_; }
+    void armDetection();
+    void cancelDetection();
     // The status line above the canvas: what the mode asks for and the calibration
     // (app/statustext.h), shown anew after every step; the whole text, however much of it
     // the line has room for.
@@ -310,6 +314,7 @@ private:
     std::unique_ptr<calibration::Recompute> recompute_;
     std::unique_ptr<calibration::ResultLists> lists_;
     std::unique_ptr<canvas::CanvasClicks> clicks_;
+    std::unique_ptr<canvas::Detection> detection_;
     std::unique_ptr<datafile::DataFileCommands> dataFiles_;
     std::unique_ptr<image::PictureOpener> pictures_;
     std::unique_ptr<output::OutputCommands> outputs_;

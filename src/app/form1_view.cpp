@@ -4,7 +4,9 @@
 
 #include "app/layout.h"
 #include "app/viewpanel.h"
+#include "calibration/recompute.h"
 #include "canvas/canvasclicks.h"
+#include "canvas/detection.h"
 #include "canvas/profilewindow.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/canvas.h"
@@ -83,6 +85,14 @@ void Form1::updateViewButtons()
     setButtonEnabled(btnProfileIndex, painted);
     setButtonEnabled(btnViewIndex, painted);
     setButtonEnabled(btnDetectIndex, painted && (st_.flag == kMarkerEntry || st_.flag == kSamplePicking));
+    // The lanes follow the picture and the range lines.
+    std::vector<QRectF> outlines;
+    if (st_.flag != kNoPicture) {
+        const gellanes::Lanes& lanes = recompute_->lanes();
+        for (int lane = 0; lane < static_cast<int>(lanes.strips.size()); ++lane)
+            outlines.push_back(lanes.outline(lane));
+    }
+    Picture1->setLaneOutlines(std::move(outlines));
 }
 
 ViewPanel* Form1::viewPanel() const { return viewPanel_.data(); }
@@ -105,6 +115,21 @@ void Form1::showStatusNotice(const QString& text)
         return;
     statusNotice_ = text;
     updateStatusLine();
+}
+
+void Form1::armDetection()
+{
+    detection_->arm();
+    if (detection_->armed())
+        showStatusNotice(canvas::Detection::kArmedText);
+}
+
+void Form1::cancelDetection()
+{
+    if (!detection_->armed())
+        return;
+    detection_->cancel();
+    showStatusNotice(QString());
 }
 
 ProfileWindow* Form1::profileWindow() const { return profileWindow_.data(); }

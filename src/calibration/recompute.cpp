@@ -5,6 +5,7 @@
 #include "calibration/bandmass.h"
 #include "calibration/canvasredraw.h"
 #include "calibration/fit.h"
+#include "calibration/laddermasses.h"
 #include "calibration/massnotice.h"
 #include "calibration/modelmasses.h"
 #include "measurement/measurementdocument.h"
@@ -47,13 +48,18 @@ const gellanes::Lanes& Recompute::lanes()
     const auto& full = canvas_.fullPicture();
     const MeasurementState& st = document_.state();
     const QStringList start = st.List8.items(), end = st.List9.items();
-    if (!full || full != lanes_.picture.lock() || canvas_.paintedSize() != lanes_.paintedSize || start != lanes_.startLine ||
-        end != lanes_.endLine) {
+    // Without its picture or both lines there are no lanes; the lanes last found stay kept,
+    // as a step that empties and refills the lists (Data open) gives them back unchanged.
+    static const gellanes::Lanes none;
+    if (!full || start.size() != 6 || end.size() != 6)
+        return none;
+    if (full != lanes_.picture.lock() || canvas_.paintedSize() != lanes_.paintedSize ||
+        start != lanes_.startLine || end != lanes_.endLine) {
         lanes_.picture = full;
         lanes_.paintedSize = canvas_.paintedSize();
         lanes_.startLine = start;
         lanes_.endLine = end;
-        lanes_.lanes = full ? gellanes::find(*full, canvas_.paintedSize(), start, end) : gellanes::Lanes{};
+        lanes_.lanes = gellanes::find(*full, canvas_.paintedSize(), start, end);
     }
     return lanes_.lanes;
 }
@@ -111,6 +117,8 @@ void Recompute::band()
     SampleMasses samples = recomputeSamples(st, fit.calibration);
     // The chosen model's masses replace the line's where it can be used.
     applyModel(st, samples);
+    // Markers in two lanes are two ladders: theirs replace both on an uneven gel.
+    applyTwoLadders(st, samples, lanes());
 
     {
         const toolkit::Canvas::Batch batch(canvas_);

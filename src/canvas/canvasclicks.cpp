@@ -66,8 +66,12 @@ void CanvasClicks::enterMarker(float x, float y)
     restoreHighlights(canvas_, st);
 
     // Markers added to a measurement under way are new masses: nothing to offer.
-    const QString offered =
-        st.flag2 == 1 || st.mfeof ? QString() : document_.markerFile().nextDefault(st);
+    // A chosen ladder offers the size after the marker above in the lane, and the marker
+    // file is left where it is.
+    const std::optional<QString> fromLadder = massOffer_ ? massOffer_(x, y) : std::nullopt;
+    const QString offered = fromLadder                    ? *fromLadder
+                            : st.flag2 == 1 || st.mfeof ? QString()
+                                                        : document_.markerFile().nextDefault(st);
     const QString mass = ui_.inputBox(kMassPrompt, kMassTitle, offered);
     if (mass.isEmpty())
         return;
@@ -130,8 +134,13 @@ float CanvasClicks::snapped(float x, float y)
 {
     if (!snap_ || !canvas_.fullPicture())
         return y;
+    // Once the lanes are known, the profile is the lane's central part, as across the lane.
+    std::optional<analysis::Strip> lane;
+    const gellanes::Lanes& lanes = recompute_.lanes();
+    if (const std::optional<int> index = lanes.laneAt(x))
+        lane = lanes.strips.at(*index);
     const std::optional<double> centre =
-        bandsnap::snappedY(*canvas_.fullPicture(), canvas_.paintedSize(), canvas_.zoom(), x, y);
+        bandsnap::snappedY(*canvas_.fullPicture(), canvas_.paintedSize(), canvas_.zoom(), x, y, lane);
     if (!centre) {
         emit notice(bandsnap::kNoBandFound);
         return y;

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class MeasurementDocument;
@@ -40,6 +41,8 @@ public:
     // Whether a marker or sample click moves to the centre of the band under it.
     void setSnap(bool on) { snap_ = on; }
     bool snap() const { return snap_; }
+    // The mass a marker click at (x, y) offers in place of the marker file's; none: the file's.
+    void setMassOffer(std::function<std::optional<QString>(float x, float y)> offer) { massOffer_ = std::move(offer); }
 
 signals:
     // A right click in marker entry or sample picking.
@@ -70,6 +73,7 @@ private:
     std::optional<MeasurementRecord> rangeEntryStart_;
     bool rangeEntryIsReset_ = false;
     bool snap_ = false;
+    std::function<std::optional<QString>(float x, float y)> massOffer_;
 };
 
 }  // namespace canvas
