@@ -725,6 +725,10 @@ void Canvas::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect inner = contentsRect();
     paintView(painter);
+    // The corner between the two scroll bars.
+    if (!horizontal_->isHidden() && !vertical_->isHidden())
+        painter.fillRect(QRect(vertical_->x(), horizontal_->y(), vertical_->width(), horizontal_->height()),
+                         palette().window());
     if (!lanesShown_ || laneOutlines_.empty())
         return;
     // Faint and dashed, over the view only: the lanes are a guide, not part of the canvas.
