@@ -266,6 +266,11 @@ int main(int argc, char** argv)
         row("Snap of a click to its band, 24-MP picture, CPU", ms(snap.cpu), snap.cpu / decode.cpu, "< 5 ms",
             snap.cpu < 0.005);
 
+        // Detect: the bands of one lane (500 columns) down the whole 4000 rows.
+        const Cost detect = median(11, [&] { analysis::detectBands(full, analysis::Strip{500, 1000}, 0, 4000); });
+        row("Band detection in a lane of the 24-MP picture, CPU", ms(detect.cpu), detect.cpu / decode.cpu, "< 200 ms",
+            detect.cpu < 0.2);
+
         // The canvas viewed at 400 % in a 1600 x 1200 view: a repaint after a drawing changed
         // (a click's cross, the rubber band), and one at a new place (scrolled), where the
         // picture's part in view is read again from the full picture.

@@ -117,7 +117,11 @@ start_screen() {  # WIDTH HEIGHT: an Xvfb on a display of its choosing, and open
 
 start_program() {  # [FILE]: the main window is in $main once shown (the splash comes first)
     rm -rf "$work/app/MOBIRUN_DATA"
-    (cd "$work/pictures" && exec "$work/app/mobirun" "$@") >>"$work/program.log" 2>&1 &
+    # Settings of the check's own, as at a first start, but with the lanes' outlines off:
+    # the checks compare the canvas with the picture under it.
+    rm -rf "$work/config"; mkdir -p "$work/config/Unknown Organization"
+    printf '[view]\nlanes=false\n' >"$work/config/Unknown Organization/MOBI-RUN.conf"
+    (cd "$work/pictures" && XDG_CONFIG_HOME="$work/config" exec "$work/app/mobirun" "$@") >>"$work/program.log" 2>&1 &
     program_pid=$!
     wait_until 20 window_shown '^MOBI-RUN （' || return 1
     main=$(visible '^MOBI-RUN （')

@@ -7,6 +7,7 @@
 #include "app/helpwindow.h"
 #include "app/layout.h"
 #include "app/statustext.h"
+#include "app/viewpanel.h"
 #include "calibration/curvewindow.h"
 #include "calibration/recompute.h"
 #include "calibration/resultlists.h"
@@ -259,6 +260,7 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     });
     connect(&doc_, &MeasurementDocument::freshStart, this, &Form1::resetView);
     setSnapOn(rememberedSnap());
+    Picture1->setLanesShown(ViewPanel::rememberedLanesShown());
     dataFiles_ = std::make_unique<datafile::DataFileCommands>(
         doc_, ui_, *Picture1, *recompute_, CommonDialog4, CommonDialog5,
         datafile::DataFileCommands::Hooks{[this] { keepUnsavedWork(); },
@@ -354,6 +356,7 @@ void Form1::createToolbar()
     addButton(QStringLiteral("btnDetect"), "Detect", QStringLiteral("バンド検出"), detectIcon(),
               QKeySequence(Qt::CTRL | Qt::Key_D));
     addButton(QStringLiteral("btnView"), "View", QStringLiteral("表示の調整"), viewIcon(), QKeySequence());
+    button(btnDetectIndex)->setCheckable(true);
     for (const int index : {btnUndoIndex, btnRedoIndex, btnSnapIndex, btnProfileIndex, btnDetectIndex, btnViewIndex}) {
         if (auto* tool = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(button(index))))
             tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -649,7 +652,10 @@ void Form1::updateStatusLine()
         if (const std::optional<ladder::Ladder> chosen = detection_->chosenLadder())
             ladderName = chosen->name;
     }
-    const QString text = statusNotice_.isEmpty() ? statustext::line(st_, markerFile_, ladderName) : statusNotice_;
+    QString text = statusNotice_;
+    if (text.isEmpty())
+        text = detection_ && detection_->armed() ? canvas::Detection::kArmedText
+                                                 : statustext::line(st_, markerFile_, ladderName);
     if (text == statusText_)
         return;
     statusText_ = text;

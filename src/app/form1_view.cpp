@@ -84,7 +84,16 @@ void Form1::updateViewButtons()
     setButtonEnabled(btnSnapIndex, painted);
     setButtonEnabled(btnProfileIndex, painted);
     setButtonEnabled(btnViewIndex, painted);
-    setButtonEnabled(btnDetectIndex, painted && (st_.flag == kMarkerEntry || st_.flag == kSamplePicking));
+    const bool detecting = st_.flag == kMarkerEntry || st_.flag == kSamplePicking;
+    setButtonEnabled(btnDetectIndex, painted && detecting);
+    // Detection ends where the mode takes no bands; the button shows whether it is on.
+    if (!detecting)
+        detection_->cancel();
+    if (QAction* action = button(btnDetectIndex)) {
+        const QSignalBlocker quiet(action);
+        action->setChecked(detection_->armed());
+    }
+    updateStatusLine();
     // The lanes follow the picture and the range lines.
     std::vector<QRectF> outlines;
     if (st_.flag != kNoPicture) {
@@ -119,9 +128,13 @@ void Form1::showStatusNotice(const QString& text)
 
 void Form1::armDetection()
 {
+    // Detect switches detection on and off.
+    if (detection_->armed()) {
+        cancelDetection();
+        return;
+    }
     detection_->arm();
-    if (detection_->armed())
-        showStatusNotice(canvas::Detection::kArmedText);
+    updateViewButtons();
 }
 
 void Form1::cancelDetection()
@@ -129,7 +142,7 @@ void Form1::cancelDetection()
     if (!detection_->armed())
         return;
     detection_->cancel();
-    showStatusNotice(QString());
+    updateViewButtons();
 }
 
 ProfileWindow* Form1::profileWindow() const { return profileWindow_.data(); }

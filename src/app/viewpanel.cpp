@@ -7,8 +7,15 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QSlider>
 #include <cmath>
+
+namespace {
+const QString kLanesSetting = QStringLiteral("view/lanes");
+}  // namespace
+
+bool ViewPanel::rememberedLanesShown() { return QSettings().value(kLanesSetting, true).toBool(); }
 
 ViewPanel::ViewPanel(toolkit::Canvas& canvas, QWidget* parent) : QFrame(parent, Qt::Popup), canvas_(canvas)
 {
@@ -46,8 +53,10 @@ ViewPanel::ViewPanel(toolkit::Canvas& canvas, QWidget* parent) : QFrame(parent, 
     lanes_ = new QCheckBox(QStringLiteral("レーンを表示"), this);
     lanes_->setObjectName(QStringLiteral("showLanes"));
     connect(lanes_, &QCheckBox::toggled, this, [this](bool shown) {
-        if (!following_)
-            canvas_.setLanesShown(shown);
+        if (following_)
+            return;
+        canvas_.setLanesShown(shown);
+        QSettings().setValue(kLanesSetting, shown);
     });
     grid->addWidget(lanes_, 4, 1, 1, 3);
 

@@ -15,6 +15,8 @@ class ViewPanel : public QFrame {
     Q_OBJECT
 public:
     ViewPanel(toolkit::Canvas& canvas, QWidget* parent = nullptr);
+    // Whether the lanes are outlined, as chosen last (on at the first start).
+    static bool rememberedLanesShown();
 
     QSlider* blackSlider() const { return black_; }
     QSlider* whiteSlider() const { return white_; }

@@ -59,7 +59,7 @@ void Detection::arm()
 
 void Detection::click(float x, float y)
 {
-    armed_ = false;
+    // Detection stays on: lane after lane, and on from the ladder to the samples.
     const std::shared_ptr<const analysis::GelPicture> picture = canvas_.fullPicture();
     if (!picture || (st_.flag != kMarkerEntry && st_.flag != kSamplePicking))
         return;

@@ -1,4 +1,4 @@
-// Band detection on the canvas: armed by Detect, the next click names the lane; its bands are
+// Band detection on the canvas: armed by Detect, each click names a lane; its bands are
 // found between the range lines, proposed in the detection window and, accepted, added in one
 // edit as markers (sized from the chosen ladder) or as samples. Also the mass the marker
 // prompt offers from the chosen ladder.
@@ -31,8 +31,8 @@ public:
     Detection(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
               calibration::Recompute& recompute, QWidget* windowParent);
 
-    // The next left click on the canvas is the lane to analyse; only in marker entry and
-    // sample picking with the picture kept.
+    // From now on a left click on the canvas is a lane to analyse, one lane after another,
+    // until cancelled; only in marker entry and sample picking with the picture kept.
     void arm();
     bool armed() const { return armed_; }
     void cancel() { armed_ = false; }

@@ -53,10 +53,19 @@ DetectWindow::DetectWindow(const std::vector<DetectedBand>& bands, bool markers,
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    if (markers_)
+    // Return takes the proposal; the ladder is chosen from the keyboard as well (Down picks
+    // the first one when there is none yet).
+    ok_->setDefault(true);
+    ok_->setAutoDefault(true);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    resize(440, 520);
+    if (markers_) {
         fillLadders(chosenLadder);
-    else
+        ladderBox_->setFocus();
+    } else {
         showProposal();
+        ok_->setFocus();
+    }
 }
 
 void DetectWindow::fillLadders(const QString& select)

@@ -3,6 +3,7 @@
 // ladder or as samples; Cancel adds nothing; the marker prompt offers the ladder's next size.
 #include "analysis/gelpicture.h"
 #include "app/form1.h"
+#include "calibration/models.h"
 #include "canvas/detection.h"
 #include "ladder/detectwindow.h"
 #include "ladder/ladderchoice.h"
@@ -56,10 +57,12 @@ struct Detection : ::testing::Test {
         ASSERT_EQ(st().flag, kMarkerEntry);
     }
 
-    // Detect and a click in the middle of the lane: the detection window.
+    // Detect (unless it is on already) and a click in the middle of the lane: the detection
+    // window.
     ladder::DetectWindow* detectIn(std::size_t lane)
     {
-        form().Toolbar1_ButtonClick("btnDetect");
+        if (!form().detection().armed())
+            form().Toolbar1_ButtonClick("btnDetect");
         EXPECT_EQ(form().statusLineText(), canvas::Detection::kArmedText);
         click(laneX(lane), mapping().toCanvasY(400));
         return form().detection().window();
@@ -136,6 +139,65 @@ TEST_F(Detection, InSamplePickingTheLanesFifteenBandsAreAddedAsSamples)
     }
     EXPECT_EQ(form().document().history().count(), edits + 1);
     EXPECT_EQ(form().document().history().undoText(), "バンド検出");
+}
+
+TEST_F(Detection, AWholeGelIsLadderThenAnalyzeThenThreeLanesAndEveryStepUndoes)
+{
+    form().chooseCalibrationModel(calibration::Model::Southern);
+    // Detect stays on from the ladder's lane through Analyze to the last sample lane.
+    QTest::mouseClick(detectIn(0)->okButton(), Qt::LeftButton);
+    EXPECT_TRUE(form().detection().armed());
+    EXPECT_TRUE(form().button(btnDetectIndex)->isChecked());
+    f.ui->clearCalls();
+    form().Toolbar1_ButtonClick("btnAnalyze");
+    ASSERT_EQ(st().flag, kSamplePicking);
+    EXPECT_TRUE(form().detection().armed());
+    EXPECT_EQ(form().statusLineText(), canvas::Detection::kArmedText);
+    for (const std::size_t lane : {1, 2, 3}) {
+        click(laneX(lane), mapping().toCanvasY(400));
+        ASSERT_NE(form().detection().window(), nullptr) << lane;
+        QTest::mouseClick(form().detection().window()->okButton(), Qt::LeftButton);
+    }
+    ASSERT_EQ(st().List1.ListCount(), 45);
+    // The inner bands of lanes 2 and 3 (the ladder's first and last size lie at its ends)
+    // sized from lane 1's ladder by Southern: about 6 % off on average, as the lanes ran
+    // unevenly.
+    double error = 0;
+    for (int i = 0; i < 30; ++i) {
+        if (i % 15 == 0 || i % 15 == 14)
+            continue;
+        const double mass = numbertext::toDouble(st().List1.List(i).split(' ').first()).value_or(0);
+        error += std::abs(mass / realgel::kSizes[std::size_t(i % 15)] - 1);
+    }
+    EXPECT_LT(error / 26, 0.08);
+
+    // Every detection is one edit.
+    QUndoStack& history = form().document().history();
+    for (const int samples : {30, 15, 0}) {
+        EXPECT_EQ(history.undoText(), "バンド検出");
+        form().undo();
+        EXPECT_EQ(st().List1.ListCount(), samples);
+    }
+}
+
+TEST_F(Detection, LaddersDetectedInBothOuterLanesSizeTheLanesBetweenWithinFourPercent)
+{
+    form().chooseCalibrationModel(calibration::Model::MonotoneCubic);
+    QTest::mouseClick(detectIn(0)->okButton(), Qt::LeftButton);
+    QTest::mouseClick(detectIn(3)->okButton(), Qt::LeftButton);
+    ASSERT_EQ(st().List5.ListCount(), 30);
+    form().Toolbar1_ButtonClick("btnAnalyze");
+    for (const std::size_t lane : {1, 2})
+        QTest::mouseClick(detectIn(lane)->okButton(), Qt::LeftButton);
+    ASSERT_EQ(st().List1.ListCount(), 30);
+    double error = 0;
+    for (int i = 0; i < 30; ++i) {
+        if (i % 15 == 0 || i % 15 == 14)
+            continue;
+        const double mass = numbertext::toDouble(st().List1.List(i).split(' ').first()).value_or(0);
+        error += std::abs(mass / realgel::kSizes[std::size_t(i % 15)] - 1);
+    }
+    EXPECT_LT(error / 26, 0.04);
 }
 
 TEST_F(Detection, TheMarkerPromptOffersTheLaddersSizeAfterTheMarkerAboveInTheLane)

@@ -32,7 +32,14 @@ expected="./usr/bin/mobirun
 ./usr/share/icons/hicolor/scalable/apps/mobirun.svg
 ./usr/share/metainfo/org.mobirun.mobirun.metainfo.xml
 ./usr/share/mime/packages/mobirun.xml
-./usr/share/mobirun/help.txt"
+./usr/share/mobirun/help.txt
+./usr/share/mobirun/ladders/generuler-1kb.txt
+./usr/share/mobirun/ladders/neb-100bp.txt
+./usr/share/mobirun/ladders/neb-1kb-plus.txt
+./usr/share/mobirun/ladders/pageruler-plus-prestained.txt
+./usr/share/mobirun/ladders/pageruler-prestained.txt
+./usr/share/mobirun/ladders/pageruler-unstained.txt
+./usr/share/mobirun/ladders/precision-plus-protein.txt"
 # Output's LibreOffice module, in a build that has it (LibreOffice's SDK was found).
 if [[ -f "$build/mobirun-calc.so" ]]; then
   expected=$(sort <<<"$expected

@@ -17,7 +17,14 @@ share/icons/hicolor/48x48/apps/mobirun.png
 share/icons/hicolor/scalable/apps/mobirun.svg
 share/metainfo/org.mobirun.mobirun.metainfo.xml
 share/mime/packages/mobirun.xml
-share/mobirun/help.txt"
+share/mobirun/help.txt
+share/mobirun/ladders/generuler-1kb.txt
+share/mobirun/ladders/neb-100bp.txt
+share/mobirun/ladders/neb-1kb-plus.txt
+share/mobirun/ladders/pageruler-plus-prestained.txt
+share/mobirun/ladders/pageruler-prestained.txt
+share/mobirun/ladders/pageruler-unstained.txt
+share/mobirun/ladders/precision-plus-protein.txt"
 # Output's LibreOffice module, in a build that has it (LibreOffice's SDK was found).
 if [[ -f "$build/mobirun-calc.so" ]]; then
   expected_files=$(sort <<<"$expected_files
