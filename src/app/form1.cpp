@@ -653,9 +653,12 @@ void Form1::updateStatusLine()
             ladderName = chosen->name;
     }
     QString text = statusNotice_;
-    if (text.isEmpty())
-        text = detection_ && detection_->armed() ? canvas::Detection::kArmedText
-                                                 : statustext::line(st_, markerFile_, ladderName);
+    if (text.isEmpty() && detection_ && detection_->armed()) {
+        // While detecting, the ladder files that could not be read are named after the prompt.
+        text = (QStringList{canvas::Detection::kArmedText} + detection_->libraryMessages()).join(QStringLiteral("　"));
+    } else if (text.isEmpty()) {
+        text = statustext::line(st_, markerFile_, ladderName);
+    }
     if (text == statusText_)
         return;
     statusText_ = text;

@@ -159,6 +159,12 @@ void Detection::addSamples(const std::vector<ladder::ProposedBand>& proposal, do
     document_.pushEdit(std::make_unique<DetectCommand>(document_, std::move(before)));
 }
 
+QStringList Detection::libraryMessages() const
+{
+    const ladder::LadderFolders where = folders();
+    return ladder::readLadderLibrary(where.shipped, where.user).messages;
+}
+
 std::optional<ladder::Ladder> Detection::chosenLadder() const
 {
     const QString name = ladder::chosenLadderName();

@@ -43,6 +43,8 @@ public:
 
     // The ladder chosen last, while the library holds it.
     std::optional<ladder::Ladder> chosenLadder() const;
+    // Why ladder files of the library are left out, one message a file.
+    QStringList libraryMessages() const;
     // The mass the marker prompt offers for a click at (x, y) from the chosen ladder; none
     // without a ladder, and the marker file offers its own.
     std::optional<QString> offeredMass(float x, float y);

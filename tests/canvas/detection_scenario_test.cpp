@@ -200,6 +200,21 @@ TEST_F(Detection, LaddersDetectedInBothOuterLanesSizeTheLanesBetweenWithinFourPe
     EXPECT_LT(error / 26, 0.04);
 }
 
+TEST_F(Detection, ALadderFileThatCannotBeReadIsLeftOutAndNamedOnTheStatusLine)
+{
+    const QString folder = QDir(st().datapath).filePath("ladders");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile bad(QDir(folder).filePath("gel-a.txt"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("My ladder\nmm\n100\n");
+    bad.close();
+    form().Toolbar1_ButtonClick("btnDetect");
+    EXPECT_EQ(form().statusLineText(),
+              canvas::Detection::kArmedText + "　ラダーファイル「gel-a.txt」を読めないため、使いません（2行目）");
+    // The rest of the library is still there.
+    EXPECT_EQ(form().detection().chosenLadder().value().name, kLadder);
+}
+
 TEST_F(Detection, TheMarkerPromptOffersTheLaddersSizeAfterTheMarkerAboveInTheLane)
 {
     EXPECT_TRUE(form().statusLineText().startsWith("マーカーのバンドをクリックしてください（ラダー: 1 kb Plus DNA Ladder）"))

@@ -2,6 +2,8 @@
 // and a canvas larger than its room; none of it changes the canvas's image.
 #include "toolkit/canvas.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -166,4 +168,22 @@ TEST(CanvasView, ACanvasLargerThanItsRoomKeepsItsSizeAndScrolls)
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(clicks.at(0).at(1).toFloat(), float(end.x() + 5));
     EXPECT_EQ(clicks.at(0).at(2).toFloat(), float(end.y() + 7));
+}
+
+TEST(CanvasView, TheMiddleButtonDragsTheViewAndClicksNothing)
+{
+    Canvas canvas;
+    canvas.setInnerSize(400, 300);
+    canvas.setRoom(QSize(204, 154));
+    canvas.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+    QSignalSpy clicks(&canvas, &Canvas::mouseDown);
+    const QPoint from = canvas.contentsRect().topLeft() + QPoint(100, 80);
+    QTest::mousePress(&canvas, Qt::MiddleButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from - QPoint(30, 20)), canvas.mapToGlobal(QPointF(from - QPoint(30, 20))),
+                     Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas, &move);
+    QTest::mouseRelease(&canvas, Qt::MiddleButton, {}, from - QPoint(30, 20));
+    EXPECT_EQ(canvas.scrollPosition(), QPoint(30, 20));
+    EXPECT_EQ(clicks.size(), 0);
 }

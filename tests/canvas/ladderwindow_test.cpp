@@ -1,0 +1,53 @@
+// The editor of the user's own ladders: a ladder typed in is saved into the user's folder and
+// read back by the library; removed, it is gone; a shipped ladder is never removed.
+#include "ladder/ladder.h"
+#include "ladder/ladderchoice.h"
+#include "ladder/ladderwindow.h"
+
+#include "support/scriptedinteraction.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(LadderWindow, SavesAUsersLadderThatTheLibraryReadsAndRemovesIt)
+{
+    QTemporaryDir shipped, user;
+    const ladder::LadderFolders folders{shipped.path(), QDir(user.path()).filePath("ladders")};
+    ScriptedInteraction ui;
+    ladder::LadderWindow window(folders, ui);
+    EXPECT_EQ(window.windowTitle(), "ラダーの編集");
+
+    window.nameField()->setText("My 50 bp ladder");
+    window.unitBox()->setCurrentText("bp");
+    window.sizesField()->setPlainText("500\n400\n300\n258+250\n200\n100\n50");
+    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+    const ladder::LadderLibrary saved = ladder::readLadderLibrary(folders.shipped, folders.user);
+    ASSERT_EQ(saved.ladders.size(), 1);
+    const ladder::Ladder& mine = saved.ladders.first();
+    EXPECT_EQ(mine.name, "My 50 bp ladder");
+    EXPECT_EQ(mine.unit, "bp");
+    QStringList texts;
+    for (const ladder::LadderBand& band : mine.bands)
+        texts << band.text;
+    EXPECT_EQ(texts, (QStringList{"500", "400", "300", "258+250", "200", "100", "50"}));
+    EXPECT_EQ(mine.bands.at(3).size, 254.0);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(window.ladderList()->count(), 1);
+
+    // Removing asks first; No keeps the ladder, Yes removes it.
+    window.ladderList()->setCurrentRow(0);
+    ui.msgBoxAnswers = {toolkit::vbNo};
+    QTest::mouseClick(window.removeButton(), Qt::LeftButton);
+    EXPECT_EQ(ladder::readLadderLibrary(folders.shipped, folders.user).ladders.size(), 1);
+    ui.msgBoxAnswers = {toolkit::vbYes};
+    QTest::mouseClick(window.removeButton(), Qt::LeftButton);
+    EXPECT_EQ(ui.messages().last(), "ラダー「My 50 bp ladder」を削除しますか？");
+    EXPECT_TRUE(ladder::readLadderLibrary(folders.shipped, folders.user).ladders.isEmpty());
+}
