@@ -25,6 +25,7 @@ struct CurveMarker {
     double lineMass = 0;     // e^(constant + slope * Rf)
     double errorPercent = 0; // (lineMass - mass) / mass * 100
     bool suspect = false;    // |errorPercent| > kSuspectErrorPercent
+    bool secondLadder = false;  // of the second of two ladders (their lanes in ladderNames)
 };
 
 struct CurveSample {
@@ -42,6 +43,8 @@ struct CurveFigures {
     std::optional<double> rSquared;
     std::vector<CurveMarker> markers;  // in marker order
     std::vector<CurveSample> samples;  // the listed samples that have an Rf and a mass
+    // The two ladders' lanes when the samples are sized from two ladders; empty otherwise.
+    QStringList ladderNames;
 };
 
 // The figures of the markers (mass texts, x texts, distances below the start line

@@ -300,7 +300,8 @@ std::vector<PlotPoint> paint(QPainter& painter, const QRectF& area,
     };
     for (std::size_t i = 0; i < figures.markers.size(); ++i) {
         const auto& m = figures.markers[i];
-        label(points[firstMarker + i].at, m.massText, m.suspect ? kSuspectColour : kMarkerColour);
+        label(points[firstMarker + i].at, m.massText,
+              m.suspect ? kSuspectColour : m.secondLadder ? kSecondLadderColour : kMarkerColour);
     }
     for (std::size_t i = 0; i < figures.samples.size(); ++i)
         label(points[i].at, figures.samples[i].massText, kSampleColour);
@@ -313,7 +314,7 @@ std::vector<PlotPoint> paint(QPainter& painter, const QRectF& area,
     for (std::size_t i = 0; i < figures.markers.size(); ++i) {
         const auto& m = figures.markers[i];
         const QPointF at = points[firstMarker + i].at;
-        const QColor colour = m.suspect ? kSuspectColour : kMarkerColour;
+        const QColor colour = m.suspect ? kSuspectColour : m.secondLadder ? kSecondLadderColour : kMarkerColour;
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawEllipse(at, kPointRadius, kPointRadius);
@@ -321,6 +322,22 @@ std::vector<PlotPoint> paint(QPainter& painter, const QRectF& area,
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(colour, 1.5));
             painter.drawEllipse(at, kPointRadius + 4, kPointRadius + 4);
+        }
+    }
+    // Two ladders: which colour is which lane, at the plot's top right.
+    if (figures.ladderNames.size() == 2) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        double right = plot.right() - 4;
+        for (int i = 1; i >= 0; --i) {
+            const QString name = figures.ladderNames.at(i);
+            const double width = metrics.horizontalAdvance(name);
+            const QRectF text(right - width, plot.top() + 4, width, line);
+            painter.setPen(i == 0 ? kMarkerColour : kSecondLadderColour);
+            painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, name);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(i == 0 ? kMarkerColour : kSecondLadderColour);
+            painter.drawEllipse(QPointF(text.left() - kPointRadius - 3, text.center().y()), kPointRadius, kPointRadius);
+            right = text.left() - 2 * kPointRadius - 14;
         }
     }
     painter.restore();

@@ -17,6 +17,7 @@ class QPainter;
 namespace curveplot {
 
 inline const QColor kMarkerColour(0, 0, 255);     // blue, as the canvas draws markers
+inline const QColor kSecondLadderColour(150, 0, 170);  // the second of two ladders
 inline const QColor kSuspectColour(220, 0, 0);    // a marker far off the line
 inline const QColor kSampleColour(0, 150, 0);     // a green that stays legible on white
 inline const QColor kLineColour(64, 64, 64);

@@ -279,6 +279,12 @@ void CurveWindow::refresh()
                                         .arg(ladders->second.markers.size())
                                   : QString());
     laddersLabel->setVisible(drawn && ladders);
+    if (ladders) {
+        // The plot tells the two ladders apart by colour.
+        figures_.ladderNames = {calibration::laneName(ladders->firstLane), calibration::laneName(ladders->secondLane)};
+        for (calibration::CurveMarker& m : figures_.markers)
+            m.secondLadder = calibration::laneOfBand(lanes, document_.state().List7.List(m.index)) == ladders->secondLane;
+    }
     whyLabel->setText(use_.why.value_or(QString()));
     whyLabel->setVisible(drawn && use_.why && !ladders);
     fillTable();

@@ -3,6 +3,7 @@
 // lane of every band in the standard curve window.
 #include "app/form1.h"
 #include "calibration/bandmass.h"
+#include "calibration/curveplot.h"
 #include "calibration/curvewindow.h"
 #include "calibration/modelmasses.h"
 #include "calibration/models.h"
@@ -161,4 +162,19 @@ TEST_F(TwoLadderGel, TheCurveWindowGivesEveryBandItsLaneAndNamesBothLadders)
     EXPECT_EQ(window->laddersLabel->text(), "サンプルの分子量は2本のラダーから: レーン 1（15 点）とレーン 4（15 点）");
     EXPECT_FALSE(window->laddersLabel->isHidden());
     EXPECT_TRUE(window->whyLabel->isHidden());
+    // The plot draws the second ladder in a colour of its own, with both lanes named.
+    const calibration::CurveFigures& figures = window->figures();
+    EXPECT_EQ(figures.ladderNames, (QStringList{"レーン 1", "レーン 4"}));
+    std::vector<bool> second;
+    for (const calibration::CurveMarker& m : figures.markers)
+        second.push_back(m.secondLadder);
+    std::vector<bool> expected(15, false);
+    expected.resize(30, true);
+    EXPECT_EQ(second, expected);
+    const QImage plotted = window->plotImage();
+    int purple = 0;
+    for (int y = 0; y < plotted.height(); ++y)
+        for (int x = 0; x < plotted.width(); ++x)
+            purple += plotted.pixelColor(x, y) == curveplot::kSecondLadderColour;
+    EXPECT_GT(purple, 0);
 }
