@@ -467,9 +467,8 @@ double nextStep(double zoom, bool up)
 }
 }  // namespace
 
-void Canvas::zoomIn(std::optional<QPointF> anchor)
+void Canvas::zoomAbout(double zoom, std::optional<QPointF> anchor)
 {
-    const double zoom = nextStep(zoom_, true);
     if (!anchor) {
         setZoom(zoom);
         return;
@@ -481,18 +480,8 @@ void Canvas::zoomIn(std::optional<QPointF> anchor)
                              static_cast<int>(std::lround(at.y() * zoom_ - anchor->y()))));
 }
 
-void Canvas::zoomOut(std::optional<QPointF> anchor)
-{
-    const double zoom = nextStep(zoom_, false);
-    if (!anchor) {
-        setZoom(zoom);
-        return;
-    }
-    const QPointF at((scroll_.x() + anchor->x()) / zoom_, (scroll_.y() + anchor->y()) / zoom_);
-    setZoom(zoom);
-    setScrollPosition(QPoint(static_cast<int>(std::lround(at.x() * zoom_ - anchor->x())),
-                             static_cast<int>(std::lround(at.y() * zoom_ - anchor->y()))));
-}
+void Canvas::zoomIn(std::optional<QPointF> anchor) { zoomAbout(nextStep(zoom_, true), anchor); }
+void Canvas::zoomOut(std::optional<QPointF> anchor) { zoomAbout(nextStep(zoom_, false), anchor); }
 
 void Canvas::zoomToFit()
 {

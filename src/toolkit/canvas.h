@@ -168,6 +168,7 @@ private:
     void applyWidgetSize();
     void placeScrollBars();
     QPointF eventPosition(const QPointF& widgetPosition) const;
+    void zoomAbout(double zoom, std::optional<QPointF> anchor);
     QSize virtualSize() const;
     void markDrawn(int x, int y, bool inverted);
     void clearDrawn(const QRect& area);

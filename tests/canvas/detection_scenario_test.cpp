@@ -68,6 +68,20 @@ struct Detection : ::testing::Test {
         return form().detection().window();
     }
 
+    // The mean |error| of the first two sample lanes' masses over their 13 inner bands (the
+    // ladder's first and last size lie at its ends).
+    double meanInnerError()
+    {
+        double error = 0;
+        for (int i = 0; i < 30; ++i) {
+            if (i % 15 == 0 || i % 15 == 14)
+                continue;
+            const double mass = numbertext::toDouble(st().List1.List(i).split(' ').first()).value_or(0);
+            error += std::abs(mass / realgel::kSizes[std::size_t(i % 15)] - 1);
+        }
+        return error / 26;
+    }
+
     static QStringList sizeTexts()
     {
         QStringList texts;
@@ -162,14 +176,7 @@ TEST_F(Detection, AWholeGelIsLadderThenAnalyzeThenThreeLanesAndEveryStepUndoes)
     // The inner bands of lanes 2 and 3 (the ladder's first and last size lie at its ends)
     // sized from lane 1's ladder by Southern: about 6 % off on average, as the lanes ran
     // unevenly.
-    double error = 0;
-    for (int i = 0; i < 30; ++i) {
-        if (i % 15 == 0 || i % 15 == 14)
-            continue;
-        const double mass = numbertext::toDouble(st().List1.List(i).split(' ').first()).value_or(0);
-        error += std::abs(mass / realgel::kSizes[std::size_t(i % 15)] - 1);
-    }
-    EXPECT_LT(error / 26, 0.08);
+    EXPECT_LT(meanInnerError(), 0.08);
 
     // Every detection is one edit.
     QUndoStack& history = form().document().history();
@@ -190,14 +197,7 @@ TEST_F(Detection, LaddersDetectedInBothOuterLanesSizeTheLanesBetweenWithinFourPe
     for (const std::size_t lane : {1, 2})
         QTest::mouseClick(detectIn(lane)->okButton(), Qt::LeftButton);
     ASSERT_EQ(st().List1.ListCount(), 30);
-    double error = 0;
-    for (int i = 0; i < 30; ++i) {
-        if (i % 15 == 0 || i % 15 == 14)
-            continue;
-        const double mass = numbertext::toDouble(st().List1.List(i).split(' ').first()).value_or(0);
-        error += std::abs(mass / realgel::kSizes[std::size_t(i % 15)] - 1);
-    }
-    EXPECT_LT(error / 26, 0.04);
+    EXPECT_LT(meanInnerError(), 0.04);
 }
 
 TEST_F(Detection, ALadderFileThatCannotBeReadIsLeftOutAndNamedOnTheStatusLine)
