@@ -10,6 +10,7 @@
 #include "toolkit/numbertext.h"
 
 #include "realgel.h"
+#include "realgelrange.h"
 #include "support/form1fixture.h"
 #include "support/scriptedinteraction.h"
 #include "support/testfiles.h"
@@ -59,11 +60,7 @@ struct RealGel : ::testing::Test {
         m.List6.setItems(ys);
         m.List7.setItems(xs);
         m.List11.setItems(distances);
-        const QString width = numbertext::singleText(static_cast<float>(form().Picture1->ScaleWidth() - 1));
-        m.List8.setItems({"0", numbertext::singleText(static_cast<float>(start)), width,
-                          numbertext::singleText(static_cast<float>(start)), "0", numbertext::doubleText(start)});
-        m.List9.setItems({"0", numbertext::singleText(static_cast<float>(end)), width,
-                          numbertext::singleText(static_cast<float>(end)), "0", numbertext::doubleText(end)});
+        realgel::setLevelRange(m, start, end, form().Picture1->ScaleWidth());
         m.fwide2 = static_cast<std::int16_t>(form().outerWidthTwips());
         m.fheigh2 = static_cast<std::int16_t>(form().outerHeightTwips());
         const QString path = QDir(f.appDir()).filePath("lane.mrd");
