@@ -57,7 +57,6 @@ DetectWindow::DetectWindow(const std::vector<DetectedBand>& bands, bool markers,
     // the first one when there is none yet).
     ok_->setDefault(true);
     ok_->setAutoDefault(true);
-    table_->horizontalHeader()->setStretchLastSection(true);
     resize(440, 520);
     if (markers_) {
         fillLadders(chosenLadder);
@@ -124,7 +123,7 @@ void DetectWindow::showProposal()
             for (int column = 0; column < table_->columnCount(); ++column)
                 table_->item(int(row), column)->setBackground(QColor(255, 230, 150));
     }
-    table_->resizeColumnsToContents();
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // Nothing to add (no bands, or markers without a ladder): OK would do nothing.
     ok_->setEnabled(added > 0);
 }
