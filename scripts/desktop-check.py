@@ -94,6 +94,31 @@ def cmd_locate(args):
     return 0 if found else 1
 
 
+# The real gel's ladder from the top, the 517 and 500 bp bands as one (508.5).
+REAL_GEL_SIZES = [10002, 8001, 6001, 5001, 4001, 3001, 2017, 1517, 1200, 1000, 508.5, 400, 300, 200, 100]
+
+
+def cmd_detected(args):
+    """A data file after Detect: the marker and sample counts expected, and the inner bands of
+    the first two sample lanes (or the first, when only one) within 8 % of their sizes on
+    average."""
+    path, markers, samples = args[0], int(args[1]), int(args[2])
+    lines = [line.strip('"') for line in open(path, "rb").read().decode("cp932").split("\r\n")]
+    masses = lines[1:lines.index("1----------")]
+    marker_masses = lines[lines.index("4----------") + 1:lines.index("5----------")]
+    if len(marker_masses) != markers or len(masses) != samples:
+        print("%d markers and %d samples, %d and %d expected" % (len(marker_masses), len(masses), markers, samples))
+        return 1
+    if samples:
+        errors = [abs(float(masses[i].split()[0]) / REAL_GEL_SIZES[i % 15] - 1)
+                  for i in range(min(samples, 30)) if i % 15 not in (0, 14)]
+        mean = sum(errors) / len(errors)
+        if mean >= 0.08:
+            print("the sample lanes are %.1f %% off on average" % (mean * 100))
+            return 1
+    return 0
+
+
 def cmd_same(args):
     a, b = Shot(args[0]), Shot(args[1])
     x0, y0, x1, y1 = map(int, args[2:6])
@@ -204,5 +229,6 @@ def cmd_layout(args):
 
 
 if __name__ == "__main__":
-    commands = {"locate": cmd_locate, "same": cmd_same, "count": cmd_count, "layout": cmd_layout}
+    commands = {"locate": cmd_locate, "same": cmd_same, "count": cmd_count, "layout": cmd_layout,
+                "detected": cmd_detected}
     sys.exit(commands[sys.argv[1]](sys.argv[2:]))

@@ -11,6 +11,11 @@
 #   3. Undo and redo from the keyboard: after Setting and the two lines, a marker is clicked
 #      and its mass typed; Ctrl+Z in the main window gives back the canvas exactly as it was
 #      before the marker, Ctrl+Shift+Z the canvas with the marker.
+#   3c. A whole gel with Detect: on the real gel of tests/data/gels, after the range is set,
+#      Detect, a click in lane 1, Down for the 1 kb Plus ladder, Return, Analyze and Return,
+#      then a click and Return for each of lanes 2, 3 and 4 (twelve clicks and keys); the
+#      data file saved holds the ladder and 45 samples, lanes 2 and 3 within 8 % on average,
+#      and Ctrl+Z twice takes lanes 4 and 3 back, one lane each.
 #   4. Large screens (2560x1440 and 3840x2160, window maximized): the Marker and Sample lists
 #      and the comment box are laid out whole inside the window, and a measurement saved and
 #      reopened with Data open shows its marks on the same places. Then, in a new start, the
@@ -26,12 +31,12 @@
 # Prints "PASS: ..." or "FAIL: ..." per check and exits non-zero when any check failed; the
 # screenshots of a failed check are kept in the folder it names. The program is copied into
 # a temporary folder and started there, so its data folder and marker file start empty.
-# DESKTOP_CHECK_KEEP=1 keeps every screenshot; DESKTOP_CHECKS="lines resize undo zoom large output"
+# DESKTOP_CHECK_KEEP=1 keeps every screenshot; DESKTOP_CHECKS="lines resize undo zoom detect large output"
 # picks checks (resize goes on from lines; all five when unset). Every screen is an Xvfb that
 # picks a free display number itself (-displayfd), so other X servers, left over or running
 # beside it, are never in the way. The Debian packages it needs come with
 # scripts/install-deps.sh; when one is missing, it names it and exits with 2. The CTest test
-# desktop_check (label desktop) runs lines, resize, undo and zoom. A whole run takes about
+# desktop_check (label desktop) runs lines, resize, undo, zoom and detect. A whole run takes about
 # five minutes.
 set -uo pipefail
 
@@ -43,7 +48,7 @@ if [[ ! -x "$program" ]]; then
     exit 2
 fi
 
-checks=" ${DESKTOP_CHECKS:-lines resize undo zoom large output} "
+checks=" ${DESKTOP_CHECKS:-lines resize undo zoom detect large output} "
 
 # --- What it needs (scripts/install-deps.sh installs it) ------------------------------------
 packages=(xvfb openbox xdotool imagemagick x11-utils wmctrl fonts-noto-cjk python3)
@@ -63,6 +68,8 @@ mkdir -p "$work/app" && cp "$program" "$work/app/mobirun" || exit 2
 # Output's LibreOffice module, when the program was built with it.
 module="$(dirname "$program")/mobirun-calc.so"
 [[ -f "$module" ]] && cp "$module" "$work/app/"
+# The ladders shipped beside the program in its build folder.
+[[ -d "$(dirname "$program")/ladders" ]] && cp -r "$(dirname "$program")/ladders" "$work/app/"
 failures=0
 unset XDG_SESSION_TYPE WAYLAND_DISPLAY QT_QPA_PLATFORM
 
@@ -120,7 +127,7 @@ start_program() {  # [FILE]: the main window is in $main once shown (the splash 
     # Settings of the check's own, as at a first start, but with the lanes' outlines off:
     # the checks compare the canvas with the picture under it.
     rm -rf "$work/config"; mkdir -p "$work/config/Unknown Organization"
-    printf '[view]\nlanes=false\n' >"$work/config/Unknown Organization/MOBI-RUN.conf"
+    printf '[view]\nlanes=false\n%b' "${extra_settings:-}" >"$work/config/Unknown Organization/MOBI-RUN.conf"
     (cd "$work/pictures" && XDG_CONFIG_HOME="$work/config" exec "$work/app/mobirun" "$@") >>"$work/program.log" 2>&1 &
     program_pid=$!
     wait_until 20 window_shown '^MOBI-RUN （' || return 1
@@ -388,6 +395,51 @@ check_zoom() {
     shot back; compare_to "Ctrl+wheel, Ctrl+0, Ctrl+1" "$ranged" "$ref_geometry" "$ref_rect"
 }
 
+# --- 3c. A whole gel with Detect -------------------------------------------------------------
+# The real gel with the corner blocks by which the helper finds a picture on the screen.
+real_gel=$(realpath -m "$here/../tests/data/gels/ladder-1kb-plus-4-lanes.tif")
+gel_x() { echo $((gx0 + ($1 * (gx1 - gx0 + 1) + 680) / 1360)); }  # picture to screen
+gel_y() { echo $((gy0 + ($1 * (gy1 - gy0 + 1) + 512) / 1024)); }
+check_detect() {
+    dir="$work/detect"; mkdir -p "$dir"
+    convert "$real_gel" -type TrueColor \
+        -fill 'rgb(255,0,255)' -draw 'rectangle 0,0 29,29' -fill 'rgb(0,255,255)' -draw 'rectangle 1330,0 1359,29' \
+        -fill 'rgb(255,255,0)' -draw 'rectangle 0,994 29,1023' -fill 'rgb(255,128,0)' -draw 'rectangle 1330,994 1359,1023' \
+        "$work/pictures/realgel.png" 2>/dev/null || { note "cannot make the real gel's picture"; return; }
+    start_screen 1280 1024 || { note "Xvfb or openbox did not start"; return; }
+    extra_settings='[calibration]\nmodel=southern\n' start_program realgel.png ||
+        { note "the main window did not appear"; return; }
+    shot opened
+    local rect; rect=$(python3 "$helper" locate "$last")
+    [[ "$rect" != none ]] || { note "the real gel is not on the screen"; return; }
+    read -r gx0 gy0 gx1 gy1 <<<"$rect"
+    gel_click() { xdo mousemove "$(gel_x "$1")" "$(gel_y "$2")"; sleep 0.2; xdo click 1; sleep 0.6; }
+    key ctrl+l; message "Setting" || return
+    gel_click 40 150; gel_click 1320 150; message "start line" || return
+    gel_click 40 650; gel_click 1320 650; message "end line" || return
+    local steps=0 lane
+    detect_window() { wait_until 10 window_shown '^バンド検出$' || { note "no detection window after $1"; return 1; }
+                      xdo windowactivate --sync "$(visible '^バンド検出$')" >/dev/null 2>&1; sleep 0.4; }
+    key ctrl+d; ((steps++))
+    gel_click 388 400; ((steps++)); detect_window "lane 1" || return
+    xdo key Down; ((steps++)); sleep 0.5
+    xdo key Return; ((steps++)); sleep 1
+    key ctrl+m; ((steps++)); message "Analyze" || return; ((steps++))
+    for lane in 615 842 1071; do
+        gel_click "$lane" 400; ((steps++)); detect_window "lane at x $lane" || return
+        xdo key Return; ((steps++)); sleep 1
+    done
+    [[ $steps -le 12 ]] || note "the whole gel took $steps clicks and keys"
+    shot detected
+    key ctrl+s; file_dialog '^Save$' "$work/data/detect.mrd" || return
+    local verdict
+    verdict=$(python3 "$helper" detected "$work/data/detect.mrd" 15 45) || note "after Detect: $verdict"
+    # Each lane detected is one edit: two Ctrl+Z leave lane 2's samples.
+    key ctrl+z; key ctrl+z
+    key ctrl+s; file_dialog '^Save$' "$work/data/undone.mrd" || return
+    verdict=$(python3 "$helper" detected "$work/data/undone.mrd" 15 15) || note "after two Ctrl+Z: $verdict"
+}
+
 # --- 4. Large screens --------------------------------------------------------------------------
 # A window enlarged by hand towards the screen's size must grow (the window manager may stop it
 # at the program's largest size), not jump back to a smaller one; maximized afterwards, its
@@ -542,6 +594,11 @@ fi
 if [[ "$checks" == *" zoom "* ]]; then
     check_zoom
     report "zoom: Ctrl+wheel zooms the canvas in; Ctrl+0 then Ctrl+1 gives back the screen of before"
+    stop_all
+fi
+if [[ "$checks" == *" detect "* ]]; then
+    check_detect
+    report "Detect: a whole real gel in twelve clicks and keys, the samples sized, Ctrl+Z takes a lane back each"
     stop_all
 fi
 if [[ "$checks" == *" large "* ]]; then
