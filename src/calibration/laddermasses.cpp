@@ -2,6 +2,7 @@
 #include "calibration/laddermasses.h"
 
 #include "calibration/lanenumbers.h"
+#include "calibration/modelmasses.h"
 #include "canvas/markermass.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
@@ -67,17 +68,11 @@ std::optional<LadderPair> applyTwoLadders(MeasurementState& state, SampleMasses&
     if (!pair)
         return std::nullopt;
     const TwoLadders ladders(pair->model, pair->first, pair->second);
-    QStringList masses = state.List1.items();
-    for (std::size_t j = 0; j < samples.samples.size() && j < static_cast<std::size_t>(masses.size()); ++j) {
-        SampleMass& sample = samples.samples[j];
-        if (!sample.rf || !sample.position)
-            continue;
-        const std::optional<ModelMass> mass = ladders.mass(sample.position->x(), *sample.rf);
-        const std::optional<QString> text = mass ? massText(mass->mass) : std::nullopt;
-        sample.massText = text.value_or(kNotComputedText);
-        masses[static_cast<qsizetype>(j)] = sample.massText;
-    }
-    state.List1.setItems(masses);
+    listSampleMasses(state, samples, [&](const SampleMass& sample) -> std::optional<ModelMass> {
+        if (!sample.position)
+            return std::nullopt;
+        return ladders.mass(sample.position->x(), *sample.rf);
+    });
     return pair;
 }
 

@@ -36,23 +36,29 @@ ModelUse modelUse(const MeasurementState& state)
     return use;
 }
 
+void listSampleMasses(MeasurementState& state, SampleMasses& samples,
+                      const std::function<std::optional<ModelMass>(const SampleMass&)>& massOf)
+{
+    QStringList masses = state.List1.items();
+    for (std::size_t j = 0; j < samples.samples.size() && j < static_cast<std::size_t>(masses.size()); ++j) {
+        SampleMass& sample = samples.samples[j];
+        if (!sample.rf)
+            continue;
+        const std::optional<ModelMass> mass = massOf(sample);
+        const std::optional<QString> text = mass ? massText(mass->mass) : std::nullopt;
+        sample.massText = text.value_or(kNotComputedText);
+        masses[static_cast<qsizetype>(j)] = sample.massText;
+    }
+    state.List1.setItems(masses);
+}
+
 ModelUse applyModel(MeasurementState& state, SampleMasses& samples)
 {
     const ModelUse use = modelUse(state);
     if (use.used == Model::Line)
         return use;
     const ModelCurve curve(use.used, use.markers);
-    QStringList masses = state.List1.items();
-    for (std::size_t j = 0; j < samples.samples.size() && j < static_cast<std::size_t>(masses.size()); ++j) {
-        SampleMass& sample = samples.samples[j];
-        if (!sample.rf)
-            continue;
-        const std::optional<ModelMass> mass = curve.at(*sample.rf);
-        const std::optional<QString> text = mass ? massText(mass->mass) : std::nullopt;
-        sample.massText = text.value_or(kNotComputedText);
-        masses[static_cast<qsizetype>(j)] = sample.massText;
-    }
-    state.List1.setItems(masses);
+    listSampleMasses(state, samples, [&](const SampleMass& sample) { return curve.at(*sample.rf); });
     return use;
 }
 

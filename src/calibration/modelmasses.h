@@ -6,6 +6,7 @@
 #include "calibration/models.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct ModelUse {
 // The markers of the measurement as model points: Rf from List10, mass from List5; why not
 // when a marker has no Rf or no positive mass.
 ModelUse modelUse(const MeasurementState& state);
+
+// Every sample with an Rf gets the mass massOf gives it, cut to hundredths, in List1 and in
+// its label text (the "not computed" text where none).
+void listSampleMasses(MeasurementState& state, SampleMasses& samples,
+                      const std::function<std::optional<ModelMass>(const SampleMass&)>& massOf);
 
 // After the line's masses were listed: the chosen model's masses, cut to hundredths, in
 // List1 and in the samples' label texts, where the model can be used.
