@@ -1,103 +1,602 @@
-// The lanes of a gel, found from the picture.
+// The gel and its lanes, found from the picture between the range lines.
 #include "analysis/lanes.h"
 
+#include "analysis/lumafield.h"
+#include "analysis/signal.h"
+
 #include <algorithm>
-#include <array>
+#include <cmath>
+#include <optional>
 
 namespace analysis {
 
 namespace {
 
-constexpr double kLowPercentile = 0.05;
-constexpr double kHighPercentile = 0.95;
+// The working picture lanes are looked for in: the luminance over the range in column groups
+// (at most 1600 across) and bands of rows (at most about 400 down), bands upwards.
+struct Grid {
+    int columns = 0, rows = 0;
+    int step = 1;     // picture columns a grid column
+    int rowStep = 1;  // picture rows a grid row
+    int top = 0;      // the picture row of grid row 0
+    std::vector<double> values;
+    double& at(int column, int row) { return values[std::size_t(row) * std::size_t(columns) + std::size_t(column)]; }
+    double at(int column, int row) const { return values[std::size_t(row) * std::size_t(columns) + std::size_t(column)]; }
+    double pictureRow(double row) const { return top + (row + 0.5) * rowStep - 0.5; }
+};
 
-double percentile(std::vector<double> values, double fraction)
+Grid gridOf(const GelPicture& picture, int y0, int y1)
 {
-    const auto at = values.begin() + std::ptrdiff_t(fraction * double(values.size() - 1));
-    std::nth_element(values.begin(), at, values.end());
-    return *at;
+    Grid grid;
+    const LuminanceField field(picture, 0, picture.width(), y0, y1, LuminanceField::stepFor(picture), false);
+    grid.step = field.step();
+    grid.columns = field.groups();
+    grid.rowStep = std::max(1, (y1 - y0) / 400);
+    grid.rows = (y1 - y0) / grid.rowStep;
+    grid.top = y0;
+    grid.values.assign(std::size_t(grid.columns) * std::size_t(grid.rows), 0.0);
+    for (int r = 0; r < grid.rows; ++r) {
+        for (int k = 0; k < grid.rowStep; ++k) {
+            const float* row = field.row(y0 + r * grid.rowStep + k);
+            for (int c = 0; c < grid.columns; ++c)
+                grid.at(c, r) += row[c];
+        }
+        for (int c = 0; c < grid.columns; ++c)
+            grid.at(c, r) /= grid.rowStep;
+    }
+    return grid;
 }
 
-// Whether the bands over the rows are darker than the gel: most pixels are gel, so the median
-// is the gel's level, and the bands reach further from it on their own side than noise does
-// on the other.
-bool bandsDarkOver(const GelPicture& picture, int y0, int y1)
+// Whether the bands are darker than the gel. Bands are narrow down the picture and stand out on
+// one side of their surroundings only; the gel's slab, the table and the lanes' own levels are
+// wide, so each value is held against the mean of the rows about it, and the side where the
+// differences reach further is the bands' side.
+bool darkBandsIn(const Grid& grid)
 {
-    std::array<double, 256> histogram{};
-    std::vector<double> row(std::size_t(picture.width()));
-    double count = 0;
-    for (int y = y0; y < y1; ++y) {
-        std::fill(row.begin(), row.end(), 0.0);
-        picture.addLuminanceRow(y, 0, picture.width(), row.data());
-        for (const double value : row)
-            histogram[std::min<std::size_t>(255, std::size_t(value / 256))] += 1;
-        count += double(row.size());
+    const int half = std::max(2, grid.rows / 40);
+    std::vector<double> differences;
+    const int stride = std::max(1, grid.columns / 400);
+    for (int c = 0; c < grid.columns; c += stride) {
+        std::vector<double> column(std::size_t(grid.rows));
+        for (int r = 0; r < grid.rows; ++r)
+            column[std::size_t(r)] = grid.at(c, r);
+        const std::vector<double> around = signal::runningMean(column, half);
+        for (int r = 0; r < grid.rows; ++r)
+            differences.push_back(column[std::size_t(r)] - around[std::size_t(r)]);
     }
-    const auto level = [&](double fraction) {
-        double seen = 0;
-        for (std::size_t bin = 0; bin < histogram.size(); ++bin) {
-            seen += histogram[bin];
-            if (seen >= fraction * count)
-                return double(bin);
+    const double middle = signal::median(differences);
+    return middle - signal::percentile(differences, 0.005) > signal::percentile(differences, 0.995) - middle;
+}
+
+// The bands alone: each column less its ground under peaks (an opening down the column), so
+// that the slab, the table and their edges and glow, all wide or running down the gel, are gone.
+void keepBandsOnly(Grid& grid, bool darkBands)
+{
+    const int half = std::max(2, grid.rows / 16);
+    std::vector<double> column(std::size_t(grid.rows));
+    for (int c = 0; c < grid.columns; ++c) {
+        for (int r = 0; r < grid.rows; ++r)
+            column[std::size_t(r)] = darkBands ? -grid.at(c, r) : grid.at(c, r);
+        const std::vector<double> ground = signal::opening(column, half);
+        for (int r = 0; r < grid.rows; ++r)
+            grid.at(c, r) = column[std::size_t(r)] - ground[std::size_t(r)];
+    }
+}
+
+// The mean of the bands down the gel along lines `slope` grid columns a grid row off the
+// vertical, about the middle row; a column index is where the line crosses the middle row.
+std::vector<double> columnProfile(const Grid& grid, double slope, int rowFrom = 0, int rowTo = -1)
+{
+    if (rowTo < 0)
+        rowTo = grid.rows;
+    std::vector<double> sums(std::size_t(grid.columns), 0.0);
+    std::vector<int> counts(std::size_t(grid.columns), 0);
+    const double middle = 0.5 * (grid.rows - 1);
+    for (int r = rowFrom; r < rowTo; ++r) {
+        const int shift = int(std::lround(slope * (r - middle)));
+        const int from = std::max(0, -shift), to = std::min(grid.columns, grid.columns - shift);
+        for (int c = from; c < to; ++c) {
+            sums[std::size_t(c)] += grid.at(c + shift, r);
+            ++counts[std::size_t(c)];
         }
-        return 255.0;
-    };
-    const double median = level(0.5);
-    return median - level(0.01) > level(0.99) - median;
+    }
+    for (std::size_t c = 0; c < sums.size(); ++c)
+        sums[c] = counts[c] ? sums[c] / counts[c] : 0;
+    return sums;
+}
+
+// How sharply the lanes stand out of a column profile: its squared changes over two columns.
+double sharpness(const std::vector<double>& profile)
+{
+    double sum = 0;
+    for (std::size_t c = 2; c < profile.size(); ++c)
+        sum += (profile[c] - profile[c - 2]) * (profile[c] - profile[c - 2]);
+    return sum;
+}
+
+// The lanes' common slant, in grid columns a grid row: the one that gives the sharpest lanes,
+// up to 10 degrees either way.
+double commonSlope(const Grid& grid)
+{
+    const double perDegree = std::tan(M_PI / 180) * grid.rowStep / grid.step;
+    const auto score = [&](double degrees) { return sharpness(columnProfile(grid, degrees * perDegree)); };
+    double best = 0, bestScore = score(0);
+    for (double degrees = -10; degrees <= 10; degrees += 1) {
+        const double value = score(degrees);
+        if (value > bestScore * 1.0001) {
+            best = degrees;
+            bestScore = value;
+        }
+    }
+    const double coarse = best;
+    for (double degrees = coarse - 0.75; degrees <= coarse + 0.76; degrees += 0.25) {
+        const double value = score(degrees);
+        if (value > bestScore) {
+            best = degrees;
+            bestScore = value;
+        }
+    }
+    return best * perDegree;
+}
+
+// The comb's spacing in grid columns: the first strong repeat of the lanes' edges across the
+// gel, from the autocorrelation of the profile's slope (a rising edge meets the next lane's
+// rising edge one pitch on, its own falling edge one lane width on, with the opposite sign; the
+// square root lets faint lanes count beside bright ones); 0 when the lanes do not repeat.
+double combPitch(const std::vector<double>& profile)
+{
+    const int count = int(profile.size());
+    std::vector<double> lifted(profile.size(), 0.0);
+    for (int c = 1; c + 1 < count; ++c) {
+        const double slope = profile[std::size_t(c + 1)] - profile[std::size_t(c - 1)];
+        lifted[std::size_t(c)] = std::copysign(std::sqrt(std::abs(slope)), slope);
+    }
+    const double mean = 0;
+    const int shortest = std::max(3, count / 60), longest = count / 2;
+    if (longest <= shortest + 2)
+        return 0;
+    std::vector<double> correlation(std::size_t(longest + 2), 0.0);
+    for (int lag = shortest - 1; lag <= longest + 1; ++lag) {
+        double sum = 0;
+        for (int c = 0; c + lag < count; ++c)
+            sum += (lifted[std::size_t(c)] - mean) * (lifted[std::size_t(c + lag)] - mean);
+        correlation[std::size_t(lag)] = sum / (count - lag);
+    }
+    std::vector<int> peaks;
+    double highest = 0;
+    for (int lag = shortest; lag <= longest; ++lag) {
+        const double value = correlation[std::size_t(lag)];
+        if (value > 0 && value >= correlation[std::size_t(lag - 1)] && value > correlation[std::size_t(lag + 1)]) {
+            peaks.push_back(lag);
+            highest = std::max(highest, value);
+        }
+    }
+    for (const int lag : peaks) {
+        if (correlation[std::size_t(lag)] >= 0.35 * highest) {
+            const double before = correlation[std::size_t(lag - 1)], at = correlation[std::size_t(lag)],
+                         after = correlation[std::size_t(lag + 1)];
+            const double curvature = before - 2 * at + after;
+            return curvature < 0 ? lag + 0.5 * (before - after) / curvature : lag;
+        }
+    }
+    return 0;
+}
+
+double valueAt(const std::vector<double>& profile, double x)
+{
+    const int count = int(profile.size());
+    if (count == 0)
+        return 0;
+    x = std::clamp(x, 0.0, double(count - 1));
+    const int i = std::min(int(x), count - 2 < 0 ? 0 : count - 2);
+    const double f = x - i;
+    return i + 1 < count ? profile[std::size_t(i)] * (1 - f) + profile[std::size_t(i + 1)] * f : profile[std::size_t(i)];
+}
+
+// The middle of the lane near grid column `near`: halfway between where the profile falls to
+// halfway from the lane's top to the gel beside it on either side, which an uneven lane (a bright
+// band at one side) does not pull as its brightest column would. Nothing when no lane rises there.
+struct Span {
+    double middle = 0;
+    double width = 0;
+};
+
+std::optional<Span> laneMiddle(const std::vector<double>& profile, double near, double pitch, double noise)
+{
+    const int count = int(profile.size());
+    const int from = std::max(0, int(std::ceil(near - pitch / 3))), to = std::min(count - 1, int(near + pitch / 3));
+    if (to <= from)
+        return std::nullopt;
+    int best = from;
+    for (int c = from; c <= to; ++c)
+        if (profile[std::size_t(c)] > profile[std::size_t(best)])
+            best = c;
+    const int outerFrom = std::max(0, int(near - pitch / 2)), outerTo = std::min(count - 1, int(near + pitch / 2));
+    double leftLow = profile[std::size_t(best)], rightLow = leftLow;
+    for (int c = outerFrom; c < best; ++c)
+        leftLow = std::min(leftLow, profile[std::size_t(c)]);
+    for (int c = best + 1; c <= outerTo; ++c)
+        rightLow = std::min(rightLow, profile[std::size_t(c)]);
+    const double top = profile[std::size_t(best)];
+    if (best == from || best == to || top - std::max(leftLow, rightLow) <= noise)
+        return std::nullopt;
+    // The edges a third of the way up: the bands' glow fades over a column or two beyond them.
+    const double level = std::max(leftLow, rightLow) + (top - std::max(leftLow, rightLow)) / 3;
+    double left = best, right = best;
+    while (left > outerFrom && valueAt(profile, left - 0.25) > level)
+        left -= 0.25;
+    while (right < outerTo && valueAt(profile, right + 0.25) > level)
+        right += 0.25;
+    return Span{0.5 * (left + right), right - left};
+}
+
+// A comb position, in grid columns at the middle row, and whether a lane stands there.
+struct Slot {
+    double position = 0;
+    bool lane = false;
+    double width = 0;  // where a lane stands: its own width
+};
+
+// The comb positions across the gel: the grid of the pitch placed where it covers the most
+// lane, each position then moved to its own lane's middle where a lane rises there above the
+// gel on both sides (a position between lanes keeps its place on the grid, so that a
+// neighbour's flank is never taken for a lane).
+std::vector<Slot> combPositions(const std::vector<double>& profile, double pitch)
+{
+    const int count = int(profile.size());
+    const std::vector<double> broad = signal::runningMean(profile, std::max(1, int(pitch / 4)));
+    double bestPhase = 0, bestSum = -1;
+    for (double phase = 0; phase < pitch; phase += 0.5) {
+        double sum = 0;
+        for (double x = phase; x < count; x += pitch)
+            sum += valueAt(broad, x);
+        if (sum > bestSum) {
+            bestSum = sum;
+            bestPhase = phase;
+        }
+    }
+    // A rise counts when it stands out of the profile's own unevenness.
+    const double noise = 3 * signal::medianAbsoluteDifference(profile) + 1e-9;
+    std::vector<Slot> places;
+    const std::vector<double> light = signal::runningMean(profile, 1);
+    double first = bestPhase, spacing = pitch;
+    // The comb is regular but its measured pitch a little off: the lanes found on it give the
+    // comb's start and spacing anew (a straight line through their middles), and the lanes are
+    // placed again.
+    for (int pass = 0; pass < 3; ++pass) {
+        places.clear();
+        for (double x = first; x < count; x += spacing) {
+            const std::optional<Span> span = laneMiddle(light, x, spacing, noise);
+            places.push_back(span ? Slot{span->middle, true, span->width} : Slot{x, false, 0});
+        }
+        double n = 0, sk = 0, sx = 0, skk = 0, skx = 0;
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            if (!places[k].lane)
+                continue;
+            n += 1;
+            sk += double(k);
+            sx += places[k].position;
+            skk += double(k) * double(k);
+            skx += double(k) * places[k].position;
+        }
+        if (n < 3 || n * skk - sk * sk <= 0)
+            break;
+        const double fitted = (n * skx - sk * sx) / (n * skk - sk * sk);
+        if (std::abs(fitted - pitch) > 0.15 * pitch)
+            break;
+        spacing = fitted;
+        first = (sx - spacing * sk) / n;
+        while (first - spacing > -spacing / 3)
+            first -= spacing;
+    }
+    return places;
+}
+
+// The usual lane width in grid columns: at each strong comb position, where the profile falls
+// halfway from the lane's top to the gel beside it; their median.
+double usualWidthOf(const std::vector<double>& profile, const std::vector<Slot>& places, double pitch)
+{
+    const int count = int(profile.size());
+    std::vector<double> tops;
+    for (const Slot& slot : places)
+        if (slot.lane)
+            tops.push_back(valueAt(profile, slot.position));
+    const double strong = signal::percentile(tops, 0.5);
+    std::vector<double> widths;
+    for (const Slot& slot : places) {
+        const double x = slot.position;
+        const double top = valueAt(profile, x);
+        if (!slot.lane)
+            continue;
+        if (top < 0.5 * strong || top <= 0)
+            continue;
+        const int from = std::max(0, int(x - pitch / 2)), to = std::min(count - 1, int(x + pitch / 2));
+        double low = top;
+        for (int c = from; c <= to; ++c)
+            low = std::min(low, profile[std::size_t(c)]);
+        const double level = 0.5 * (top + low);
+        double left = x, right = x;
+        while (left > from && valueAt(profile, left - 0.25) > level)
+            left -= 0.25;
+        while (right < to && valueAt(profile, right + 0.25) > level)
+            right += 0.25;
+        widths.push_back(right - left);
+    }
+    if (widths.empty())
+        return 0.6 * pitch;
+    return std::clamp(signal::median(widths), 0.3 * pitch, 0.92 * pitch);
+}
+
+// A lane's drift from the common slant down the gel: in bands of rows, where a window of the
+// lane's width holds the most of the lane; a line (a curve of the second order where the lane
+// shows in enough bands of rows) through those places, weighed by how much lane each holds.
+struct Drift {
+    double a = 0, b = 0, c = 0;  // offset in grid columns at grid row r: a + b t + c t^2, t = (r - middle) / rows
+    double at(double t) const { return a + b * t + c * t * t; }
+};
+
+Drift driftOf(const Grid& grid, double slope, double position, double pitch)
+{
+    const int pieces = std::clamp(grid.rows / 24, 3, 8);
+    std::vector<double> ts, offsets, weights;
+    const double middle = 0.5 * (grid.rows - 1);
+    for (int piece = 0; piece < pieces; ++piece) {
+        const int from = piece * grid.rows / pieces, to = (piece + 1) * grid.rows / pieces;
+        const std::vector<double> profile = columnProfile(grid, slope, from, to);
+        const std::vector<double> light = signal::runningMean(profile, 1);
+        const double noise = 3 * signal::medianAbsoluteDifference(light) + 1e-9;
+        const std::optional<Span> span = laneMiddle(light, position, pitch, noise);
+        if (!span)
+            continue;
+        const double* found = &span->middle;
+        const double weight = valueAt(light, *found);
+        if (weight <= 0)
+            continue;
+        ts.push_back((0.5 * (from + to - 1) - middle) / grid.rows);
+        offsets.push_back(*found - position);
+        weights.push_back(weight);
+    }
+    Drift drift;
+    if (ts.size() < 2)
+        return drift;
+    // Weighted least squares of the order the places allow.
+    const int order = ts.size() >= 5 ? 2 : 1;
+    double m[3][4] = {};
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        const double basis[3] = {1, ts[i], ts[i] * ts[i]};
+        for (int j = 0; j <= order; ++j) {
+            for (int k = 0; k <= order; ++k)
+                m[j][k] += weights[i] * basis[j] * basis[k];
+            m[j][3] += weights[i] * basis[j] * offsets[i];
+        }
+    }
+    const int n = order + 1;
+    for (int j = 0; j < n; ++j) {
+        int pivot = j;
+        for (int k = j + 1; k < n; ++k)
+            if (std::abs(m[k][j]) > std::abs(m[pivot][j]))
+                pivot = k;
+        std::swap(m[j], m[pivot]);
+        if (std::abs(m[j][j]) < 1e-12)
+            return drift;
+        for (int k = 0; k < n; ++k) {
+            if (k == j)
+                continue;
+            const double factor = m[k][j] / m[j][j];
+            for (int l = j; l < 4; ++l)
+                m[k][l] -= factor * m[j][l];
+        }
+    }
+    drift.a = m[0][3] / m[0][0];
+    drift.b = m[1][3] / m[1][1];
+    if (order == 2)
+        drift.c = m[2][3] / m[2][2];
+    // A lane drifts little from the comb's slant, and its places down the gel agree with the
+    // curve through them: more is another lane taken for it in some bands of rows.
+    const double most = pitch / 4;
+    if (std::abs(drift.at(-0.5)) > most || std::abs(drift.at(0.5)) > most || std::abs(drift.at(0)) > most)
+        return {};
+    double squares = 0, total = 0;
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        squares += weights[i] * std::pow(offsets[i] - drift.at(ts[i]), 2);
+        total += weights[i];
+    }
+    if (std::sqrt(squares / total) > std::max(1.0, pitch / 12))
+        return {};
+    return drift;
+}
+
+// The wells: a row of peaks near the top of the range in lane after neighbouring lane,
+// empty lanes included. Each lane's topmost band in the upper part of the range is linked to
+// its neighbour's when the two lie within a few rows of each other; a chain over a quarter of
+// the comb (three lanes at least) is the wells' row. Returns, per lane, the row the wells' rim
+// ends at, or nothing when no wells were seen.
+std::vector<double> wellsEndOf(const std::vector<std::vector<Peak>>& bands, const std::vector<double>& positions,
+                               double pitch, int y0, int y1, int pictureHeight)
+{
+    const std::size_t count = bands.size();
+    std::vector<std::optional<double>> tops(count);
+    const double upper = y0 + 0.3 * (y1 - y0);
+    for (std::size_t i = 0; i < count; ++i)
+        if (!bands[i].empty() && bands[i].front().centre < upper)
+            tops[i] = bands[i].front().centre;
+    // Neighbours' wells lie within the slant of 8 degrees over the pitch, or 3 rows.
+    const double near = std::max(3.0, std::min(0.15 * pitch, 2 + 0.012 * pictureHeight));
+    std::vector<QPointF> wells;
+    for (std::size_t i = 0; i < count;) {
+        std::size_t j = i;
+        while (tops[i] && j + 1 < count && tops[j + 1] && std::abs(*tops[j + 1] - *tops[j]) <= near)
+            ++j;
+        const std::size_t length = tops[i] ? j - i + 1 : 0;
+        // The user draws the start line at the wells: their row reaches to it.
+        double highest = upper;
+        for (std::size_t k = i; k < i + length; ++k)
+            highest = std::min(highest, *tops[k]);
+        if (length >= std::max<std::size_t>(3, count / 4) && highest <= y0 + std::max(3.0, 0.03 * (y1 - y0)))
+            for (std::size_t k = i; k <= j; ++k)
+                wells.push_back({positions[k], *tops[k]});
+        i = j + 1;
+    }
+    if (wells.empty())
+        return {};
+    // The rim below the wells' brightest row.
+    const double rim = 1 + 0.012 * pictureHeight;
+    std::vector<double> ends(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = positions[i];
+        double row = wells.front().y();
+        if (x >= wells.back().x())
+            row = wells.back().y();
+        for (std::size_t k = 1; k < wells.size(); ++k)
+            if (x >= wells[k - 1].x() && x <= wells[k].x())
+                row = wells[k - 1].y() + (wells[k].y() - wells[k - 1].y()) * (x - wells[k - 1].x()) /
+                                             std::max(1e-9, wells[k].x() - wells[k - 1].x());
+        ends[i] = row + rim;
+    }
+    return ends;
 }
 
 }  // namespace
 
-std::vector<double> laneColumnProfile(const GelPicture& picture, int y0, int y1)
+double Lane::centreAt(double y) const
 {
+    if (centre.empty())
+        return 0;
+    if (y <= centre.front().y())
+        return centre.front().x();
+    if (y >= centre.back().y())
+        return centre.back().x();
+    const auto after = std::upper_bound(centre.begin(), centre.end(), y,
+                                        [](double row, const QPointF& point) { return row < point.y(); });
+    const QPointF& b = *after;
+    const QPointF& a = *(after - 1);
+    return a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y());
+}
+
+double Lane::slopeAt(double y) const
+{
+    if (centre.size() < 2 || y < centre.front().y() || y > centre.back().y())
+        return 0;
+    auto after = std::upper_bound(centre.begin(), centre.end(), y,
+                                  [](double row, const QPointF& point) { return row < point.y(); });
+    if (after == centre.end())
+        --after;
+    const QPointF& b = *after;
+    const QPointF& a = *(after - 1);
+    return (b.x() - a.x()) / (b.y() - a.y());
+}
+
+Strip Lane::stripAt(double y) const
+{
+    const double middle = centreAt(y);
+    return {int(std::lround(middle - width / 2)), int(std::lround(middle + width / 2))};
+}
+
+bool Lane::contains(double x, double y) const
+{
+    const Strip strip = stripAt(y);
+    return x + 0.5 >= strip.x0 && x + 0.5 < strip.x1;
+}
+
+Lane straightLane(double x0, double x1)
+{
+    Lane lane;
+    lane.centre = {QPointF((x0 + x1) / 2, 0)};
+    lane.width = x1 - x0;
+    return lane;
+}
+
+GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
+{
+    GelLanes found;
     y0 = std::max(y0, 0);
     y1 = std::min(y1, picture.height());
-    const int width = picture.width();
-    if (width <= 0 || y1 <= y0)
-        return {};
-    std::vector<double> sums(std::size_t(width), 0.0);
-    for (int y = y0; y < y1; ++y)
-        picture.addLuminanceRow(y, 0, width, sums.data());
-    const double sign = bandsDarkOver(picture, y0, y1) ? -1.0 : 1.0;
+    if (picture.isNull() || y1 - y0 < 8 || picture.width() < 8)
+        return found;
+    found.gel = QRect(0, y0, picture.width(), y1 - y0);
+    Grid grid = gridOf(picture, y0, y1);
+    found.darkBands = darkBandsIn(grid);
+    keepBandsOnly(grid, found.darkBands);
 
-    // A centred running mean a few columns wide evens out grain without moving an edge.
-    const int half = std::max(1, width / 400);
-    std::vector<double> profile(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x) {
-        const int from = std::max(0, x - half), to = std::min(width - 1, x + half);
-        double sum = 0;
-        for (int k = from; k <= to; ++k)
-            sum += sums[std::size_t(k)];
-        profile[std::size_t(x)] = sign * sum / ((to - from + 1) * double(y1 - y0));
+    const double slope = commonSlope(grid);
+    const std::vector<double> profile = columnProfile(grid, slope);
+    const double pitch = combPitch(profile);
+    if (pitch <= 0)
+        return found;
+    std::vector<Slot> places = combPositions(profile, pitch);
+    // A lane rises above the gel by a share of what the usual lane does at least: a faint lane
+    // beside bright ones a tenth of them, a slab's edge or the glow at the gel's border less.
+    std::vector<double> rises;
+    for (const Slot& place : places)
+        if (place.lane)
+            rises.push_back(valueAt(profile, place.position));
+    const double usualRise = signal::percentile(rises, 0.75);
+    for (Slot& place : places)
+        place.lane = place.lane && valueAt(profile, place.position) >= 0.06 * usualRise;
+    const double width = usualWidthOf(profile, places, pitch);
+
+    // Every comb position as a lane, its centre line followed down the gel.
+    GelLanes comb = found;
+    comb.pitch = pitch * grid.step;
+    comb.usualWidth = width * grid.step;
+    const double middle = 0.5 * (grid.rows - 1);
+    const int points = std::clamp(grid.rows / 24, 3, 8) + 1;
+    for (const Slot& slot : places) {
+        const double position = slot.position;
+        const Drift drift = slot.lane ? driftOf(grid, slope, position, pitch) : Drift{};
+        Lane lane;
+        // A lane's own width where it is clear, within a fifth of the usual one.
+        lane.width = slot.lane ? std::clamp(slot.width, 0.8 * width, 1.2 * width) * grid.step : comb.usualWidth;
+        for (int k = 0; k < points; ++k) {
+            const double r = -0.5 + double(k) * grid.rows / (points - 1);
+            const double t = (r - middle) / grid.rows;
+            const double column = position + slope * (r - middle) + drift.at(t);
+            lane.centre.push_back(QPointF((column + 0.5) * grid.step, grid.pictureRow(r)));
+        }
+        comb.lanes.push_back(lane);
     }
-    return profile;
+
+    // The lanes holding bands, apart from the wells.
+    std::vector<std::vector<Peak>> bands;
+    for (const Lane& lane : comb.lanes)
+        bands.push_back(detectBands(picture, lane, y0, y1, &comb));
+    std::vector<double> centres;
+    for (const Lane& lane : comb.lanes)
+        centres.push_back(lane.centreAt(0.5 * (y0 + y1)));
+    const std::vector<double> wellsEnd = wellsEndOf(bands, centres, comb.pitch, y0, y1, picture.height());
+    std::optional<std::size_t> first, last;
+    for (std::size_t i = 0; i < comb.lanes.size(); ++i) {
+        const double from = wellsEnd.empty() ? y0 : wellsEnd[i];
+        const bool holdsBands = places[i].lane && std::any_of(bands[i].begin(), bands[i].end(), [&](const Peak& band) { return band.centre >= from; });
+        if (!wellsEnd.empty() && !bands[i].empty() && bands[i].front().centre < from && !first)
+            first = i;  // a well marks a comb position
+        if (!holdsBands)
+            continue;
+        if (!first)
+            first = i;
+        last = i;
+        Lane lane = comb.lanes[i];
+        lane.number = int(i - *first) + 1;
+        found.lanes.push_back(lane);
+        if (!wellsEnd.empty())
+            found.wellsEnd.push_back(wellsEnd[i]);
+    }
+    found.pitch = comb.pitch;
+    if (!found.lanes.empty()) {
+        found.usualWidth = comb.usualWidth;
+        const double left = std::max(0.0, found.lanes.front().centreAt(0.5 * (y0 + y1)) - comb.pitch / 2);
+        const double right = std::min(double(picture.width()), found.lanes.back().centreAt(0.5 * (y0 + y1)) + comb.pitch / 2);
+        found.gel = QRect(int(left), y0, int(std::ceil(right - left)), y1 - y0);
+    }
+    return found;
 }
 
 std::vector<Strip> findLanes(const GelPicture& picture, int y0, int y1)
 {
-    const std::vector<double> profile = laneColumnProfile(picture, y0, y1);
-    if (profile.empty())
-        return {};
-    const double low = percentile(profile, kLowPercentile), high = percentile(profile, kHighPercentile);
-    if (!(high > low))
-        return {};
-    const double level = (low + high) / 2;
-    const int narrowest = std::max(3, picture.width() / 100);
-
-    std::vector<Strip> lanes;
-    const int width = int(profile.size());
-    for (int x = 0; x < width;) {
-        if (profile[std::size_t(x)] <= level) {
-            ++x;
-            continue;
-        }
-        const int start = x;
-        while (x < width && profile[std::size_t(x)] > level)
-            ++x;
-        if (x - start >= narrowest)
-            lanes.push_back({start, x});
-    }
-    return lanes;
+    std::vector<Strip> strips;
+    for (const Lane& lane : findGelLanes(picture, y0, y1).lanes)
+        strips.push_back(lane.stripAt((y0 + y1) / 2));
+    return strips;
 }
 
 }  // namespace analysis

@@ -1,55 +1,30 @@
 // A lane's intensity profile and the bands in it.
 #include "analysis/profile.h"
 
+#include "analysis/lanes.h"
+#include "analysis/lumafield.h"
+#include "analysis/signal.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
 
 namespace analysis {
 
 namespace {
 
-// Half the width of the rolling window the background is taken over: 61 rows, wider than
-// any band of a gel picture at the resolutions the program opens, narrower than the slow
-// changes of the gel's own glow.
+// Half the width of the rolling window the lane's own slow changes are taken over: 61 rows on a
+// picture up to about a thousand rows high, wider than any band there, narrower than the
+// changes of a lane's smear; on taller pictures the same share of the height.
 constexpr int kBackgroundHalfWidth = 30;
 // Picture pixels either side of the clicked column a snap's profile is taken over.
 constexpr int kClickHalfWidth = 10;
 // A peak counts only when it stands this many times the profile's noise above its flanks.
 constexpr double kNoiseFactor = 3.0;
 
-// The minimum (or maximum) of each value's neighbourhood [i - half, i + half], clipped to
-// the ends; a monotone queue keeps it linear in the profile's length.
-template <typename Better>
-std::vector<double> rollingExtreme(const std::vector<double>& values, int half, Better better)
+int backgroundHalfWidth(const GelPicture& picture)
 {
-    const int count = int(values.size());
-    std::vector<double> result(values.size());
-    std::deque<int> candidates;  // indices whose values run from best to worst
-    int next = 0;                // the next index to enter the window
-    for (int i = 0; i < count; ++i) {
-        for (; next < count && next <= i + half; ++next) {
-            while (!candidates.empty() && !better(values[candidates.back()], values[next]))
-                candidates.pop_back();
-            candidates.push_back(next);
-        }
-        while (candidates.front() < i - half)
-            candidates.pop_front();
-        result[i] = values[candidates.front()];
-    }
-    return result;
-}
-
-// The background under narrow peaks: the profile opened by a flat window (the rolling
-// maximum of the rolling minimum). It never rises above the profile, so the band signal
-// left is never negative, and it follows a straight or slowly bending ground exactly,
-// where a plain rolling minimum would sit half a window's slope below it.
-std::vector<double> background(const std::vector<double>& values)
-{
-    const auto lower = [](double a, double b) { return a < b; };
-    const auto higher = [](double a, double b) { return a > b; };
-    return rollingExtreme(rollingExtreme(values, kBackgroundHalfWidth, lower), kBackgroundHalfWidth, higher);
+    return std::max(kBackgroundHalfWidth, int(std::lround(kBackgroundHalfWidth * picture.height() / 1024.0)));
 }
 
 // The profile smoothed by the narrowest binomial kernel, [1 2 1] / 4. It moves no centre of
@@ -61,25 +36,6 @@ std::vector<double> smoothed(const std::vector<double>& values)
     for (size_t i = 1; i + 1 < values.size(); ++i)
         result[i] = 0.25 * values[i - 1] + 0.5 * values[i] + 0.25 * values[i + 1];
     return result;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + values.size() / 2;
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
-double medianAbsoluteDifference(const std::vector<double>& values)
-{
-    if (values.size() < 2)
-        return 0;
-    std::vector<double> differences(values.size() - 1);
-    for (size_t i = 0; i + 1 < values.size(); ++i)
-        differences[i] = std::abs(values[i + 1] - values[i]);
-    return median(std::move(differences));
 }
 
 // A local maximum of the profile: a single row or a plateau of equal rows [first, last]
@@ -196,29 +152,181 @@ bool bandsAreDark(const GelPicture& picture)
     return ground - at(0.005) > at(0.995) - ground;
 }
 
-Profile laneProfile(const GelPicture& picture, Strip strip, int y0, int y1, bool darkBands)
+namespace {
+
+// How a lane is read across: offsets from its centre line, in picture columns.
+struct Across {
+    double from = 0;
+    double to = 0;
+};
+
+// The mean of the field along the line across the lane through row y of its centre line (at
+// right angles to the lane), over the offsets: one sample a column group.
+double meanAcross(const LuminanceField& field, const Lane& lane, double y, Across across)
+{
+    const double width = across.to - across.from;
+    const int count = std::max(1, int(std::lround(width / field.step())));
+    const double centre = lane.centreAt(y) - 0.5;  // pixel centres on whole numbers
+    const double slope = lane.slopeAt(y);
+    const double norm = std::sqrt(1 + slope * slope);
+    const double ux = 1 / norm, uy = -slope / norm;
+    double sum = 0;
+    for (int k = 0; k < count; ++k) {
+        const double offset = across.from + (k + 0.5) * width / count;
+        sum += field.sample(centre + offset * ux, y + offset * uy);
+    }
+    return sum / count;
+}
+
+// The lane's central 60 %: its edges carry the neighbouring gel and the lane's own uneven rims.
+// For a lane on whole columns these are the columns clickStrip gives.
+Across centralPart(const Lane& lane)
+{
+    const double margin = std::lround(0.2 * lane.width);
+    return {-lane.width / 2 + margin, lane.width / 2 - margin};
+}
+
+// The gel beside the lane, on each side: the gap to the neighbouring lane where the other lanes
+// are known, else a strip three tenths of the lane's width just outside its edges; a column
+// or so kept clear of either lane's rim.
+std::pair<Across, Across> besideLane(const Lane& lane, double y, const GelLanes* context)
+{
+    const double half = lane.width / 2;
+    double leftGap = 0.3 * lane.width, rightGap = leftGap;
+    if (context && context->pitch > 0) {
+        leftGap = rightGap = std::max(2.0, context->pitch - std::max(context->usualWidth, lane.width));
+        const double centre = lane.centreAt(y);
+        for (const Lane& other : context->lanes) {
+            const double apart = other.centreAt(y) - centre;
+            if (std::abs(apart) < half)
+                continue;  // the lane itself
+            const double gap = std::abs(apart) - half - other.width / 2;
+            (apart < 0 ? leftGap : rightGap) = std::min(apart < 0 ? leftGap : rightGap, std::max(2.0, gap));
+        }
+    }
+    const auto strip = [&](double gap) {
+        const double clear = std::clamp(0.1 * gap, 0.5, 3.0);
+        return Across{half + clear, half + std::max(gap - clear, clear + 1)};
+    };
+    const Across left = strip(leftGap), right = strip(rightGap);
+    return {Across{-left.to, -left.from}, right};
+}
+
+struct Reading {
+    bool besideGround = true;  // take the gel beside the lane off
+    bool wholeWidth = false;   // read the lane's whole width, not its central part
+};
+
+// The lane's profile over rows [y0, y1) (clipped), bands upwards: the gel beside it and the
+// lane's own slow changes taken off, smoothed; the noise measured before the slow changes are
+// taken off and before smoothing, which would both hide it.
+Profile measureLane(const GelPicture& picture, const Lane& lane, int y0, int y1, bool darkBands,
+                    const GelLanes* context, Reading reading)
 {
     Profile profile;
     y0 = std::max(y0, 0);
     y1 = std::min(y1, picture.height());
-    if (y1 <= y0 || strip.x1 <= strip.x0)
+    if (y1 <= y0 || lane.width <= 0 || lane.centre.empty())
         return profile;
     profile.top = y0;
-    profile.values = picture.rowMeans(strip.x0, strip.x1, y0, y1);
-    if (darkBands) {
-        for (double& value : profile.values)
-            value = 65535.0 - value;
+    const Across inside = reading.wholeWidth ? Across{-lane.width / 2, lane.width / 2} : centralPart(lane);
+    if (inside.to <= inside.from)
+        return profile;
+
+    // The columns the readings reach, over the rows.
+    double reach = inside.to;
+    const auto [farLeft, farRight] = besideLane(lane, 0.5 * (y0 + y1), context);
+    if (reading.besideGround)
+        reach = std::max({reach, -farLeft.from, farRight.to}) + 2;
+    double lowest = lane.centreAt(y0), highest = lowest;
+    for (const QPointF& point : lane.centre) {
+        if (point.y() > y0 && point.y() < y1) {
+            lowest = std::min(lowest, point.x());
+            highest = std::max(highest, point.x());
+        }
     }
-    // The noise is that of the rows as measured. Once the background is removed, the rows
-    // where it hugs the profile differ by nothing at all, and after smoothing neighbouring rows
-    // share their noise: either would make the noise look smaller than it is. The ground
-    // itself changes too slowly to add much to one row's difference.
-    profile.noise = medianAbsoluteDifference(profile.values);
-    const std::vector<double> ground = background(profile.values);
-    for (size_t i = 0; i < profile.values.size(); ++i)
+    lowest = std::min(lowest, lane.centreAt(y1));
+    highest = std::max(highest, lane.centreAt(y1));
+    // A tilted lane's line across reaches rows above and below its centre's row.
+    const int slack = int(std::ceil(reach * 0.3)) + 1;
+    const LuminanceField field(picture, int(std::floor(lowest - reach)) - 1, int(std::ceil(highest + reach)) + 2,
+                               y0 - slack, y1 + slack, LuminanceField::stepFor(picture), darkBands);
+
+    const std::size_t rows = std::size_t(y1 - y0);
+    profile.values.resize(rows);
+    std::vector<double> left, right;
+    if (reading.besideGround) {
+        left.resize(rows);
+        right.resize(rows);
+    }
+    for (std::size_t i = 0; i < rows; ++i) {
+        const double y = y0 + double(i);
+        profile.values[i] = meanAcross(field, lane, y, inside);
+        if (reading.besideGround) {
+            const auto [leftPart, rightPart] = besideLane(lane, y, context);
+            left[i] = meanAcross(field, lane, y, leftPart);
+            right[i] = meanAcross(field, lane, y, rightPart);
+        }
+    }
+    // A side beyond the picture's edge holds no gel.
+    const double middleColumn = lane.centreAt(0.5 * (y0 + y1)) - 0.5;
+    const bool leftInside = middleColumn + farLeft.from >= -0.5;
+    const bool rightInside = middleColumn + farRight.to <= picture.width() - 0.5;
+    if (reading.besideGround && (leftInside || rightInside)) {
+        if (!leftInside)
+            left = right;
+        if (!rightInside)
+            right = left;
+        // The gel beside changes slowly but for its seams and glare; a few rows' mean steadies
+        // the narrow gaps of a crowded gel, and the lower side is the one a bright neighbour's
+        // glow has not reached.
+        left = signal::runningMean(left, 2);
+        right = signal::runningMean(right, 2);
+        for (std::size_t i = 0; i < rows; ++i)
+            profile.values[i] -= std::min(left[i], right[i]);
+    }
+    profile.noise = signal::medianAbsoluteDifference(profile.values);
+    const std::vector<double> ground = signal::opening(profile.values, backgroundHalfWidth(picture));
+    for (std::size_t i = 0; i < rows; ++i)
         profile.values[i] -= ground[i];
     profile.values = smoothed(profile.values);
     return profile;
+}
+
+// The profile cut to rows [y0, y1).
+Profile cut(const Profile& profile, int y0, int y1)
+{
+    Profile part;
+    part.noise = profile.noise;
+    part.top = std::max(y0, profile.top);
+    const int end = std::min(y1, profile.top + int(profile.values.size()));
+    if (end > part.top)
+        part.values.assign(profile.values.begin() + (part.top - profile.top), profile.values.begin() + (end - profile.top));
+    return part;
+}
+
+// The lane of the context that is this lane, if any.
+std::optional<std::size_t> placeIn(const GelLanes* context, const Lane& lane, double y)
+{
+    if (!context)
+        return std::nullopt;
+    for (std::size_t i = 0; i < context->lanes.size(); ++i)
+        if (std::abs(context->lanes[i].centreAt(y) - lane.centreAt(y)) < 0.25 * lane.width)
+            return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Profile laneProfile(const GelPicture& picture, Strip strip, int y0, int y1, bool darkBands)
+{
+    return measureLane(picture, straightLane(strip.x0, strip.x1), y0, y1, darkBands, nullptr, {false, true});
+}
+
+Profile laneProfile(const GelPicture& picture, const Lane& lane, int y0, int y1, bool darkBands, const GelLanes* context)
+{
+    const int margin = 2 * backgroundHalfWidth(picture);
+    return cut(measureLane(picture, lane, y0 - margin, y1 + margin, darkBands, context, {}), y0, y1);
 }
 
 std::vector<Peak> findPeaks(const Profile& profile)
@@ -252,20 +360,44 @@ std::optional<double> snapCentre(const Profile& profile, double pictureY, double
 std::optional<double> snapToBand(const GelPicture& picture, double pictureX, double pictureY, double window,
                                  std::optional<Strip> lane)
 {
-    const Strip strip = clickStrip(picture, pictureX, lane);
-    const Profile profile = laneProfile(picture, strip, 0, picture.height(), bandsAreDark(picture));
-    return snapCentre(profile, pictureY, window);
+    if (lane) {
+        const Lane straight = straightLane(lane->x0, lane->x1);
+        return snapToBand(picture, pictureX, pictureY, window, &straight);
+    }
+    return snapToBand(picture, pictureX, pictureY, window, nullptr);
+}
+
+std::optional<double> snapToBand(const GelPicture& picture, double pictureX, double pictureY, double window,
+                                 const Lane* lane, const GelLanes* context)
+{
+    const bool darkBands = context ? context->darkBands : bandsAreDark(picture);
+    if (!lane) {
+        const Strip strip = clickStrip(picture, pictureX);
+        return snapCentre(laneProfile(picture, strip, 0, picture.height(), darkBands), pictureY, window);
+    }
+    // The row where the line across the lane through the click meets the lane's centre line.
+    const double row = pictureY + lane->slopeAt(pictureY) * (pictureX + 0.5 - lane->centreAt(pictureY));
+    const Profile profile = measureLane(picture, *lane, 0, picture.height(), darkBands, context, {});
+    return snapCentre(profile, row, window);
 }
 
 std::vector<Peak> detectBands(const GelPicture& picture, Strip lane, int y0, int y1)
 {
-    const Strip strip = clickStrip(picture, 0.5 * (lane.x0 + lane.x1), lane);
-    // The profile over the whole height, so that the background near y0 and y1 is taken
-    // from both sides of them.
-    const Profile profile = laneProfile(picture, strip, 0, picture.height(), bandsAreDark(picture));
+    return detectBands(picture, straightLane(lane.x0, lane.x1), y0, y1);
+}
+
+std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y0, int y1, const GelLanes* context)
+{
+    const bool darkBands = context ? context->darkBands : bandsAreDark(picture);
+    const int margin = 2 * backgroundHalfWidth(picture);
+    const Profile profile = measureLane(picture, lane, y0 - margin, y1 + margin, darkBands, context, {});
+    double from = y0;
+    if (const std::optional<std::size_t> place = placeIn(context, lane, 0.5 * (y0 + y1));
+        place && *place < context->wellsEnd.size())
+        from = std::max(from, context->wellsEnd[*place]);
     std::vector<Peak> peaks;
     for (const Peak& peak : findPeaks(profile)) {
-        if (peak.centre >= y0 && peak.centre < y1)
+        if (peak.centre >= from && peak.centre < y1)
             peaks.push_back(peak);
     }
     // Standing out of the noise is not enough to be a band: a shoulder on a band's flank and
@@ -277,12 +409,12 @@ std::vector<Peak> detectBands(const GelPicture& picture, Strip lane, int y0, int
     // window either side, the stretch the background treats as one piece of ground. Peaks
     // outside [y0, y1) are left out of this, so that bright wells do not hide the bands below.
     constexpr double kShareOfTallest = 0.1;
-    constexpr double kReach = 2 * kBackgroundHalfWidth + 1;
+    const double reach = 2 * kBackgroundHalfWidth + 1;
     std::vector<Peak> bands;
     for (const Peak& peak : peaks) {
         double tallest = 0;
         for (const Peak& other : peaks) {
-            if (std::abs(other.centre - peak.centre) <= kReach)
+            if (std::abs(other.centre - peak.centre) <= reach)
                 tallest = std::max(tallest, other.height);
         }
         if (peak.prominence >= kShareOfTallest * tallest)

@@ -9,6 +9,9 @@
 
 namespace analysis {
 
+struct Lane;
+struct GelLanes;
+
 // Columns [x0, x1) of the picture.
 struct Strip {
     int x0 = 0;
@@ -57,5 +60,19 @@ std::optional<double> snapToBand(const GelPicture& picture, double pictureX, dou
 // a band rises above its flanks by at least a tenth of the tallest peak between y0 and y1
 // within 61 rows of it.
 std::vector<Peak> detectBands(const GelPicture& picture, Strip lane, int y0, int y1);
+
+// The profile down the lane between rows y0 and y1, measured across the lane's own direction,
+// with the gel's own background beside the lane removed (context gives the other lanes and the
+// gel; without it the background is taken from just outside the lane's own edges). Profile::top
+// is y0 clipped; values[i] belongs to row top + i on the lane's centre line.
+Profile laneProfile(const GelPicture& picture, const Lane& lane, int y0, int y1, bool darkBands,
+                    const GelLanes* context = nullptr);
+// The bands of the lane between rows y0 and y1 (the range lines where they cross the lane), top down.
+std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y0, int y1,
+                              const GelLanes* context = nullptr);
+// Snap within `window` picture rows of the click in the lane under the click (none: a strip
+// 21 columns wide about the click).
+std::optional<double> snapToBand(const GelPicture& picture, double pictureX, double pictureY, double window,
+                                 const Lane* lane, const GelLanes* context = nullptr);
 
 }  // namespace analysis

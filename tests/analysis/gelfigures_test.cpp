@@ -1,0 +1,51 @@
+// The real gels and the copies made of them: lanes and ladder bands found against those known.
+#include "analysis/gelfigures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using gelfigures::Figures;
+
+namespace {
+
+void print(const gelvariants::KnownGel& gel)
+{
+    for (const gelvariants::Variant& variant : gelfigures::variantsOf(gel)) {
+        const Figures f = gelfigures::measure(gel, variant);
+        std::printf("%-10s %-30s lanes %2d/%2d empty %d spanning %d outside %d numbers off %d | bands %3d/%3d added %d |%s\n",
+                    gel.name.c_str(), variant.name.c_str(), f.lanes.found, f.lanes.listed, f.lanes.empty,
+                    f.lanes.spanning, f.lanes.outside, f.lanes.wrongNumber, f.bands.found, f.bands.listed,
+                    f.bands.added, f.bands.misses.c_str());
+    }
+}
+
+}  // namespace
+
+// Prints the figures of every copy of both gels; run by hand with --gtest_also_run_disabled_tests.
+TEST(RealGelFigures, DISABLED_Print)
+{
+    print(gelvariants::firstGel());
+    print(gelvariants::pcrGel());
+}
+
+#include "analysis/lanes.h"
+
+// Prints the lanes found on every copy of both gels.
+TEST(RealGelFigures, DISABLED_PrintLanes)
+{
+    for (const auto& gel : {gelvariants::firstGel(), gelvariants::pcrGel()}) {
+        for (const gelvariants::Variant& variant : gelfigures::variantsOf(gel)) {
+            const analysis::GelPicture picture(variant.picture);
+            const int y0 = int(gelvariants::rowSpan(variant, gel.y0, gel.lanes.front().x0, gel.lanes.back().x1).first);
+            const int y1 = int(gelvariants::rowSpan(variant, gel.y1, gel.lanes.front().x0, gel.lanes.back().x1).second) + 1;
+            const analysis::GelLanes found = analysis::findGelLanes(picture, y0, y1);
+            std::printf("%s, %s: rows %d-%d pitch %.1f width %.1f dark %d gel %d-%d:", gel.name.c_str(), variant.name.c_str(),
+                        y0, y1, found.pitch, found.usualWidth, found.darkBands, found.gel.left(), found.gel.right());
+            for (std::size_t i = 0; i < found.lanes.size(); ++i)
+                std::printf(" %d@%.1f%s", found.lanes[i].number, found.lanes[i].centreAt((y0 + y1) / 2.0),
+                            found.wellsEnd.empty() ? "" : ("/w" + std::to_string(int(found.wellsEnd[i]))).c_str());
+            std::printf("\n");
+        }
+    }
+}
