@@ -16,6 +16,7 @@
 #include "canvas/canvasmessages.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/detection.h"
+#include "canvas/laneediting.h"
 #include "canvas/form3.h"
 #include "canvas/profilewindow.h"
 #include "canvas/markermass.h"
@@ -203,6 +204,21 @@ QIcon detectIcon()
     });
 }
 
+QIcon lanesIcon()
+{
+    return drawnIcon([](QPainter& painter, double u) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(200, 150, 0), 1.2 * u));
+        painter.drawRect(QRectF(1.5 * u, 2 * u, 4.5 * u, 12 * u));
+        painter.setPen(QPen(QColor(40, 80, 160), 1.2 * u, Qt::SolidLine));
+        painter.drawRect(QRectF(9.5 * u, 2 * u, 4.5 * u, 12 * u));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(40, 80, 160));
+        painter.drawPolygon(QPolygonF({QPointF(14.5 * u, 8 * u), QPointF(16 * u, 6 * u), QPointF(16 * u, 10 * u)}));
+        painter.drawPolygon(QPolygonF({QPointF(9 * u, 8 * u), QPointF(7.5 * u, 6 * u), QPointF(7.5 * u, 10 * u)}));
+    });
+}
+
 QIcon viewIcon()
 {
     return drawnIcon([](QPainter& painter, double u) {
@@ -254,11 +270,16 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     });
     detection_ = std::make_unique<canvas::Detection>(doc_, ui_, *Picture1, *recompute_, this);
     clicks_->setMassOffer([this](float x, float y) { return detection_->offeredMass(x, y); });
+    connect(detection_.get(), &canvas::Detection::notice, this, &Form1::showStatusNotice);
     connect(detection_.get(), &canvas::Detection::finished, this, [this] {
         updateCurveButton();
         updateStatusLine();
     });
     connect(&doc_, &MeasurementDocument::freshStart, this, &Form1::resetView);
+    laneEditing_ = std::make_unique<canvas::LaneEditing>(doc_, ui_, *Picture1, *recompute_);
+    // The lanes shown follow every change of the measurement: an edit, undo, Data open.
+    connect(&doc_, &MeasurementDocument::changed, this, &Form1::updateViewButtons);
+    connect(&doc_, &MeasurementDocument::restored, this, &Form1::updateViewButtons);
     setSnapOn(rememberedSnap());
     Picture1->setLanesShown(ViewPanel::rememberedLanesShown());
     dataFiles_ = std::make_unique<datafile::DataFileCommands>(
@@ -356,8 +377,12 @@ void Form1::createToolbar()
     addButton(QStringLiteral("btnDetect"), "Detect", QStringLiteral("バンド検出"), detectIcon(),
               QKeySequence(Qt::CTRL | Qt::Key_D));
     addButton(QStringLiteral("btnView"), "View", QStringLiteral("表示の調整"), viewIcon(), QKeySequence());
+    addButton(QStringLiteral("btnLanes"), "Lanes", QStringLiteral("レーンの編集"), lanesIcon(),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
     button(btnDetectIndex)->setCheckable(true);
-    for (const int index : {btnUndoIndex, btnRedoIndex, btnSnapIndex, btnProfileIndex, btnDetectIndex, btnViewIndex}) {
+    button(btnLanesIndex)->setCheckable(true);
+    for (const int index :
+         {btnUndoIndex, btnRedoIndex, btnSnapIndex, btnProfileIndex, btnDetectIndex, btnViewIndex, btnLanesIndex}) {
         if (auto* tool = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(button(index))))
             tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
@@ -372,9 +397,21 @@ void Form1::createToolbar()
         if (!isEnabled())
             return;
         cancelDetection();
+        setLaneModeOn(false);
         cancelRangeEntry();
     });
     addAction(cancel);
+    // Delete removes the lane picked in lane mode; only then, so that the lists keep the key.
+    removeLane_ = new QAction(this);
+    removeLane_->setObjectName(QStringLiteral("removeLane"));
+    removeLane_->setShortcut(QKeySequence(QKeySequence::Delete));
+    removeLane_->setShortcutContext(Qt::WindowShortcut);
+    removeLane_->setEnabled(false);
+    connect(removeLane_, &QAction::triggered, this, [this] {
+        if (isEnabled())
+            laneEditing_->removeSelected();
+    });
+    addAction(removeLane_);
 }
 
 QAction* Form1::button(int index) const
@@ -433,6 +470,8 @@ void Form1::createControls()
             [this](int button, float x, float y) { Picture1_MouseDown(button, 0, x, y); });
     connect(Picture1, &toolkit::Canvas::mouseMove, this,
             [this](int button, float x, float y) { Picture1_MouseMove(button, 0, x, y); });
+    connect(Picture1, &toolkit::Canvas::mouseUp, this,
+            [this](int button, float x, float y) { Picture1_MouseUp(button, 0, x, y); });
 
     auto makeList = [&](TextList& list, int left) {
         auto* view = new QListView(client);
@@ -653,7 +692,9 @@ void Form1::updateStatusLine()
             ladderName = chosen->name;
     }
     QString text = statusNotice_;
-    if (text.isEmpty() && detection_ && detection_->armed()) {
+    if (text.isEmpty() && laneEditing_ && laneEditing_->on()) {
+        text = canvas::LaneEditing::kPrompt;
+    } else if (text.isEmpty() && detection_ && detection_->armed()) {
         // While detecting, the ladder files that could not be read are named after the prompt.
         text = (QStringList{canvas::Detection::kArmedText} + detection_->libraryMessages()).join(QStringLiteral("　"));
     } else if (text.isEmpty()) {
@@ -792,6 +833,7 @@ void Form1::syokika()
     st_.fitconst = 0;
     st_.fitslope = 0;
     st_.model = static_cast<std::uint8_t>(rememberedModel());
+    st_.lanes.reset();
     st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
     setCommentEditable(true);
 }
@@ -890,6 +932,8 @@ void Form1::Toolbar1_ButtonClick(const QString& key)
         showViewPanel();
     else if (key == QLatin1String("btnDetect"))
         armDetection();
+    else if (key == QLatin1String("btnLanes"))
+        setLaneModeOn(!laneEditing_->on());
     updateCurveButton();
 }
 
@@ -966,6 +1010,7 @@ void Form1::returnToStart()
     st_.clearLists();
     st_.fpath.clear();
     st_.fitconst = st_.fitslope = 0;
+    st_.lanes.reset();
     st_.startslope = st_.startconst = st_.endslope = st_.endconst = 0;
     st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
     st_.fwide2 = st_.fheigh2 = 0;
@@ -1192,6 +1237,11 @@ void Form1::Picture1_MouseDown(int button, int, float x, float y)
     const MeasurementDocument::Step step(doc_);
     showStatusNotice(QString());
     commitComment();
+    if (laneEditing_->on() && button == 1) {
+        laneEditing_->mouseDown(x, y);
+        removeLane_->setEnabled(laneEditing_->selected().has_value());
+        return;
+    }
     if (detection_->armed() && button == 1) {
         detection_->click(x, y);
         return;
@@ -1202,7 +1252,23 @@ void Form1::Picture1_MouseDown(int button, int, float x, float y)
     updateCurveButton();
 }
 
-void Form1::Picture1_MouseMove(int, int, float x, float y) { clicks_->mouseMove(x, y); }
+void Form1::Picture1_MouseMove(int button, int, float x, float y)
+{
+    if (laneEditing_->on()) {
+        if (button == 1)
+            laneEditing_->mouseMove(x, y);
+        return;
+    }
+    clicks_->mouseMove(x, y);
+}
+
+void Form1::Picture1_MouseUp(int button, int, float x, float y)
+{
+    if (laneEditing_->on() && button == 1) {
+        laneEditing_->mouseUp(x, y);
+        removeLane_->setEnabled(laneEditing_->selected().has_value());
+    }
+}
 void Form1::DrawRubberLine(float x, float y) { clicks_->DrawRubberLine(x, y); }
 void Form1::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
 {

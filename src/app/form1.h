@@ -35,7 +35,7 @@ class ViewPanel;
 
 namespace toolkit { class Canvas; }
 namespace calibration { class Recompute; class ResultLists; }
-namespace canvas { class CanvasClicks; class Detection; }
+namespace canvas { class CanvasClicks; class Detection; class LaneEditing; }
 namespace datafile { class DataFileCommands; }
 namespace output { class OutputCommands; }
 namespace calibration { struct Line; }
@@ -144,6 +144,7 @@ public:
     // Canvas events.
     void Picture1_MouseDown(int button, int shift, float x, float y);
     void Picture1_MouseMove(int button, int shift, float x, float y);
+    void Picture1_MouseUp(int button, int shift, float x, float y);
 
     // Result list events.
     void List1_Click();
@@ -188,6 +189,10 @@ public:
     canvas::Detection& detection() { return *detection_; }
     void armDetection();
     void cancelDetection();
+    // Lane mode (btnLanes): drawing, moving and removing lanes; Esc leaves it.
+    canvas::LaneEditing& laneEditing() { return *laneEditing_; }
+    calibration::Recompute& recompute() { return *recompute_; }
+    void setLaneModeOn(bool on);
     // The status line above the canvas: what the mode asks for and the calibration
     // (app/statustext.h), shown anew after every step; the whole text, however much of it
     // the line has room for.
@@ -315,6 +320,8 @@ private:
     std::unique_ptr<calibration::ResultLists> lists_;
     std::unique_ptr<canvas::CanvasClicks> clicks_;
     std::unique_ptr<canvas::Detection> detection_;
+    std::unique_ptr<canvas::LaneEditing> laneEditing_;
+    QAction* removeLane_ = nullptr;
     std::unique_ptr<datafile::DataFileCommands> dataFiles_;
     std::unique_ptr<image::PictureOpener> pictures_;
     std::unique_ptr<output::OutputCommands> outputs_;

@@ -7,6 +7,7 @@
 #include "calibration/recompute.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/detection.h"
+#include "canvas/laneediting.h"
 #include "canvas/profilewindow.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/canvas.h"
@@ -93,12 +94,26 @@ void Form1::updateViewButtons()
         const QSignalBlocker quiet(action);
         action->setChecked(detection_->armed());
     }
+    // Lanes are edited between the range lines of a painted picture.
+    const bool lanesEditable = painted && laneEditing_ && laneEditing_->available();
+    setButtonEnabled(btnLanesIndex, lanesEditable);
+    if (laneEditing_) {
+        if (!lanesEditable)
+            laneEditing_->setOn(false);
+        else
+            laneEditing_->showGuides();
+        removeLane_->setEnabled(laneEditing_->on() && laneEditing_->selected().has_value());
+        if (QAction* action = button(btnLanesIndex)) {
+            const QSignalBlocker quiet(action);
+            action->setChecked(laneEditing_->on());
+        }
+    }
     updateStatusLine();
     // The lanes follow the picture and the range lines.
-    std::vector<QRectF> outlines;
+    std::vector<QPolygonF> outlines;
     if (st_.flag != kNoPicture) {
         const gellanes::Lanes& lanes = recompute_->lanes();
-        for (int lane = 0; lane < static_cast<int>(lanes.strips.size()); ++lane)
+        for (int lane = 0; lane < lanes.count(); ++lane)
             outlines.push_back(lanes.outline(lane));
     }
     Picture1->setLaneOutlines(std::move(outlines));
@@ -133,7 +148,16 @@ void Form1::armDetection()
         cancelDetection();
         return;
     }
+    laneEditing_->setOn(false);
     detection_->arm();
+    updateViewButtons();
+}
+
+void Form1::setLaneModeOn(bool on)
+{
+    if (on)
+        cancelDetection();
+    laneEditing_->setOn(on);
     updateViewButtons();
 }
 

@@ -11,12 +11,14 @@ struct MeasurementState;
 
 namespace calibration {
 
-// The lane (0 for the leftmost) under a band's canvas x text; none when the text is no
-// number or the band lies between lanes or no lanes were found.
-std::optional<int> laneOfBand(const gellanes::Lanes& lanes, const QString& xText);
+// The lane (0 for the leftmost) under a band's canvas x and y texts (without a y, where the
+// lanes cross the middle of the range); none when the text is no number or the band lies
+// between lanes or no lanes were found.
+std::optional<int> laneOfBand(const gellanes::Lanes& lanes, const QString& xText, const QString& yText = {});
 
-// The lane number of every x text: "1" for the leftmost lane, empty where there is none.
-QStringList laneNumbers(const gellanes::Lanes& lanes, const QStringList& xs);
+// The lane number of every band, by its x and y texts: the lane's number across the gel,
+// empty where there is none.
+QStringList laneNumbers(const gellanes::Lanes& lanes, const QStringList& xs, const QStringList& ys = {});
 
 // The lane numbers of the markers (List7) and the samples (List2), in list order.
 struct BandLanes {
@@ -32,5 +34,7 @@ std::optional<BandLanes> bandLanes(const gellanes::Lanes& lanes, const Measureme
 
 // "レーン n" for the lane (0 for the leftmost), as the windows and the report name it.
 QString laneName(int lane);
+// "レーン n" for a lane of the gel by its number across the gel.
+QString laneName(const gellanes::Lanes& lanes, int lane);
 
 }  // namespace calibration

@@ -59,7 +59,14 @@ const gellanes::Lanes& Recompute::lanes()
         lanes_.paintedSize = canvas_.paintedSize();
         lanes_.startLine = start;
         lanes_.endLine = end;
-        lanes_.lanes = gellanes::find(*full, canvas_.paintedSize(), start, end);
+        lanes_.found = gellanes::find(*full, canvas_.paintedSize(), start, end);
+        lanes_.user.reset();
+        lanes_.lanes = lanes_.found;
+    }
+    // The user's lanes over the found ones: cheap, and taken anew whenever they change.
+    if (st.lanes != lanes_.user) {
+        lanes_.user = st.lanes;
+        lanes_.lanes = gellanes::withUserLanes(lanes_.found, st.lanes);
     }
     return lanes_.lanes;
 }

@@ -55,7 +55,7 @@ public:
     bool repaintFrom(const MeasurementRecord& record);
 
     // The lanes of the gel between the range lines, found from the full picture once for
-    // each picture and range; none without them.
+    // each picture and range, or as the user set them; none without them.
     const gellanes::Lanes& lanes();
 
 private:
@@ -69,7 +69,9 @@ private:
         std::weak_ptr<const analysis::GelPicture> picture;  // not held: a new picture lets the old one go
         QSize paintedSize;
         QStringList startLine, endLine;
-        gellanes::Lanes lanes;
+        gellanes::Lanes found;             // as found in the picture
+        std::optional<QString> user;       // the user's lanes the lanes were made with
+        gellanes::Lanes lanes;             // as they stand
     };
     LanesFound lanes_;
 };

@@ -6,21 +6,21 @@
 
 namespace bandsnap {
 
-double searchWindow(const analysis::PixelMapping& mapping, double zoom)
+double searchWindow(const analysis::PixelMapping& mapping)
 {
-    constexpr double kScreenPixels = 3.0;
+    constexpr double kCanvasPixels = 3.0;
     constexpr double kLeastPicturePixels = 8.0;
-    return std::max(kScreenPixels / zoom * mapping.pictureYPerCanvas(), kLeastPicturePixels);
+    return std::max(kCanvasPixels * mapping.pictureYPerCanvas(), kLeastPicturePixels);
 }
 
-std::optional<double> snappedY(const analysis::GelPicture& picture, QSize paintedSize, double zoom, double x,
-                               double y, std::optional<analysis::Strip> lane)
+std::optional<double> snappedY(const analysis::GelPicture& picture, QSize paintedSize, double x, double y,
+                               const analysis::Lane* lane, const analysis::GelLanes* context)
 {
     if (picture.isNull() || paintedSize.isEmpty())
         return std::nullopt;
     const analysis::PixelMapping mapping{paintedSize, picture.size()};
     const std::optional<double> centre = analysis::snapToBand(picture, mapping.toPictureX(x), mapping.toPictureY(y),
-                                                              searchWindow(mapping, zoom), lane);
+                                                              searchWindow(mapping), lane, context);
     if (!centre)
         return std::nullopt;
     // Kept to a thousandth of a canvas pixel: the position text stays short.

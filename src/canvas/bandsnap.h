@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis/gelpicture.h"
+#include "analysis/lanes.h"
 #include "analysis/profile.h"
 
 #include <QSize>
@@ -12,14 +13,15 @@ namespace bandsnap {
 
 inline const QString kNoBandFound = QStringLiteral("バンドが見つからないため、クリックした位置のままにしました");
 
-// How far from a click a band is looked for: 3 screen pixels of the view, and at least 8
-// picture pixels, in picture rows.
-double searchWindow(const analysis::PixelMapping& mapping, double zoom);
+// How far from a click a band is looked for, in picture rows: as far as a click on the canvas
+// at 100 % can miss (3 canvas pixels), and at least 8 picture rows. The same at every zoom:
+// a click zoomed in is more exact, never a licence to jump further.
+double searchWindow(const analysis::PixelMapping& mapping);
 
 // The canvas y of the centre of the band under the click at canvas (x, y) on a canvas of
-// paintedSize showing the picture, viewed at the zoom; the x stays. None when no band stands
-// out near the click. lane: the lane's columns in the picture, once lanes are known.
-std::optional<double> snappedY(const analysis::GelPicture& picture, QSize paintedSize, double zoom, double x,
-                               double y, std::optional<analysis::Strip> lane = std::nullopt);
+// paintedSize showing the picture; the x stays. None when no band stands out near the click.
+// lane: the lane under the click once lanes are known (context: the gel's lanes).
+std::optional<double> snappedY(const analysis::GelPicture& picture, QSize paintedSize, double x, double y,
+                               const analysis::Lane* lane = nullptr, const analysis::GelLanes* context = nullptr);
 
 }  // namespace bandsnap

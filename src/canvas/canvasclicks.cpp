@@ -134,17 +134,27 @@ float CanvasClicks::snapped(float x, float y)
 {
     if (!snap_ || !canvas_.fullPicture())
         return y;
-    // Once the lanes are known, the profile is the lane's central part, as across the lane.
-    std::optional<analysis::Strip> lane;
+    // Once the lanes are known, the profile is the lane's, across its own direction.
     const gellanes::Lanes& lanes = recompute_.lanes();
-    if (const std::optional<int> index = lanes.laneAt(x))
-        lane = lanes.strips.at(*index);
-    const std::optional<double> centre =
-        bandsnap::snappedY(*canvas_.fullPicture(), canvas_.paintedSize(), canvas_.zoom(), x, y, lane);
+    const analysis::Lane* lane = nullptr;
+    analysis::Lane around;
+    bool aside = false;
+    if (const std::optional<int> index = lanes.laneAt(x, y)) {
+        lane = &lanes.lanes.at(std::size_t(*index));
+    } else if (!lanes.paintedSize.isEmpty()) {
+        around = lanes.laneAround(x);
+        lane = &around;
+        aside = true;
+    }
+    // A lane put about the click is measured against the gel at its own sides.
+    const std::optional<double> centre = bandsnap::snappedY(*canvas_.fullPicture(), canvas_.paintedSize(), x, y, lane,
+                                                            aside || lanes.empty() ? nullptr : &lanes.found);
     if (!centre) {
         emit notice(bandsnap::kNoBandFound);
         return y;
     }
+    if (aside)
+        emit notice(canvasmessages::kNoLaneAtClick);
     return static_cast<float>(*centre);
 }
 

@@ -65,6 +65,10 @@ inline const QString kListBusy = QStringLiteral(
     "泳動範囲の設定中は、データを削除できません。"
     "泳動開始線と泳動終了線を設定してから、もう一度操作してください。");
 
+// A snap or a detection where no lane was found under the click, for the status line.
+inline const QString kNoLaneAtClick =
+    QStringLiteral("クリックした位置にレーンが見つからないため、通常の幅のレーンをクリックした位置に置いて測りました");
+
 // The combined message of a re-set line that leaves a marker outside.
 inline QString markersOutside(const QString& linePrompt)
 {

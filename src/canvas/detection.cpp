@@ -14,29 +14,17 @@
 #include "toolkit/interaction.h"
 #include "toolkit/numbertext.h"
 
+#include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace canvas {
 
 namespace {
 
-// Half the width of the strip analysed where no lane was found: as a click's profile.
+// Half the width of the strip the markers of a click's lane are looked for in where no lane was
+// found: as a click's profile.
 constexpr double kStripHalfWidth = 10;
-
-// The lane of a canvas x: the found lane under it, or the strip either side of it.
-struct LaneAt {
-    analysis::Strip strip;
-    std::optional<int> index;
-    double middle = 0;  // canvas x
-};
-
-LaneAt laneAt(const gellanes::Lanes& lanes, const analysis::GelPicture& picture, const analysis::PixelMapping& mapping,
-              double x)
-{
-    if (const std::optional<int> index = lanes.laneAt(x))
-        return {lanes.strips.at(*index), index, lanes.middle(*index)};
-    return {analysis::clickStrip(picture, mapping.toPictureX(x)), std::nullopt, x};
-}
 
 }  // namespace
 
@@ -63,55 +51,152 @@ void Detection::click(float x, float y)
     const std::shared_ptr<const analysis::GelPicture> picture = canvas_.fullPicture();
     if (!picture || (st_.flag != kMarkerEntry && st_.flag != kSamplePicking))
         return;
-    const analysis::PixelMapping mapping{canvas_.paintedSize(), picture->size()};
-    const LaneAt lane = laneAt(recompute_.lanes(), *picture, mapping, x);
-    // The range lines where they cross the lane's middle, in picture rows.
-    const migrationrange::MarkerClick range = migrationrange::checkMarkerClick(
-        static_cast<float>(lane.middle), y, {st_.startslope, st_.startconst}, {st_.endslope, st_.endconst});
-    const int top = static_cast<int>(std::floor(mapping.toPictureY(range.ystart)));
-    const int bottom = static_cast<int>(std::ceil(mapping.toPictureY(range.yend))) + 1;
-    std::vector<ladder::DetectedBand> bands;
-    for (const analysis::Peak& peak : analysis::detectBands(*picture, lane.strip, top, bottom))
-        bands.push_back({mapping.toCanvasY(peak.centre), peak.centre, peak.prominence});
+    const gellanes::Lanes& lanes = recompute_.lanes();
+    if (lanes.paintedSize.isEmpty())
+        return;
+    // The lane under the click, or one of the gel's usual width about it.
+    const std::optional<int> index = lanes.laneAt(x, y);
+    const analysis::Lane lane = index ? lanes.lanes.at(std::size_t(*index)) : lanes.laneAround(x);
+    if (!index)
+        emit notice(canvasmessages::kNoLaneAtClick);
+    const std::vector<ladder::DetectedBand> bands = bandsOf(lane, index.has_value());
     if (bands.empty()) {
         ui_.msgBox(kNoBands);
         return;
     }
+    shown_ = Shown{lane, index};
 
     const bool markers = st_.flag == kMarkerEntry;
     window_ = new ladder::DetectWindow(bands, markers, folders(), ladder::chosenLadderName(), ui_, windowParent_);
     window_->setAttribute(Qt::WA_DeleteOnClose);
     connect(window_, &ladder::DetectWindow::ladderChosen, this, &ladder::rememberChosenLadder);
-    const double laneX = lane.middle;
     const ladder::DetectWindow* shown = window_;
     // The window is deleted only once control is back in the event loop.
-    connect(window_, &QDialog::accepted, this, [this, shown, laneX] {
-        accept(shown->proposal(), shown->ladder(), laneX);
+    connect(window_, &QDialog::accepted, this, [this, shown, lane] {
+        accept(shown->proposal(), shown->ladder(), lane);
         emit finished();
     });
     connect(window_, &QDialog::rejected, this, &Detection::finished);
+    connect(window_, &QDialog::finished, this, [this] {
+        shown_.reset();
+        canvas_.setGuides({});
+    });
+    connect(window_, &ladder::DetectWindow::proposalChanged, this, &Detection::showProposal);
+    connect(window_, &ladder::DetectWindow::allRemainingLanesRequested, this, [this, shown, lane, index] {
+        addRemainingLanes(shown->proposal(), lane, index);
+        // Closed as Cancel closes it: the bands are in, and nothing more is added.
+        window_->done(QDialog::Rejected);
+    });
+    placeBesideLane(lane);
+    showProposal();
     window_->open();
 }
 
+std::vector<ladder::DetectedBand> Detection::bandsOf(const analysis::Lane& lane, bool found) const
+{
+    const std::shared_ptr<const analysis::GelPicture> picture = canvas_.fullPicture();
+    const gellanes::Lanes& lanes = recompute_.lanes();
+    const analysis::PixelMapping mapping{canvas_.paintedSize(), picture->size()};
+    const double middle = middleOf(lane);
+    // The range lines where they cross the lane's middle, in picture rows.
+    const migrationrange::MarkerClick range = migrationrange::checkMarkerClick(
+        static_cast<float>(middle), 0, {st_.startslope, st_.startconst}, {st_.endslope, st_.endconst});
+    const int top = static_cast<int>(std::floor(mapping.toPictureY(range.ystart)));
+    const int bottom = static_cast<int>(std::ceil(mapping.toPictureY(range.yend))) + 1;
+    std::vector<ladder::DetectedBand> bands;
+    for (const analysis::Peak& peak :
+         analysis::detectBands(*picture, lane, top, bottom, found && !lanes.empty() ? &lanes.found : nullptr))
+        bands.push_back({mapping.toCanvasY(peak.centre), peak.centre, peak.prominence});
+    return bands;
+}
+
+double Detection::middleOf(const analysis::Lane& lane) const
+{
+    const gellanes::Lanes& lanes = recompute_.lanes();
+    const analysis::PixelMapping mapping{lanes.paintedSize, lanes.pictureSize};
+    return mapping.toCanvasX(lane.centreAt(0.5 * (lanes.top + lanes.bottom)) - 0.5);
+}
+
+void Detection::showProposal()
+{
+    if (!window_ || !shown_)
+        return;
+    const gellanes::Lanes& lanes = recompute_.lanes();
+    const analysis::PixelMapping mapping{lanes.paintedSize, lanes.pictureSize};
+    const analysis::Lane& lane = shown_->lane;
+    // Each band across the lane where it lies, with its size: on the view only, until OK.
+    std::vector<toolkit::Canvas::Guide> guides;
+    const std::optional<ladder::Ladder>& chosen = window_->ladder();
+    for (const ladder::ProposedBand& band : window_->proposal()) {
+        const double row = mapping.toPictureY(band.canvasY);
+        const double centre = lane.centreAt(row) - 0.5;
+        toolkit::Canvas::Guide guide;
+        guide.shape << QPointF(mapping.toCanvasX(centre - lane.width / 2), band.canvasY)
+                    << QPointF(mapping.toCanvasX(centre + lane.width / 2), band.canvasY);
+        const bool sized = band.ladderIndex && chosen && *band.ladderIndex < chosen->bands.size();
+        guide.colour = band.doubtful ? QColor(255, 170, 0) : QColor(0, 200, 255);
+        if (sized)
+            guide.label = chosen->bands.at(*band.ladderIndex).text + (band.doubtful ? QStringLiteral("？") : QString());
+        guides.push_back(std::move(guide));
+    }
+    canvas_.setGuides(std::move(guides));
+}
+
+void Detection::placeBesideLane(const analysis::Lane& lane)
+{
+    const gellanes::Lanes& lanes = recompute_.lanes();
+    const analysis::PixelMapping mapping{lanes.paintedSize, lanes.pictureSize};
+    const double row = 0.5 * (lanes.top + lanes.bottom);
+    const double centre = lane.centreAt(row) - 0.5;
+    const double canvasY = mapping.toCanvasY(lanes.top);
+    const QPoint left = canvas_.mapToGlobal(
+        canvas_.widgetPosition(QPointF(mapping.toCanvasX(centre - lane.width / 2), canvasY)).toPoint());
+    const QPoint right = canvas_.mapToGlobal(
+        canvas_.widgetPosition(QPointF(mapping.toCanvasX(centre + lane.width / 2), canvasY)).toPoint());
+    window_->adjustSize();
+    const QSize size = window_->frameGeometry().size().expandedTo(window_->size());
+    const QScreen* screen = canvas_.screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), QSize(1 << 20, 1 << 20));
+    constexpr int kGap = 16;
+    // Right of the lane where the window fits, else left of it; never over the lane.
+    int x = right.x() + kGap;
+    if (x + size.width() > room.right() && left.x() - kGap - size.width() >= room.left())
+        x = left.x() - kGap - size.width();
+    const int y = std::clamp(canvas_.mapToGlobal(QPoint(0, 0)).y(), room.top(),
+                             std::max(room.top(), room.bottom() - size.height()));
+    window_->move(x, y);
+}
+
+double Detection::xAt(const analysis::Lane& lane, double canvasY) const
+{
+    const gellanes::Lanes& lanes = recompute_.lanes();
+    const analysis::PixelMapping mapping{lanes.paintedSize, lanes.pictureSize};
+    return mapping.toCanvasX(lane.centreAt(mapping.toPictureY(canvasY)) - 0.5);
+}
+
 void Detection::accept(const std::vector<ladder::ProposedBand>& proposal, const std::optional<ladder::Ladder>& ladder,
-                       double laneX)
+                       const analysis::Lane& lane)
 {
     const MeasurementDocument::Step step(document_);
-    if (st_.flag == kMarkerEntry && ladder)
-        addMarkers(proposal, *ladder, laneX);
-    else if (st_.flag == kSamplePicking)
-        addSamples(proposal, laneX);
+    if (st_.flag == kMarkerEntry && ladder) {
+        addMarkers(proposal, *ladder, lane);
+    } else if (st_.flag == kSamplePicking) {
+        MeasurementRecord before = document_.record();
+        if (addSamples(proposal, lane))
+            finishSamples(std::move(before));
+    }
 }
 
 void Detection::addMarkers(const std::vector<ladder::ProposedBand>& proposal, const ladder::Ladder& ladder,
-                           double laneX)
+                           const analysis::Lane& lane)
 {
     MeasurementRecord before = document_.record();
-    const float x = static_cast<float>(laneX);
     const int listed = st_.List5.ListCount();
     for (const ladder::ProposedBand& band : proposal) {
         if (!band.ladderIndex)
             continue;
+        // Each band where the lane's centre crosses it.
+        const float x = static_cast<float>(xAt(lane, band.canvasY));
         const float y = static_cast<float>(band.canvasY);
         // Measured from the start line as a clicked marker is.
         const migrationrange::MarkerClick click = migrationrange::checkMarkerClick(
@@ -140,23 +225,64 @@ void Detection::addMarkers(const std::vector<ladder::ProposedBand>& proposal, co
     document_.pushEdit(std::make_unique<DetectCommand>(document_, std::move(before)));
 }
 
-void Detection::addSamples(const std::vector<ladder::ProposedBand>& proposal, double laneX)
+bool Detection::addSamples(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane)
 {
     if (proposal.empty() || st_.List5.ListCount() < 2)
-        return;
-    MeasurementRecord before = document_.record();
-    const float x = static_cast<float>(laneX);
-    document_.setButtonEnabled(btnSaveIndex, true);
+        return false;
     for (const ladder::ProposedBand& band : proposal) {
+        const float x = static_cast<float>(xAt(lane, band.canvasY));
         const float y = static_cast<float>(band.canvasY);
         bandmarks::drawCross(canvas_, x, y, toolkit::kGreen);
         st_.List2.AddItem(numbertext::singleText(x));
         st_.List3.AddItem(numbertext::singleText(y));
     }
+    return true;
+}
+
+void Detection::finishSamples(MeasurementRecord before)
+{
+    document_.setButtonEnabled(btnSaveIndex, true);
     recompute_.FitLine();
     recompute_.band();
     document_.setButtonEnabled(btnOutputIndex, true);
     document_.pushEdit(std::make_unique<DetectCommand>(document_, std::move(before)));
+}
+
+void Detection::addRemainingLanes(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane,
+                                  std::optional<int> laneIndex)
+{
+    if (st_.flag != kSamplePicking || st_.List5.ListCount() < 2)
+        return;
+    const MeasurementDocument::Step step(document_);
+    MeasurementRecord before = document_.record();
+    bool added = addSamples(proposal, lane);
+    // Every other lane that holds bands and no band of the measurement yet: the ladders and
+    // the lanes already measured keep what they have.
+    const gellanes::Lanes& lanes = recompute_.lanes();
+    std::vector<bool> measured(std::size_t(lanes.count()), false);
+    const auto markUsed = [&](const TextList& xs, const TextList& ys) {
+        for (int i = 0; i < xs.ListCount(); ++i) {
+            const std::optional<double> x = numbertext::toDouble(xs.List(i));
+            const std::optional<double> y = numbertext::toDouble(ys.List(i));
+            if (!x || !y)
+                continue;
+            if (const std::optional<int> used = lanes.laneAt(*x, *y))
+                measured[std::size_t(*used)] = true;
+        }
+    };
+    markUsed(st_.List7, st_.List6);
+    markUsed(st_.List2, st_.List3);
+    for (int other = 0; other < lanes.count(); ++other) {
+        if (other == laneIndex || measured[std::size_t(other)])
+            continue;
+        const analysis::Lane& each = lanes.lanes.at(std::size_t(other));
+        std::vector<ladder::ProposedBand> bands;
+        for (const ladder::DetectedBand& band : bandsOf(each, true))
+            bands.push_back({band.canvasY, std::nullopt, false});
+        added = addSamples(bands, each) || added;
+    }
+    if (added)
+        finishSamples(std::move(before));
 }
 
 QStringList Detection::libraryMessages() const
@@ -181,7 +307,7 @@ std::optional<QString> Detection::offeredMass(float x, float y)
         return std::nullopt;
     // The markers of the click's lane: of the same found lane, or near the click without one.
     const gellanes::Lanes& lanes = recompute_.lanes();
-    const std::optional<int> clickLane = lanes.laneAt(x);
+    const std::optional<int> clickLane = lanes.laneAt(x, y);
     double near = kStripHalfWidth;
     if (const std::shared_ptr<const analysis::GelPicture> picture = canvas_.fullPicture())
         near = kStripHalfWidth / analysis::PixelMapping{canvas_.paintedSize(), picture->size()}.pictureXPerCanvas();
@@ -191,7 +317,8 @@ std::optional<QString> Detection::offeredMass(float x, float y)
         const std::optional<double> markerY = numbertext::toDouble(st_.List6.List(i));
         if (!markerX || !markerY)
             continue;
-        const bool same = clickLane ? lanes.laneAt(*markerX) == clickLane : std::abs(*markerX - x) <= near;
+        const bool same =
+            clickLane ? lanes.laneAt(*markerX, *markerY) == clickLane : std::abs(*markerX - x) <= near;
         if (same)
             inLane.append({st_.List5.List(i), *markerY});
     }

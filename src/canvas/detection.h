@@ -4,7 +4,10 @@
 // prompt offers from the chosen ladder.
 #pragma once
 
+#include "analysis/lanes.h"
 #include "ladder/ladderchoice.h"
+#include "ladder/proposal.h"
+#include "measurement/measurementrecord.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,7 +19,7 @@ struct MeasurementState;
 class QWidget;
 namespace calibration { class Recompute; }
 namespace toolkit { class Canvas; class Interaction; }
-namespace ladder { class DetectWindow; struct ProposedBand; }
+namespace ladder { class DetectWindow; }
 
 namespace canvas {
 
@@ -52,13 +55,31 @@ public:
 signals:
     // The bands of a proposal were added, or nothing was: the window closed.
     void finished();
+    // Something the user should know of the click, for the status line.
+    void notice(const QString& text);
 
 private:
     ladder::LadderFolders folders() const;
+    // The bands of a lane between the range lines, top down; found: a lane of the gel's (else
+    // one put about a click, measured against the gel at its own sides).
+    std::vector<ladder::DetectedBand> bandsOf(const analysis::Lane& lane, bool found) const;
+    // The canvas x of the lane's middle between the range lines, and where it crosses a row.
+    double middleOf(const analysis::Lane& lane) const;
+    double xAt(const analysis::Lane& lane, double canvasY) const;
+    // The proposal drawn over the lane on the view while the window is open.
+    void showProposal();
+    void placeBesideLane(const analysis::Lane& lane);
     void accept(const std::vector<ladder::ProposedBand>& proposal, const std::optional<ladder::Ladder>& ladder,
-                double laneX);
-    void addMarkers(const std::vector<ladder::ProposedBand>& proposal, const ladder::Ladder& ladder, double laneX);
-    void addSamples(const std::vector<ladder::ProposedBand>& proposal, double laneX);
+                const analysis::Lane& lane);
+    void addMarkers(const std::vector<ladder::ProposedBand>& proposal, const ladder::Ladder& ladder,
+                    const analysis::Lane& lane);
+    // The bands as samples of the lane, without their edit; false when none was added.
+    bool addSamples(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane);
+    // The samples' masses and the one edit of the history.
+    void finishSamples(MeasurementRecord before);
+    // The proposal of the lane and the bands of every other lane not yet measured, as samples.
+    void addRemainingLanes(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane,
+                           std::optional<int> laneIndex);
 
     MeasurementDocument& document_;
     MeasurementState& st_;
@@ -67,6 +88,12 @@ private:
     calibration::Recompute& recompute_;
     QWidget* windowParent_;
     QPointer<ladder::DetectWindow> window_;
+    // The lane the window's proposal is of, while it is open.
+    struct Shown {
+        analysis::Lane lane;
+        std::optional<int> index;
+    };
+    std::optional<Shown> shown_;
     bool armed_ = false;
 };
 

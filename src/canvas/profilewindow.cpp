@@ -143,7 +143,7 @@ void ProfileWindow::refresh()
     if (chosenY_) {
         // The same reach as a click on the canvas snaps within.
         const std::optional<double> centre = analysis::snapCentre(
-            profile_, mapping_.toPictureY(*chosenY_), bandsnap::searchWindow(mapping_, canvas_.zoom()));
+            profile_, mapping_.toPictureY(*chosenY_), bandsnap::searchWindow(mapping_));
         if (centre)
             snapped_ = mapping_.toCanvasY(*centre);
     }

@@ -155,6 +155,7 @@ void DataFileCommands::openDataFileAt(const QString& path)
     st_.fitconst = contents->fitconst;
     st_.fitslope = contents->fitslope;
     st_.model = contents->model;
+    st_.lanes = contents->lanes;
     document_.setComment(contents->comment);
 
     // The canvas takes the size it had when the file was saved, so that the stored

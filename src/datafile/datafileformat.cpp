@@ -3,6 +3,7 @@
 #include "datafile/datafileformat.h"
 
 #include "calibration/models.h"
+#include "measurement/lanetext.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/textfile.h"
@@ -64,6 +65,8 @@ QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
     const auto model = static_cast<calibration::Model>(st.model);
     if (model != calibration::Model::Line)
         bytes += textfile::textItemLine(kModelItemPrefix + calibration::modelKey(model));
+    if (st.lanes)
+        bytes += textfile::textItemLine(kLanesItemPrefix + *st.lanes);
     return bytes;
 }
 
@@ -125,15 +128,32 @@ std::optional<Contents> readDataFile(const QByteArray& bytes)
     if (!comment)
         return std::nullopt;
     contents.comment = withBoxLineBreaks(*comment);
-    // The model's item counts only as the very last one: anything else after the comment is
-    // some other writer's, and the file is read as if it ended with the comment.
-    const std::optional<QString> extra = reader.next();
-    if (extra && reader.atEnd() && extra->startsWith(kModelItemPrefix)) {
-        const QString key = extra->mid(kModelItemPrefix.size());
+    // The model's and the lanes' items count only as the file's last ones: anything else after
+    // the comment is some other writer's, and the file is read as if it ended with the comment.
+    std::optional<QString> modelItem, lanesItem;
+    if (std::optional<QString> extra = reader.next()) {
+        if (extra->startsWith(kModelItemPrefix)) {
+            modelItem = extra;
+            extra = reader.next();
+        }
+        if (extra && extra->startsWith(kLanesItemPrefix)) {
+            lanesItem = extra;
+            extra = reader.next();
+        }
+        if (extra || !reader.atEnd())
+            modelItem = lanesItem = std::nullopt;
+    }
+    if (modelItem) {
+        const QString key = modelItem->mid(kModelItemPrefix.size());
         if (const std::optional<calibration::Model> model = calibration::modelFromKey(key))
             contents.model = static_cast<std::uint8_t>(*model);
         else
             contents.unknownModel = key;
+    }
+    if (lanesItem) {
+        const QString lanes = lanesItem->mid(kLanesItemPrefix.size());
+        if (lanetext::parse(lanes))
+            contents.lanes = lanes;
     }
     return contents;
 }

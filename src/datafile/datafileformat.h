@@ -17,6 +17,8 @@ inline const QString kExtension = QStringLiteral(".mrd");
 inline const QString kDefaultName = QStringLiteral("MRData");
 // The item after the comment that names the calibration model.
 inline const QString kModelItemPrefix = QStringLiteral("mobirun-calibration=");
+// The item after those that keeps the lanes as the user set them.
+inline const QString kLanesItemPrefix = QStringLiteral("mobirun-lanes=");
 
 // The lists by number, in the order their sections stand in the file.
 inline constexpr std::array<int, 11> kSectionOrder{1, 2, 3, 4, 5, 10, 11, 6, 7, 8, 9};
@@ -31,7 +33,8 @@ QString copyPath(const QString& dataFilePath);
 // The whole file: the copy path, the eleven sections, fitconst and fitslope, fheigh2 and
 // fwide2, and the comment. The comment's line breaks are stored as CR LF. A calibration
 // model other than the line follows as one more item, "mobirun-calibration=southern", which
-// a reader that stops after the comment never sees.
+// a reader that stops after the comment never sees. Lanes the user set follow last, as
+// "mobirun-lanes=12.5:40;60:90" (canvas pixels, left to right).
 QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
                          const QString& comment);
 
@@ -51,6 +54,7 @@ struct Contents {
     QString comment;                   // line breaks as "\n"
     std::uint8_t model = 0;            // the calibration model (calibration::Model); 0 the line
     std::optional<QString> unknownModel;  // a model item naming no model this program has
+    std::optional<QString> lanes;      // the lanes the user set, "x0:x1;..."; none: as found
 
     QStringList& list(int number) { return lists.at(number - 1); }
     const QStringList& list(int number) const { return lists.at(number - 1); }
@@ -58,8 +62,9 @@ struct Contents {
 
 // Reads the items of a data file. nullopt when reading runs past the end of the bytes
 // (a section without its own end line, too few items) or a number item is no number.
-// After the comment only the calibration model's item is read, and only when it is the
-// file's last item.
+// After the comment only the calibration model's item and the lanes' item are read, in that
+// order, and only when they are the file's last items; lanes that are no list of lanes are
+// left out.
 std::optional<Contents> readDataFile(const QByteArray& bytes);
 
 }  // namespace datafile

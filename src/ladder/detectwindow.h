@@ -37,6 +37,10 @@ public:
 signals:
     // Another ladder was chosen in the picker (empty name for none).
     void ladderChosen(const QString& name);
+    // The proposal shown changed: another ladder, a size set, a row removed.
+    void proposalChanged();
+    // "残りのレーンをすべてサンプルに" (sample mode only): every other lane's bands as samples.
+    void allRemainingLanesRequested();
 
 private:
     void fillLadders(const QString& select);

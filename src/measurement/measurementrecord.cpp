@@ -15,6 +15,7 @@ MeasurementRecord MeasurementRecord::of(const MeasurementState& st)
     r.fitslope = st.fitslope;
     r.fitconst = st.fitconst;
     r.model = st.model;
+    r.lanes = st.lanes;
     r.flag = st.flag;
     r.flag2 = st.flag2;
     r.fpath = st.fpath;
@@ -39,6 +40,7 @@ void MeasurementRecord::applyTo(MeasurementState& st) const
     st.fitslope = fitslope;
     st.fitconst = fitconst;
     st.model = model;
+    st.lanes = lanes;
     st.flag = flag;
     st.flag2 = flag2;
     st.fpath = fpath;
@@ -74,6 +76,8 @@ MeasurementParts differences(const MeasurementRecord& a, const MeasurementRecord
         parts |= MeasurementPart::Comment;
     if (a.buttons != b.buttons)
         parts |= MeasurementPart::Buttons;
+    if (a.lanes != b.lanes)
+        parts |= MeasurementPart::Lanes;
     if (a.mfopen != b.mfopen || a.mfeof != b.mfeof || a.markerReader != b.markerReader)
         parts |= MeasurementPart::MarkerFile;
     return parts;

@@ -24,6 +24,7 @@ enum class MeasurementPart : unsigned {
     Comment = 1 << 6,
     Buttons = 1 << 7,      // the toolbar's enabled set
     MarkerFile = 1 << 8,   // where the next marker mass is offered from
+    Lanes = 1 << 9,        // the lanes as the user set them
 };
 Q_DECLARE_FLAGS(MeasurementParts, MeasurementPart)
 Q_DECLARE_OPERATORS_FOR_FLAGS(MeasurementParts)
@@ -33,6 +34,7 @@ struct MeasurementRecord {
     double startslope = 0, startconst = 0, endslope = 0, endconst = 0;
     double fitslope = 0, fitconst = 0;
     std::uint8_t model = 0;
+    std::optional<QString> lanes;
     std::uint8_t flag = 0, flag2 = 0;
     QString fpath;
     std::int16_t fwide2 = 0, fheigh2 = 0;

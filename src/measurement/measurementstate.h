@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The workflow modes of `flag`.
@@ -44,6 +45,9 @@ struct MeasurementState {
     double fitslope = 0, fitconst = 0;
     // The calibration model that gives the sample masses (calibration::Model); 0 is the line.
     std::uint8_t model = 0;
+    // The lanes as the user set them: "x0:x1;x0:x1;..." in canvas pixels, left to right; none
+    // while the lanes found in the picture stand as they were found.
+    std::optional<QString> lanes;
 
     // Highlight on the canvas; (0, 0) is nothing.
     std::int16_t selno = 0;

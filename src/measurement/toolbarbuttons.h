@@ -23,4 +23,6 @@ enum ToolbarButton : int {
     btnProfileIndex = 20,
     btnDetectIndex = 21,
     btnViewIndex = 22,
+    // Editing the lanes.
+    btnLanesIndex = 23,
 };

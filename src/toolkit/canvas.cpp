@@ -691,11 +691,19 @@ QImage Canvas::viewImage() const
     return shown;
 }
 
-void Canvas::setLaneOutlines(std::vector<QRectF> outlines)
+void Canvas::setLaneOutlines(std::vector<QPolygonF> outlines)
 {
     if (outlines == laneOutlines_)
         return;
     laneOutlines_ = std::move(outlines);
+    update();
+}
+
+void Canvas::setGuides(std::vector<Guide> guides)
+{
+    if (guides == guides_)
+        return;
+    guides_ = std::move(guides);
     update();
 }
 
@@ -718,17 +726,34 @@ void Canvas::paintEvent(QPaintEvent* event)
     if (!horizontal_->isHidden() && !vertical_->isHidden())
         painter.fillRect(QRect(vertical_->x(), horizontal_->y(), vertical_->width(), horizontal_->height()),
                          palette().window());
-    if (!lanesShown_ || laneOutlines_.empty())
+    if ((!lanesShown_ || laneOutlines_.empty()) && guides_.empty())
         return;
-    // Faint and dashed, over the view only: the lanes are a guide, not part of the canvas.
     painter.setClipRect(QRect(inner.topLeft(), viewSize()));
-    painter.setPen(QPen(QColor(255, 200, 0, 150), 1, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
-    for (const QRectF& lane : laneOutlines_) {
-        const QPointF topLeft = (lane.topLeft() + QPointF(0.5, 0.5)) * zoom_ - QPointF(scroll_) + inner.topLeft();
-        const QPointF bottomRight =
-            (lane.bottomRight() + QPointF(0.5, 0.5)) * zoom_ - QPointF(scroll_) + inner.topLeft();
-        painter.drawRect(QRectF(topLeft, bottomRight).adjusted(0.5, 0.5, -0.5, -0.5));
+    // Canvas pixel centres on the view.
+    const auto onView = [&](const QPolygonF& shape) {
+        QPolygonF shown;
+        for (const QPointF& point : shape)
+            shown << (point + QPointF(0.5, 0.5)) * zoom_ - QPointF(scroll_) + inner.topLeft();
+        return shown;
+    };
+    if (lanesShown_) {
+        // Faint and dashed: the lanes are a guide, not part of the canvas.
+        painter.setPen(QPen(QColor(255, 200, 0, 150), 1, Qt::DashLine));
+        for (const QPolygonF& lane : laneOutlines_)
+            painter.drawPolygon(onView(lane));
+    }
+    for (const Guide& guide : guides_) {
+        const QPolygonF shape = onView(guide.shape);
+        painter.setPen(QPen(guide.colour, 1));
+        if (guide.closed)
+            painter.drawPolygon(shape);
+        else
+            painter.drawPolyline(shape);
+        if (!guide.label.isEmpty() && !shape.isEmpty()) {
+            const QFontMetrics metrics(painter.font());
+            painter.drawText(shape.back() + QPointF(3, metrics.ascent() / 2.0 - 1), guide.label);
+        }
     }
 }
 
@@ -746,6 +771,11 @@ void Canvas::paintView(QPainter& painter)
         return;
     }
     painter.drawImage(inner.topLeft(), viewImage());
+}
+
+QPointF Canvas::widgetPosition(QPointF canvasPosition) const
+{
+    return (canvasPosition + QPointF(0.5, 0.5)) * zoom_ - QPointF(scroll_) + contentsRect().topLeft();
 }
 
 QPointF Canvas::eventPosition(const QPointF& widgetPosition) const
@@ -772,7 +802,10 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::MiddleButton && panFrom_) {
         panFrom_.reset();
         setCursor(Qt::CrossCursor);
+        return;
     }
+    const QPointF p = eventPosition(event->position());
+    emit mouseUp(buttonNumber(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
 }
 
 void Canvas::wheelEvent(QWheelEvent* event)

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPoint>
+#include <QPolygonF>
 #include <QRectF>
 #include <memory>
 #include <optional>
@@ -90,6 +91,8 @@ public:
     // The canvas position a screen pixel of the view (its top left at (0, 0)) stands for:
     // canvas pixels by their centres, to the precision the zoom gives.
     QPointF canvasPosition(QPoint viewPixel) const;
+    // Where a canvas position (canvas pixels by their centres) lies on the widget.
+    QPointF widgetPosition(QPointF canvasPosition) const;
 
     // The picture at full resolution and the canvas size it was painted over, for the
     // zoomed view; nothing keeps the view on the canvas's own pixels.
@@ -112,10 +115,23 @@ public:
 
     // The lanes found on the gel, outlined faintly over the view (never in the image), in
     // canvas pixels; shown unless hidden.
-    void setLaneOutlines(std::vector<QRectF> outlines);
-    const std::vector<QRectF>& laneOutlines() const { return laneOutlines_; }
+    void setLaneOutlines(std::vector<QPolygonF> outlines);
+    const std::vector<QPolygonF>& laneOutlines() const { return laneOutlines_; }
     void setLanesShown(bool shown);
     bool lanesShown() const { return lanesShown_; }
+
+    // Marks drawn over the view only, whatever the lanes' setting: a lane being edited, the
+    // bands proposed by detection. Shapes in canvas pixels; a label is written at the shape's
+    // last point, to its right.
+    struct Guide {
+        QPolygonF shape;
+        QColor colour;
+        bool closed = false;
+        QString label;
+        bool operator==(const Guide&) const = default;
+    };
+    void setGuides(std::vector<Guide> guides);
+    const std::vector<Guide>& guides() const { return guides_; }
 
     // Whether a canvas pixel holds a drawing (line, box, text) rather than the picture.
     bool isDrawn(int x, int y) const;
@@ -150,6 +166,7 @@ signals:
     // button 1 left, 2 right (0 for none, moves only); x, y in canvas pixels.
     void mouseDown(int button, float x, float y);
     void mouseMove(int button, float x, float y);
+    void mouseUp(int button, float x, float y);
     // The zoom or the levels of the view changed.
     void viewChanged();
 
@@ -211,7 +228,8 @@ private:
     std::shared_ptr<const analysis::GelPicture> full_;
     QSize paintedSize_;
     Levels levels_;
-    std::vector<QRectF> laneOutlines_;
+    std::vector<QPolygonF> laneOutlines_;
+    std::vector<Guide> guides_;
     bool lanesShown_ = true;
     mutable QImage zoomedPicture_;
     mutable QString zoomedKey_;

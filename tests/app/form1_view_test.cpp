@@ -89,7 +89,9 @@ TEST_F(ViewOfRealGel, TheLanesFoundBetweenTheRangeLinesAreOutlinedInTheViewOnly)
     const float right = static_cast<float>(canvas().ScaleWidth() - 5);
     for (const auto& [x, y] : {std::pair{5.f, start}, {right, start}, {5.f, end}, {right, end}})
         form().Picture1_MouseDown(1, 0, x, y);
-    const std::vector<QRectF>& lanes = canvas().laneOutlines();
+    std::vector<QRectF> lanes;
+    for (const QPolygonF& outline : canvas().laneOutlines())
+        lanes.push_back(outline.boundingRect());
     ASSERT_EQ(lanes.size(), realgel::kLanes.size());
     const double perColumn = 1360.0 / canvas().paintedSize().width();
     for (std::size_t lane = 0; lane < lanes.size(); ++lane) {

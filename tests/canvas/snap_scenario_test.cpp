@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QSettings>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,4 +113,50 @@ TEST_F(SnapOnRealGel, OffClicksStayAsClickedAndTheChoiceIsRememberedByTheButtonA
     form().Toolbar1_ButtonClick("btnSnap");
     EXPECT_FALSE(form().snapOn());
     EXPECT_FALSE(QSettings().value("view/snap").toBool());
+}
+
+// How far a snap looks is a matter of the picture, never of the zoom: on a picture of one
+// band, a click 10 picture rows off it stays where it was at 100 % and at 400 %, and one 6
+// rows off lands on it at both.
+TEST(SnapWindow, IsTheSamePictureRowsAtEveryZoom)
+{
+    Form1Fixture f;
+    QImage picture(640, 480, QImage::Format_Grayscale8);
+    for (int y = 0; y < picture.height(); ++y) {
+        const int level = 20 + int(std::lround(180 * std::exp(-std::pow((y - 240) / 2.5, 2) / 2)));
+        for (int x = 0; x < picture.width(); ++x)
+        {
+            const int shade = x >= 200 && x < 440 ? level : 20;
+            picture.setPixel(x, y, qRgb(shade, shade, shade));
+        }
+    }
+    const QString path = f.appDir() + "/oneband.png";
+    ASSERT_TRUE(picture.save(path));
+    Form1& form = *f.form;
+    ASSERT_EQ(form.openGelPicture(path), Form1::PictureOpening::Opened);
+    toolkit::Canvas& canvas = *form.Picture1;
+    const analysis::PixelMapping mapping{canvas.paintedSize(), picture.size()};
+    form.Toolbar1_ButtonClick("btnSetting");
+    const float right = static_cast<float>(canvas.ScaleWidth() - 5);
+    for (const double row : {100.0, 400.0}) {
+        form.Picture1_MouseDown(1, 0, 5, static_cast<float>(std::round(mapping.toCanvasY(row))));
+        form.Picture1_MouseDown(1, 0, right, static_cast<float>(std::round(mapping.toCanvasY(row))));
+    }
+    ASSERT_EQ(form.state().flag, kMarkerEntry);
+    form.setSnapOn(true);
+    for (const double zoom : {1.0, 4.0}) {
+        canvas.setZoom(zoom);
+        for (const double offset : {10.0, -10.0, 6.0, -6.0}) {
+            SCOPED_TRACE(std::to_string(zoom) + " zoom, " + std::to_string(offset) + " rows off");
+            const float x = static_cast<float>(mapping.toCanvasX(320));
+            const float y = static_cast<float>(mapping.toCanvasY(240 + offset));
+            f.ui->inputAnswers.push_back(QStringLiteral("1000"));
+            form.Picture1_MouseDown(1, 0, x, y);
+            const QString listed = form.state().List6.List(form.state().List6.ListCount() - 1);
+            if (std::abs(offset) > 8)
+                EXPECT_EQ(listed, numbertext::singleText(y));
+            else
+                EXPECT_NEAR(mapping.toPictureY(*numbertext::toDouble(listed)), 240, 0.25);
+        }
+    }
 }

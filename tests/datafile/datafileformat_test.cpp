@@ -371,3 +371,51 @@ TEST(DataFileModel, ACommentWithQuotesAndCommasNeitherHidesNorFakesIt)
     EXPECT_EQ(modelled->model, 2);
     EXPECT_EQ(modelled->comment, QString(comment).replace('"', QChar(0xFF02)).replace("\r\n", "\n"));
 }
+
+// Lanes the user set are the last item, after the model's when there is one; without them
+// the file is as it was.
+TEST(DataFileLanes, WrittenLastOnlyWhenSet)
+{
+    MeasurementState st;
+    fillTwoMarkers(st);
+    st.lanes = QString("12.5:40;60.125:91");
+    EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""), kTwoMarkersFile + "\"mobirun-lanes=12.5:40;60.125:91\"\r\n");
+    st.model = 3;
+    EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""),
+              kTwoMarkersFile + "\"mobirun-calibration=southern\"\r\n\"mobirun-lanes=12.5:40;60.125:91\"\r\n");
+    // Every lane removed is kept too: the found ones do not come back on opening.
+    st.lanes = QString();
+    EXPECT_TRUE(dataFileBytes(st, "/data/gels/run1.gim", "").endsWith("\"mobirun-lanes=\"\r\n"));
+    st.lanes.reset();
+    st.model = 0;
+    EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""), kTwoMarkersFile);
+}
+
+TEST(DataFileLanes, ReadOnlyAsTheLastItemsInTheirOrder)
+{
+    struct Case {
+        const char* what;
+        QByteArray tail;
+        int model;
+        std::optional<QString> lanes;
+    };
+    const Case cases[] = {
+        {"lanes alone", "\"mobirun-lanes=12.5:40;60:91\"\r\n", 0, QString("12.5:40;60:91")},
+        {"after the model", "\"mobirun-calibration=southern\"\r\n\"mobirun-lanes=1:2\"\r\n", 3, QString("1:2")},
+        {"none left", "\"mobirun-lanes=\"\r\n", 0, QString("")},
+        {"before the model", "\"mobirun-lanes=1:2\"\r\n\"mobirun-calibration=southern\"\r\n", 0, std::nullopt},
+        {"not last", "\"mobirun-lanes=1:2\"\r\n\"more\"\r\n", 0, std::nullopt},
+        {"no lanes", "\"mobirun-lanes=1:2;3\"\r\n", 0, std::nullopt},
+        {"edges reversed", "\"mobirun-lanes=40:12.5\"\r\n", 0, std::nullopt},
+        {"no number", "\"mobirun-lanes=a:b\"\r\n", 0, std::nullopt},
+        {"model unknown, lanes kept", "\"mobirun-calibration=spline\"\r\n\"mobirun-lanes=1:2\"\r\n", 0, QString("1:2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto contents = readDataFile(kTwoMarkersFile + c.tail);
+        ASSERT_TRUE(contents);
+        EXPECT_EQ(contents->model, c.model);
+        EXPECT_EQ(contents->lanes, c.lanes);
+        EXPECT_EQ(contents->comment, "");
+    }
+}
