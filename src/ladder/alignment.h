@@ -12,31 +12,53 @@ namespace ladder {
 struct LaneBand {
     double y = 0;         // picture row of the band's centre
     double strength = 1;  // its height or prominence, any positive scale
+    double width = 0;     // picture rows across the band at half its height; 0 when not known
 };
 
 struct BandSize {
     std::optional<int> ladderIndex;  // the ladder band it is; none for a band left out
-    bool doubtful = false;           // far off the fitted curve, or another alignment nearly as good
+    bool doubtful = false;           // off the lane's curve, or another alignment nearly as good
 };
 
-// The bands top down, against the ladder's fitting sizes top down; one BandSize per band.
-//
-// Each alignment is scored by how well a cubic of the band row in ln(size) runs through its
-// pairs, plus fixed costs for what it leaves out, and the lowest score wins:
-//   sum of (row - cubic)^2 / s^2, s = 1 picture row or 0.5 % of the bands' span if more,
-//   + 1 for each ladder size passed over between two paired ones,
-//   + 0.5 for each size passed over above the first pair or below the last,
-//   + 9 for each band left out, scaled by its strength against the median (0.25 to 2 times),
-// so a weak stray band is cheap to drop and a strong one costs a 3 s miss. Rows are fitted
-// against ln(size) and not the reverse since the rows are what is measured: on a real gel
-// the wrong alignments then fit markedly worse, while the reverse fit favours some of them.
-// The best alignments are sought band by band, keeping the 400 best partial ones.
-//
-// A band is doubtful when it lies more than 3 s off the cubic, or when the best alignment that
-// gives it another size scores within 4 of the best.
-std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::vector<double>& ladderSizes);
+// What the user fixed for a band, per band: nothing for a band the alignment places freely,
+// a ladder index for a band that keeps that size, kLeftOut for a band that gets none.
+using HeldSizes = std::vector<std::optional<int>>;
+inline constexpr int kLeftOut = -1;
 
-// The same against a ladder's bands.
-std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const Ladder& ladder);
+// The bands top down, against the ladder's sizes top down (reference: which of them are the
+// ladder's bright reference bands; may be empty); one BandSize per band.
+//
+// A gel's curve of row against ln(size) is smooth but follows no formula to the ends: it bends
+// at the top, where large sizes crowd, and at the bottom. So an alignment is judged locally,
+// by how steadily the slope (rows per unit of ln(size)) runs from one pair of neighbouring
+// bands to the next:
+//   for three paired bands in a row, (change of ln slope)^2 / (its noise^2 + its allowance^2),
+//     the noise from each band's position uncertainty (0.5 row, or a tenth of its width if
+//     wider) over the rows between them, the allowance growing with the sizes spanned;
+//   + 1 for each ladder size passed over between two paired ones (3 for a reference size,
+//     which is rarely unseen), 0.5 for each one above the first pair or below the last;
+//   + 8 for each band left out, scaled by its strength against the median (0.25 to 2 times),
+//     1.25 times that between paired bands and 0.75 times at the ends, where the well's rim
+//     and the front show;
+//   + up to 8 for a reference size on a band that is not the strong one of its neighbourhood
+//     (the two bands each side), or another size on a band that is (up to 8 for a band far
+//     stronger than its neighbours where the ladder marks none); up to 6 for any size on a
+//     band far weaker than its neighbours;
+//   + 3 for one band taken as two neighbouring sizes that ran together (never at the ends).
+// The best alignment is found exactly, by dynamic programming over pairs of paired bands (two
+// paired bands at most 4 bands left out and 5 sizes passed over apart).
+// It is then found once more with the slope's trend along the lane, fitted to the first
+// result, as what the slope is expected to do: the change of slope is measured against the
+// trend's change, with a smaller allowance, and each pair's slope against the trend itself.
+//
+// A band is doubtful when the best alignment giving it another size scores within 3 of the
+// best (within 1.5 in the round without the trend), when the trend moved it, when its slope
+// change scores above 9, or when it ran together with a neighbour. Held bands keep what the
+// user gave them and are never doubtful; the others are aligned around them in order. Held sizes out of order leave the free bands without a size.
+std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::vector<double>& ladderSizes,
+                                 const std::vector<bool>& reference = {}, const HeldSizes& held = {});
+
+// The same against a ladder's bands and their reference marks.
+std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const Ladder& ladder, const HeldSizes& held = {});
 
 }  // namespace ladder

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -27,19 +29,43 @@ std::optional<QString> unitOf(const QString& text)
     return std::nullopt;
 }
 
-std::optional<LadderBand> bandOf(const QString& text)
+std::optional<double> positiveNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+// A band line: the size (a doublet's parts joined by "+", spaces around it allowed), then
+// optionally the amount, then optionally "*".
+std::optional<LadderBand> bandOf(const QString& line)
 {
     LadderBand band;
-    band.text = text;
-    band.text.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
+    QString text = line.trimmed();
+    if (text.endsWith(QLatin1Char('*'))) {
+        band.reference = true;
+        text.chop(1);
+    }
+    static const QRegularExpression aroundPlus(QStringLiteral("\\s*\\+\\s*"));
+    text.replace(aroundPlus, QStringLiteral("+"));
+    const QStringList fields = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (fields.isEmpty() || fields.size() > 2)
+        return std::nullopt;
+    if (fields.size() == 2) {
+        band.amount = positiveNumber(fields[1]);
+        if (!band.amount)
+            return std::nullopt;
+    }
+    band.text = fields[0];
     double sum = 0;
     for (const QString& component : band.text.split(QLatin1Char('+'))) {
-        bool ok = false;
-        const double size = component.toDouble(&ok);
-        if (!ok || !std::isfinite(size) || size <= 0)
+        const std::optional<double> size = positiveNumber(component);
+        if (!size)
             return std::nullopt;
-        band.components.append(size);
-        sum += size;
+        band.components.append(*size);
+        sum += *size;
     }
     band.size = sum / band.components.size();
     return band;
@@ -83,6 +109,16 @@ QList<Ladder> readFolder(const QString& folder, QStringList* messages)
 }
 
 }  // namespace
+
+QString bandLine(const LadderBand& band)
+{
+    QString line = band.text;
+    if (band.amount)
+        line += QLatin1Char(' ') + QString::number(*band.amount, 'g', QLocale::FloatingPointShortest);
+    if (band.reference)
+        line += QStringLiteral(" *");
+    return line;
+}
 
 LadderRead parseLadder(const QString& text)
 {
@@ -136,7 +172,7 @@ QString ladderFileText(const Ladder& ladder)
 {
     QString text = ladder.name + QLatin1Char('\n') + ladder.unit + QLatin1Char('\n');
     for (const LadderBand& band : ladder.bands)
-        text += band.text + QLatin1Char('\n');
+        text += bandLine(band) + QLatin1Char('\n');
     return text;
 }
 

@@ -17,10 +17,20 @@ struct LadderBand {
     // The size the calibration fits: the mean of the components (508.5 for 517+500), since a
     // doublet's centre lies between where its two sizes would run apart.
     double size = 0;
+    // A reference band: one the maker made brighter than its neighbours to be found by.
+    bool reference = false;
+    // The band's amount (ng) in the maker's usual load, where the file gives it.
+    std::optional<double> amount;
 };
 
+// A band as its ladder file line writes it: the size ("517+500"), then the amount if any,
+// then " *" for a reference band.
+QString bandLine(const LadderBand& band);
+
 // A ladder file is UTF-8 text: the ladder's name, its unit (kDa or bp), then one band a line
-// from the top of the gel down, sizes falling. "#" starts a comment to the end of the line;
+// from the top of the gel down, sizes falling: the size, optionally its amount in ng, and
+// " *" at the end for a reference band ("1500 70 *", "3001 *", "517+500"). "#" starts a
+// comment to the end of the line;
 // lines left blank by comments are skipped, so the name and the unit are the first two lines
 // with anything on them.
 struct Ladder {

@@ -31,7 +31,7 @@ LadderWindow::LadderWindow(const LadderFolders& folders, toolkit::Interaction& u
     unit_ = new QComboBox(this);
     unit_->addItems({QStringLiteral("kDa"), QStringLiteral("bp")});
     sizes_ = new QPlainTextEdit(this);
-    sizes_->setPlaceholderText(QStringLiteral("上から一行に一つ（重なるバンドは 517+500）"));
+    sizes_->setPlaceholderText(QStringLiteral("上から一行に一つ（重なるバンドは 517+500、基準バンドは末尾に *）"));
     save_ = new QPushButton(QStringLiteral("保存"), this);
     remove_ = new QPushButton(QStringLiteral("削除"), this);
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -88,7 +88,7 @@ void LadderWindow::showLadder(int row)
     unit_->setCurrentText(shown.unit);
     QStringList lines;
     for (const LadderBand& band : shown.bands)
-        lines << band.text;
+        lines << bandLine(band);
     sizes_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 

@@ -2,6 +2,7 @@
 // size it gets when a ladder is chosen.
 #pragma once
 
+#include "ladder/alignment.h"
 #include "ladder/ladder.h"
 
 #include <optional>
@@ -13,15 +14,19 @@ struct DetectedBand {
     double canvasY = 0;     // where it is marked
     double pictureY = 0;    // its centre in the full picture
     double prominence = 1;  // how far it stands out, for the alignment's costs
+    double width = 0;       // picture rows across it at half its height; 0 when not known
 };
 
 struct ProposedBand {
     double canvasY = 0;
     std::optional<int> ladderIndex;  // the ladder band it is; none: no size, not added as a marker
     bool doubtful = false;
+    bool held = false;  // the user gave it its size, or left it out
 };
 
-// Without a ladder every band is proposed without a size.
-std::vector<ProposedBand> propose(const std::vector<DetectedBand>& bands, const std::optional<Ladder>& ladder);
+// Without a ladder every band is proposed without a size. held: per band, what the user gave
+// it (see alignBands); the other bands are aligned around it.
+std::vector<ProposedBand> propose(const std::vector<DetectedBand>& bands, const std::optional<Ladder>& ladder,
+                                  const HeldSizes& held = {});
 
 }  // namespace ladder

@@ -34,6 +34,7 @@ expected="./usr/bin/mobirun
 ./usr/share/mime/packages/mobirun.xml
 ./usr/share/mobirun/help.txt
 ./usr/share/mobirun/ladders/generuler-1kb.txt
+./usr/share/mobirun/ladders/invitrogen-1kb-plus.txt
 ./usr/share/mobirun/ladders/neb-100bp.txt
 ./usr/share/mobirun/ladders/neb-1kb-plus.txt
 ./usr/share/mobirun/ladders/pageruler-plus-prestained.txt

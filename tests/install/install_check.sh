@@ -19,6 +19,7 @@ share/metainfo/org.mobirun.mobirun.metainfo.xml
 share/mime/packages/mobirun.xml
 share/mobirun/help.txt
 share/mobirun/ladders/generuler-1kb.txt
+share/mobirun/ladders/invitrogen-1kb-plus.txt
 share/mobirun/ladders/neb-100bp.txt
 share/mobirun/ladders/neb-1kb-plus.txt
 share/mobirun/ladders/pageruler-plus-prestained.txt

@@ -43,10 +43,10 @@ TEST(LadderFile, ShippedLaddersAreReadWithTheirNamesUnitsAndSizes)
 {
     const ladder::LadderLibrary library = ladder::readLadderLibrary(kShippedFolder, QString());
     EXPECT_TRUE(library.messages.isEmpty()) << library.messages.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(library.firstUsers, 7);
+    EXPECT_EQ(library.firstUsers, 8);
     EXPECT_THAT(namesOf(library.ladders),
                 ElementsAre(QStringLiteral("1 kb Plus DNA Ladder"), QStringLiteral("100 bp DNA Ladder"),
-                            QStringLiteral("GeneRuler 1 kb DNA Ladder"),
+                            QStringLiteral("GeneRuler 1 kb DNA Ladder"), QStringLiteral("Invitrogen 1 Kb Plus DNA Ladder"),
                             QStringLiteral("PageRuler Plus Prestained Protein Ladder"),
                             QStringLiteral("PageRuler Prestained Protein Ladder"),
                             QStringLiteral("PageRuler Unstained Protein Ladder"),
@@ -61,12 +61,88 @@ TEST(LadderFile, ShippedLaddersAreReadWithTheirNamesUnitsAndSizes)
     EXPECT_EQ(library.ladders[1].bands.size(), 12);
     EXPECT_EQ(library.ladders[2].bands.size(), 14);
 
-    const Ladder& unstained = library.ladders[5];
+    const Ladder& invitrogen = library.ladders[3];
+    EXPECT_EQ(invitrogen.unit, QStringLiteral("bp"));
+    EXPECT_THAT(sizesOf(invitrogen), ElementsAre(15000, 10000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1500, 1000,
+                                                 850, 650, 500, 400, 300, 200, 100));
+
+    const Ladder& unstained = library.ladders[6];
     EXPECT_EQ(unstained.unit, QStringLiteral("kDa"));
     EXPECT_THAT(sizesOf(unstained), ElementsAre(200, 150, 120, 100, 85, 70, 60, 50, 40, 30, 25, 20, 15, 10));
-    EXPECT_THAT(sizesOf(library.ladders[3]), ElementsAre(250, 130, 100, 70, 55, 35, 25, 15, 10));
-    EXPECT_THAT(sizesOf(library.ladders[4]), ElementsAre(180, 130, 100, 70, 55, 40, 35, 25, 15, 10));
-    EXPECT_THAT(sizesOf(library.ladders[6]), ElementsAre(250, 150, 100, 75, 50, 37, 25, 20, 15, 10));
+    EXPECT_THAT(sizesOf(library.ladders[4]), ElementsAre(250, 130, 100, 70, 55, 35, 25, 15, 10));
+    EXPECT_THAT(sizesOf(library.ladders[5]), ElementsAre(180, 130, 100, 70, 55, 40, 35, 25, 15, 10));
+    EXPECT_THAT(sizesOf(library.ladders[7]), ElementsAre(250, 150, 100, 75, 50, 37, 25, 20, 15, 10));
+}
+
+QStringList referencesOf(const Ladder& ladder)
+{
+    QStringList texts;
+    for (const ladder::LadderBand& band : ladder.bands)
+        if (band.reference)
+            texts.append(band.text);
+    return texts;
+}
+
+TEST(LadderFile, ShippedLaddersMarkTheMakersReferenceBands)
+{
+    const ladder::LadderLibrary library = ladder::readLadderLibrary(kShippedFolder, QString());
+    ASSERT_EQ(library.ladders.size(), 8);
+    const QStringList expected[] = {
+        {"3001", "1000", "517+500"},  // 1 kb Plus (NEB)
+        {"1000", "517+500"},          // 100 bp
+        {"6000", "3000", "1000"},     // GeneRuler 1 kb
+        {"1500"},                     // 1 Kb Plus (Invitrogen)
+        {"70", "25"},                 // PageRuler Plus Prestained
+        {"70"},                       // PageRuler Prestained
+        {},                           // PageRuler Unstained
+        {"75", "50", "25"},           // Precision Plus
+    };
+    for (qsizetype i = 0; i < library.ladders.size(); ++i)
+        EXPECT_EQ(referencesOf(library.ladders[i]), expected[i]) << library.ladders[i].name.toStdString();
+
+    // The amounts, where the file gives them: for 1 ug of the NEB ladder, 0.5 ug of the other.
+    QList<double> amounts;
+    for (const ladder::LadderBand& band : library.ladders[3].bands)
+        amounts.append(band.amount.value_or(0));
+    EXPECT_THAT(amounts, ElementsAre(20, 20, 20, 20, 20, 20, 20, 20, 20, 70, 30, 30, 30, 30, 30, 30, 30, 40));
+    EXPECT_EQ(library.ladders[0].bands[14].amount, 124);
+    EXPECT_FALSE(library.ladders[1].bands[0].amount);
+}
+
+TEST(LadderFile, AReferenceMarkAndAnAmountAreReadAndWrittenBack)
+{
+    const Ladder ladder = ladderOf(QStringLiteral("Marked\nbp\n3001 120 *\n2017\t40\n1000*\n517 + 500 124  *  # bright\n"
+                                                  "400 49.5\n"));
+    ASSERT_EQ(ladder.bands.size(), 5);
+    struct Expected {
+        QString text;
+        bool reference;
+        std::optional<double> amount;
+        QString line;
+    };
+    const Expected expected[] = {
+        {"3001", true, 120, "3001 120 *"},
+        {"2017", false, 40, "2017 40"},
+        {"1000", true, std::nullopt, "1000 *"},
+        {"517+500", true, 124, "517+500 124 *"},
+        {"400", false, 49.5, "400 49.5"},
+    };
+    for (qsizetype i = 0; i < ladder.bands.size(); ++i) {
+        EXPECT_EQ(ladder.bands[i].text, expected[i].text) << i;
+        EXPECT_EQ(ladder.bands[i].reference, expected[i].reference) << i;
+        EXPECT_EQ(ladder.bands[i].amount, expected[i].amount) << i;
+        EXPECT_EQ(ladder::bandLine(ladder.bands[i]), expected[i].line) << i;
+    }
+    EXPECT_EQ(ladder.bands[3].size, 508.5);
+    EXPECT_EQ(ladder::ladderFileText(ladder),
+              QStringLiteral("Marked\nbp\n3001 120 *\n2017 40\n1000 *\n517+500 124 *\n400 49.5\n"));
+    const Ladder again = ladderOf(ladder::ladderFileText(ladder));
+    for (qsizetype i = 0; i < ladder.bands.size(); ++i) {
+        EXPECT_EQ(again.bands[i].text, ladder.bands[i].text);
+        EXPECT_EQ(again.bands[i].reference, ladder.bands[i].reference);
+        EXPECT_EQ(again.bands[i].amount, ladder.bands[i].amount);
+        EXPECT_EQ(again.bands[i].size, ladder.bands[i].size);
+    }
 }
 
 TEST(LadderFile, CommentsBlankLinesSpacesAndAByteOrderMarkAreLeftOut)
@@ -105,6 +181,11 @@ TEST(LadderFile, AnUnusableFileGivesTheLineAtFault)
         {"doublet overlapping the band above", QStringLiteral("Name\nbp\n600\n617+500\n"), 4},
         {"no sizes", QStringLiteral("Name\nbp\n"), 3},
         {"one size", QStringLiteral("Name\nbp\n100"), 4},
+        {"an amount that is no number", QStringLiteral("Name\nbp\n200 x\n100\n"), 3},
+        {"a negative amount", QStringLiteral("Name\nbp\n200 -5\n100\n"), 3},
+        {"three numbers", QStringLiteral("Name\nbp\n200 20 30\n100\n"), 3},
+        {"a star alone", QStringLiteral("Name\nbp\n200\n*\n"), 4},
+        {"a star before the amount", QStringLiteral("Name\nbp\n200 * 20\n100\n"), 3},
     };
     for (const Case& c : cases) {
         const ladder::LadderRead read = ladder::parseLadder(c.text);
