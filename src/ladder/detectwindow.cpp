@@ -4,6 +4,7 @@
 #include "ladder/ladderwindow.h"
 #include "toolkit/numbertext.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -26,9 +27,11 @@ DetectWindow::DetectWindow(const std::vector<DetectedBand>& bands, bool markers,
     : QDialog(parent), bands_(bands), markers_(markers), folders_(folders), ui_(ui)
 {
     setWindowTitle(QStringLiteral("バンド検出"));
+    held_.assign(bands_.size(), std::nullopt);
     table_ = new QTableWidget(this);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->setVisible(false);
     auto* layout = new QVBoxLayout(this);
     if (markers_) {
@@ -46,6 +49,28 @@ DetectWindow::DetectWindow(const std::vector<DetectedBand>& bands, bool markers,
         connect(edit_, &QPushButton::clicked, this, &DetectWindow::editLadders);
     }
     layout->addWidget(table_, 1);
+    auto* rowButtons = new QHBoxLayout;
+    removeRow_ = new QPushButton(QStringLiteral("行を削除"), this);
+    removeRow_->setAutoDefault(false);
+    removeRow_->setEnabled(false);
+    rowButtons->addWidget(removeRow_);
+    rowButtons->addStretch(1);
+    if (!markers_) {
+        remaining_ = new QPushButton(QStringLiteral("残りのレーンをすべてサンプルに"), this);
+        remaining_->setAutoDefault(false);
+        rowButtons->addWidget(remaining_);
+        connect(remaining_, &QPushButton::clicked, this, &DetectWindow::allRemainingLanesRequested);
+    }
+    layout->addLayout(rowButtons);
+    connect(removeRow_, &QPushButton::clicked, this, &DetectWindow::removeSelectedRow);
+    connect(table_, &QTableWidget::itemSelectionChanged, this,
+            [this] { removeRow_->setEnabled(!table_->selectedItems().isEmpty()); });
+    // Delete removes the row picked, as the button does.
+    auto* remove = new QAction(this);
+    remove->setShortcut(QKeySequence(QKeySequence::Delete));
+    remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(remove, &QAction::triggered, this, &DetectWindow::removeSelectedRow);
+    table_->addAction(remove);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     cancel_ = buttons->button(QDialogButtonBox::Cancel);
@@ -90,13 +115,16 @@ void DetectWindow::chooseLadder(int index)
 {
     ladder_ = index > 0 && index <= library_.ladders.size() ? std::optional<Ladder>(library_.ladders.at(index - 1))
                                                             : std::nullopt;
+    // Sizes held belong to the ladder they were chosen from.
+    held_.assign(bands_.size(), std::nullopt);
     showProposal();
     emit ladderChosen(ladder_ ? ladder_->name : QString());
 }
 
 void DetectWindow::showProposal()
 {
-    proposal_ = propose(bands_, markers_ ? ladder_ : std::nullopt);
+    proposal_ = propose(bands_, markers_ ? ladder_ : std::nullopt, held_);
+    const int selected = table_->currentRow();
     table_->clear();
     table_->setRowCount(int(proposal_.size()));
     QStringList headers{QStringLiteral("位置 (y)")};
@@ -118,14 +146,63 @@ void DetectWindow::showProposal()
             ++added;
         }
         table_->setItem(int(row), 1, new QTableWidgetItem(size));
+        if (ladder_) {
+            // The size is chosen in place: "—" or one of the ladder's sizes.
+            auto* box = new QComboBox(table_);
+            box->addItem(kNoSize);
+            for (const LadderBand& each : ladder_->bands)
+                box->addItem(each.text);
+            box->setCurrentIndex(band.ladderIndex ? *band.ladderIndex + 1 : 0);
+            if (band.doubtful)
+                box->setItemText(box->currentIndex(), box->currentText() + kDoubtful);
+            box->setFocusPolicy(Qt::StrongFocus);
+            table_->setCellWidget(int(row), 1, box);
+            connect(box, &QComboBox::activated, this, [this, row](int index) {
+                setSize(int(row), index > 0 ? std::optional<int>(index - 1) : std::nullopt);
+            });
+        }
         // A doubtful size stands out for the user to check before accepting it.
         if (band.doubtful)
             for (int column = 0; column < table_->columnCount(); ++column)
                 table_->item(int(row), column)->setBackground(QColor(255, 230, 150));
     }
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    if (selected >= 0 && selected < table_->rowCount())
+        table_->selectRow(selected);
+    removeRow_->setEnabled(!table_->selectedItems().isEmpty());
     // Nothing to add (no bands, or markers without a ladder): OK would do nothing.
     ok_->setEnabled(added > 0);
+    emit proposalChanged();
+}
+
+QComboBox* DetectWindow::sizeBox(int row) const
+{
+    return markers_ ? qobject_cast<QComboBox*>(table_->cellWidget(row, 1)) : nullptr;
+}
+
+void DetectWindow::setSize(int row, std::optional<int> ladderIndex)
+{
+    if (row < 0 || std::size_t(row) >= held_.size())
+        return;
+    held_[std::size_t(row)] = ladderIndex ? *ladderIndex : kLeftOut;
+    showProposal();
+}
+
+void DetectWindow::removeRow(int row)
+{
+    if (row < 0 || std::size_t(row) >= bands_.size())
+        return;
+    bands_.erase(bands_.begin() + row);
+    held_.erase(held_.begin() + row);
+    table_->clearSelection();
+    showProposal();
+}
+
+void DetectWindow::removeSelectedRow()
+{
+    const QList<QTableWidgetItem*> selected = table_->selectedItems();
+    if (!selected.isEmpty())
+        removeRow(selected.first()->row());
 }
 
 void DetectWindow::editLadders()

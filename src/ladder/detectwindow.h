@@ -1,5 +1,6 @@
 // The proposal of band detection for the user to accept: the bands found in the lane top down
-// and, for markers, the ladder size each gets with the ladder chosen; the ladder editor.
+// and, for markers, the ladder size each gets with the ladder chosen, which the user may change
+// (the others aligned again around it); rows the user removes; the ladder editor.
 #pragma once
 
 #include "ladder/ladderchoice.h"
@@ -33,6 +34,17 @@ public:
     QPushButton* editButton() const { return edit_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
+    QPushButton* removeRowButton() const { return removeRow_; }
+    // "残りのレーンをすべてサンプルに": in sample mode only.
+    QPushButton* remainingLanesButton() const { return remaining_; }
+    // The size editor of a row (marker mode): "—" then the ladder's sizes.
+    QComboBox* sizeBox(int row) const;
+
+    // What the user's choice in a row's size editor does: the band keeps that ladder size (none:
+    // it is left out) and the other rows are aligned again around the sizes held.
+    void setSize(int row, std::optional<int> ladderIndex);
+    // The band of the row is no band: it leaves the proposal.
+    void removeRow(int row);
 
 signals:
     // Another ladder was chosen in the picker (empty name for none).
@@ -47,8 +59,10 @@ private:
     void chooseLadder(int index);
     void showProposal();
     void editLadders();
+    void removeSelectedRow();
 
     std::vector<DetectedBand> bands_;
+    HeldSizes held_;  // per band: the size the user gave it, if any
     bool markers_;
     LadderFolders folders_;
     toolkit::Interaction& ui_;
@@ -61,6 +75,8 @@ private:
     QPushButton* edit_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QPushButton* removeRow_ = nullptr;
+    QPushButton* remaining_ = nullptr;
 };
 
 }  // namespace ladder

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QUndoStack>
 #include <gtest/gtest.h>
@@ -237,4 +238,114 @@ TEST_F(Detection, TheMarkerPromptOffersTheLaddersSizeAfterTheMarkerAboveInTheLan
     form().Toolbar1_ButtonClick("btnDetect");
     form().findChild<QAction*>("cancelRangeEntry")->trigger();
     EXPECT_FALSE(form().detection().armed());
+}
+
+// While the window is open, the proposed bands are drawn across the lane on the view with
+// their sizes, and the window stands beside the lane, never over it; closed, the marks go.
+TEST_F(Detection, TheProposalIsDrawnOnTheGelBesideWhichTheWindowStands)
+{
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    for (const std::size_t lane : {0, 3}) {
+        SCOPED_TRACE(lane);
+        ladder::DetectWindow* window = detectIn(lane);
+        ASSERT_NE(window, nullptr);
+        const std::vector<toolkit::Canvas::Guide>& guides = form().Picture1->guides();
+        ASSERT_EQ(guides.size(), 15u);
+        QStringList labels;
+        for (const toolkit::Canvas::Guide& guide : guides) {
+            labels << guide.label;
+            ASSERT_EQ(guide.shape.size(), 2);
+            // Across the lane, at the band's row.
+            EXPECT_NEAR(mapping().toPictureX(guide.shape.front().x()), realgel::kLanes[lane][0], 6);
+            EXPECT_NEAR(mapping().toPictureX(guide.shape.back().x()), realgel::kLanes[lane][1], 6);
+        }
+        EXPECT_EQ(labels, (QStringList{"10002", "8001", "6001", "5001", "4001", "3001", "2017", "1517", "1200",
+                                       "1000", "517+500", "400", "300", "200", "100"}));
+        EXPECT_NEAR(mapping().toPictureY(guides[5].shape.front().y()), realgel::kCentres[lane][5], 1.0);
+
+        const analysis::PixelMapping map = mapping();
+        const QPointF topLeft = form().Picture1->widgetPosition(
+            QPointF(map.toCanvasX(realgel::kLanes[lane][0]), map.toCanvasY(150)));
+        const QPointF bottomRight = form().Picture1->widgetPosition(
+            QPointF(map.toCanvasX(realgel::kLanes[lane][1]), map.toCanvasY(620)));
+        const QRect laneOnScreen(form().Picture1->mapToGlobal(topLeft.toPoint()),
+                                 form().Picture1->mapToGlobal(bottomRight.toPoint()));
+        EXPECT_FALSE(window->frameGeometry().intersects(laneOnScreen))
+            << window->frameGeometry().x() << " " << laneOnScreen.x();
+
+        QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+        EXPECT_TRUE(form().Picture1->guides().empty());
+    }
+}
+
+// After the ladder, one command of the detection window adds the bands of every other lane
+// as samples, in one edit: the lane shown and those not measured yet, never the ladder's.
+TEST_F(Detection, TheRemainingLanesAllBecomeSamplesInOneEdit)
+{
+    QTest::mouseClick(detectIn(0)->okButton(), Qt::LeftButton);
+    form().Toolbar1_ButtonClick("btnAnalyze");
+    ASSERT_EQ(st().flag, kSamplePicking);
+    const int edits = form().document().history().count();
+    ladder::DetectWindow* window = detectIn(2);
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window->remainingLanesButton(), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(st().List1.ListCount(), 45);
+    EXPECT_EQ(form().document().history().count(), edits + 1);
+    // Lane 3's bands first, then lanes 2 and 4, each down its lane.
+    for (int band = 0; band < 45; ++band) {
+        const std::size_t lane = std::array<std::size_t, 3>{2, 1, 3}[std::size_t(band / 15)];
+        const double y = numbertext::toDouble(st().List3.List(band)).value_or(0);
+        EXPECT_NEAR(mapping().toPictureY(y), realgel::kCentres[lane][std::size_t(band % 15)], 1.0) << band;
+        const double x = numbertext::toDouble(st().List2.List(band)).value_or(0);
+        EXPECT_NEAR(x, laneX(lane), 1.5) << band;
+    }
+    form().undo();
+    EXPECT_EQ(st().List1.ListCount(), 0);
+    form().redo();
+    EXPECT_EQ(st().List1.ListCount(), 45);
+}
+
+// A size is changed in its row: the band keeps it, and the other rows are aligned again
+// around it; a row removed leaves the proposal; the gel's marks follow.
+TEST_F(Detection, SizesAreChangedAndRowsRemovedInTheWindowAndTheRestAlignAround)
+{
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    ladder::DetectWindow* window = detectIn(0);
+    ASSERT_NE(window, nullptr);
+    QComboBox* box = window->sizeBox(10);
+    ASSERT_NE(box, nullptr);
+    QStringList offered;
+    for (int i = 0; i < box->count(); ++i)
+        offered << box->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"—",    "10002", "8001", "6001", "5001", "4001", "3001", "2017", "1517", "1200",
+                                    "1000", "900",   "800",  "700",  "600",  "517+500", "400", "300", "200", "100"}));
+    EXPECT_EQ(box->currentText(), "517+500");
+
+    // The 517+500 band left out, from the keyboard in its row's editor.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    ASSERT_EQ(window->sizeBox(10)->currentText(), "—");
+    EXPECT_EQ(window->proposal()[10].ladderIndex, std::nullopt);
+    EXPECT_TRUE(window->proposal()[10].held);
+    // The bands below keep their sizes: 400 stays 400, not moved up into the gap.
+    EXPECT_EQ(window->proposal()[11].ladderIndex, 16);
+    EXPECT_EQ(form().Picture1->guides()[10].label, "");
+
+    // The top row picked by the mouse and removed with Delete: 14 bands, 8001 first.
+    const QRect firstRow = window->table()->visualItemRect(window->table()->item(0, 0));
+    QTest::mouseClick(window->table()->viewport(), Qt::LeftButton, {}, firstRow.center());
+    EXPECT_TRUE(window->removeRowButton()->isEnabled());
+    QTest::keyClick(window->table(), Qt::Key_Delete);
+    ASSERT_EQ(window->proposal().size(), 14u);
+    EXPECT_EQ(window->proposal()[0].ladderIndex, 1);
+    EXPECT_EQ(form().Picture1->guides().size(), 14u);
+
+    QTest::mouseClick(window->okButton(), Qt::LeftButton);
+    QStringList expected = sizeTexts();
+    expected.removeAt(10);
+    expected.removeAt(0);
+    EXPECT_EQ(st().List5.items(), expected);
 }

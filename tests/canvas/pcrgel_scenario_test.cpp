@@ -1,0 +1,173 @@
+// The second real gel through the main window: 18 lanes of a small, JPEG-born PCR gel with a
+// ladder in lanes 1 and 10 that ran differently. Detect sizes both ladders, the rest of the gel
+// becomes samples in one command, and detection adds nothing to the sizing error.
+#include "analysis/gelpicture.h"
+#include "app/form1.h"
+#include "calibration/models.h"
+#include "calibration/recompute.h"
+#include "canvas/detection.h"
+#include "canvas/gellanes.h"
+#include "ladder/detectwindow.h"
+#include "ladder/ladderchoice.h"
+#include "measurement/measurementstate.h"
+#include "toolkit/canvas.h"
+#include "toolkit/numbertext.h"
+
+#include "../calibration/pcrgel.h"
+#include "support/form1fixture.h"
+#include "support/scriptedinteraction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QComboBox>
+#include <QTest>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const QString kGel = QStringLiteral(MOBIRUN_TEST_DATA) + pcrgel::kFile;
+const QString kLadderFile = QStringLiteral(MOBIRUN_TEST_DATA "/../../ladders/invitrogen-1kb-plus.txt");
+const QString kLadder = QStringLiteral("Invitrogen 1 Kb Plus DNA Ladder");
+
+struct PcrGel : ::testing::Test {
+    Form1Fixture f;
+    Form1& form() { return *f.form; }
+    MeasurementState& st() { return f.form->state(); }
+    analysis::PixelMapping mapping() { return {form().Picture1->paintedSize(), QSize(640, 480)}; }
+    double laneX(std::size_t lane) { return mapping().toCanvasX((pcrgel::kLanes[lane][0] + pcrgel::kLanes[lane][1] + 1) / 2.0 - 0.5); }
+    void click(double x, double y) { form().Picture1_MouseDown(1, 0, float(x), float(y)); }
+
+    // The gel opened, its ladder chosen, one horizontal start line just below lane 1's wells
+    // and the end line on the gel's bottom edge: marker entry.
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(f.appDir()).mkpath("ladders"));
+        ASSERT_TRUE(QFile::copy(kLadderFile, QDir(f.appDir()).filePath("ladders/invitrogen-1kb-plus.txt")));
+        ladder::rememberChosenLadder(kLadder);
+        ASSERT_EQ(form().openGelPicture(kGel), Form1::PictureOpening::Opened);
+        form().Toolbar1_ButtonClick("btnSetting");
+        const double right = form().Picture1->ScaleWidth() - 2;
+        for (const double row : {pcrgel::kStartRow, pcrgel::kEndRow}) {
+            click(1, mapping().toCanvasY(row));
+            click(right, mapping().toCanvasY(row));
+        }
+        ASSERT_EQ(st().flag, kMarkerEntry);
+    }
+
+    ladder::DetectWindow* detectIn(std::size_t lane)
+    {
+        if (!form().detection().armed())
+            form().Toolbar1_ButtonClick("btnDetect");
+        click(laneX(lane), mapping().toCanvasY(320));
+        return form().detection().window();
+    }
+
+    static double mass(const QString& listed) { return numbertext::toDouble(listed.split(' ').first()).value_or(0); }
+
+    // The mean |error| in % of samples listed from `first` on, each taken for the ladder band
+    // of lane 10 nearest its row (none more than 2 rows off).
+    double laneTenError(int first)
+    {
+        double sum = 0;
+        int count = 0;
+        for (int i = first; i < st().List1.ListCount(); ++i) {
+            const double y = mapping().toPictureY(numbertext::toDouble(st().List3.List(i)).value_or(0));
+            std::size_t nearest = 0;
+            for (std::size_t band = 0; band < 17; ++band)
+                if (std::abs(pcrgel::kCentres[1][band] - y) < std::abs(pcrgel::kCentres[1][nearest] - y))
+                    nearest = band;
+            EXPECT_LT(std::abs(pcrgel::kCentres[1][nearest] - y), 2.0) << "sample " << i;
+            sum += std::abs(mass(st().List1.List(i)) / pcrgel::kLadderSizes[nearest] - 1);
+            ++count;
+        }
+        return count ? 100 * sum / count : 100;
+    }
+};
+
+}  // namespace
+
+// Both ladders sized right, then every other lane with bands as samples in one command; no
+// band on the wells, the gel's bottom edge or the date label.
+TEST_F(PcrGel, BothLaddersThenTheWholeGelInOneCommand)
+{
+    for (const std::size_t lane : {0, 9}) {
+        SCOPED_TRACE(lane + 1);
+        ladder::DetectWindow* window = detectIn(lane);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->ladderBox()->currentText(), kLadder);
+        QTest::mouseClick(window->okButton(), Qt::LeftButton);
+    }
+    // 17 sizes of each ladder, each at its band.
+    ASSERT_EQ(st().List5.ListCount(), 34);
+    const std::size_t ladderLanes[2] = {0, 9};
+    for (int marker = 0; marker < 34; ++marker) {
+        const std::size_t ladder = std::size_t(marker / 17), band = std::size_t(marker % 17);
+        SCOPED_TRACE("lane " + std::to_string(ladderLanes[ladder] + 1) + ", " + std::to_string(pcrgel::kLadderSizes[band]));
+        EXPECT_EQ(mass(st().List5.List(marker)), pcrgel::kLadderSizes[band]);
+        const double y = mapping().toPictureY(numbertext::toDouble(st().List6.List(marker)).value_or(0));
+        EXPECT_NEAR(y, pcrgel::kCentres[ladder][band], pcrgel::kPrecise[band] ? 2.0 : 3.0);
+    }
+
+    form().Toolbar1_ButtonClick("btnAnalyze");
+    ASSERT_EQ(st().flag, kSamplePicking);
+    const int edits = form().document().history().count();
+    ladder::DetectWindow* window = detectIn(1);
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window->remainingLanesButton(), Qt::LeftButton);
+    EXPECT_EQ(form().document().history().count(), edits + 1);
+    ASSERT_GT(st().List1.ListCount(), 16);
+
+    // Every sample inside a lane of the gel, below the wells, above the bottom edge, and off
+    // the label at the bottom right.
+    const gellanes::Lanes& lanes = form().recompute().lanes();
+    for (int i = 0; i < st().List2.ListCount(); ++i) {
+        const double x = mapping().toPictureX(numbertext::toDouble(st().List2.List(i)).value_or(0));
+        const double y = mapping().toPictureY(numbertext::toDouble(st().List3.List(i)).value_or(0));
+        SCOPED_TRACE("sample at " + std::to_string(x) + ", " + std::to_string(y));
+        EXPECT_TRUE(lanes.laneAt(numbertext::toDouble(st().List2.List(i)).value_or(0),
+                                 numbertext::toDouble(st().List3.List(i)).value_or(0)));
+        EXPECT_GT(y, 192);
+        EXPECT_LT(y, pcrgel::kBottomEdge - 3);
+        EXPECT_FALSE(x > 560 && y > 420);
+        // Neither ladder lane became samples.
+        EXPECT_FALSE(x >= pcrgel::kLanes[0][0] && x <= pcrgel::kLanes[0][1]);
+        EXPECT_FALSE(x >= pcrgel::kLanes[9][0] && x <= pcrgel::kLanes[9][1]);
+    }
+}
+
+// Lane 10's ladder detected as samples and sized from lane 1's detected ladder: as close to
+// its sizes as the same lanes measured independently give, within half a point.
+TEST_F(PcrGel, DetectionAddsNothingToTheSizingError)
+{
+    form().chooseCalibrationModel(calibration::Model::Line);
+    // The independent centres: lane 1's listed bands as markers, lane 10's as samples.
+    for (std::size_t band = 0; band < 17; ++band) {
+        f.ui->inputAnswers.push_back(numbertext::doubleText(pcrgel::kLadderSizes[band]));
+        click(laneX(0), mapping().toCanvasY(pcrgel::kCentres[0][band]));
+    }
+    form().Toolbar1_ButtonClick("btnAnalyze");
+    for (std::size_t band = 0; band < 17; ++band)
+        click(laneX(9), mapping().toCanvasY(pcrgel::kCentres[1][band]));
+    ASSERT_EQ(st().List1.ListCount(), 17);
+    const double listed = laneTenError(0);
+
+    // Detected: the same from the picture.
+    form().Toolbar1_ButtonClick("btnReset");
+    form().Toolbar1_ButtonClick("btnSetting");
+    const double right = form().Picture1->ScaleWidth() - 2;
+    for (const double row : {pcrgel::kStartRow, pcrgel::kEndRow}) {
+        click(1, mapping().toCanvasY(row));
+        click(right, mapping().toCanvasY(row));
+    }
+    QTest::mouseClick(detectIn(0)->okButton(), Qt::LeftButton);
+    ASSERT_EQ(st().List5.ListCount(), 17);
+    form().Toolbar1_ButtonClick("btnAnalyze");
+    QTest::mouseClick(detectIn(9)->okButton(), Qt::LeftButton);
+    EXPECT_EQ(st().List1.ListCount(), 17);
+    const double detected = laneTenError(0);
+    EXPECT_NEAR(detected, listed, 0.5) << "listed " << listed << " %, detected " << detected << " %";
+}
