@@ -119,6 +119,82 @@ def cmd_detected(args):
     return 0
 
 
+# The PCR gel's ladder as the data file lists it from the top, and lane 1's and lane 10's band
+# centres (picture rows) of the 17 bands seen.
+PCR_SIZES = [15000, 10000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1500, 1000, 850, 650, 500, 400, 300, 200]
+PCR_CENTRES = [[249.0, 256.2, 263.1, 267.1, 272.7, 279.5, 288.1, 299.9, 318.6, 332.7, 352.4, 360.4, 371.3, 381.6,
+                389.7, 397.9, 412.1],
+               [252.6, 260.0, 266.9, 271.0, 276.8, 283.5, 292.4, 304.0, 322.1, 335.0, 352.3, 359.4, 369.2, 378.9,
+                386.3, 394.0, 407.5]]
+
+
+def data_file(path):
+    """The items of a data file: its lists by number, and the items after the comment."""
+    items = [line[1:-1] if line.startswith('"') else line
+             for line in open(path, "rb").read().decode("cp932").split("\r\n") if line]
+    lists, at = {}, 1
+    for number in (1, 2, 3, 4, 5, 10, 11, 6, 7, 8, 9):
+        end = items.index("%d----------" % number, at)
+        lists[number] = items[at:end]
+        at = end + 1
+    return lists, items[at + 3:]
+
+
+def cmd_pcrdetected(args):
+    """The PCR gel after Detect: both ladders' 17 sizes at their bands, and no sample on the
+    wells, the gel's bottom edge or the label. args: file, the picture's right and left screen x."""
+    path, right, left = args[0], int(args[1]), int(args[2])
+    per_canvas = 640.0 / (right - left + 1)
+    picture = lambda v: (float(v) + 0.5) * per_canvas - 0.5
+    lists, _ = data_file(path)
+    sizes = [float(m) for m in lists[5]]
+    if sizes != PCR_SIZES * 2:
+        print("ladder sizes %s" % lists[5])
+        return 1
+    for i, y in enumerate(lists[6]):
+        centre = PCR_CENTRES[i // 17][i % 17]
+        if abs(picture(y) - centre) > (3.0 if i % 17 in (13, 16) else 2.0):
+            print("marker %s at row %.1f, its band at %.1f" % (lists[5][i], picture(y), centre))
+            return 1
+    if len(lists[2]) < 17:
+        print("%d samples" % len(lists[2]))
+        return 1
+    for x, y in zip(lists[2], lists[3]):
+        px, py = picture(x), picture(y)
+        if py < 192 or py > 442 or (px > 560 and py > 420):
+            print("a sample at picture (%.0f, %.0f): on a well, the edge or the label" % (px, py))
+            return 1
+    return 0
+
+
+def cmd_lanes(args):
+    """A data file's lanes: "none" for the lanes as found (no lanes item), else how many, with
+    one drawn over picture columns 470-530 and none over lane 1 (columns 341-436).
+    args: file, count or none, the picture's width, the painted canvas's width."""
+    _, extra = data_file(args[0])
+    lanes = [item[len("mobirun-lanes="):] for item in extra if item.startswith("mobirun-lanes=")]
+    if args[1] == "none":
+        if lanes:
+            print("lanes kept: %s" % lanes[0])
+            return 1
+        return 0
+    if not lanes:
+        print("no lanes item")
+        return 1
+    per_canvas = float(args[2]) / float(args[3])
+    edges = [[(float(v) + 0.5) * per_canvas - 0.5 for v in lane.split(":")] for lane in lanes[0].split(";")]
+    if len(edges) != int(args[1]):
+        print("%d lanes: %s" % (len(edges), lanes[0]))
+        return 1
+    if not any(abs(x0 - 470) < 6 and abs(x1 - 530) < 6 for x0, x1 in edges):
+        print("no lane drawn over 470-530: %s" % edges)
+        return 1
+    if any(x0 < 388 < x1 for x0, x1 in edges):
+        print("lane 1 still there: %s" % edges)
+        return 1
+    return 0
+
+
 def cmd_same(args):
     a, b = Shot(args[0]), Shot(args[1])
     x0, y0, x1, y1 = map(int, args[2:6])
@@ -230,5 +306,6 @@ def cmd_layout(args):
 
 if __name__ == "__main__":
     commands = {"locate": cmd_locate, "same": cmd_same, "count": cmd_count, "layout": cmd_layout,
-                "detected": cmd_detected}
+                "detected": cmd_detected,
+                "pcrdetected": cmd_pcrdetected, "lanes": cmd_lanes}
     sys.exit(commands[sys.argv[1]](sys.argv[2:]))

@@ -16,6 +16,8 @@
 #      then a click and Return for each of lanes 2, 3 and 4 (twelve clicks and keys); the
 #      data file saved holds the ladder and 45 samples, lanes 2 and 3 within 8 % on average,
 #      and Ctrl+Z twice takes lanes 4 and 3 back, one lane each.
+#   3d. The PCR gel with Detect: both ladders, Analyze and every other lane in ten clicks and keys.
+#   3e. Lanes by the mouse: drawn, moved and removed, undone and redone by keys, kept in the file.
 #   4. Large screens (2560x1440 and 3840x2160, window maximized): the Marker and Sample lists
 #      and the comment box are laid out whole inside the window, and a measurement saved and
 #      reopened with Data open shows its marks on the same places. Then, in a new start, the
@@ -31,13 +33,13 @@
 # Prints "PASS: ..." or "FAIL: ..." per check and exits non-zero when any check failed; the
 # screenshots of a failed check are kept in the folder it names. The program is copied into
 # a temporary folder and started there, so its data folder and marker file start empty.
-# DESKTOP_CHECK_KEEP=1 keeps every screenshot; DESKTOP_CHECKS="lines resize undo zoom detect large output"
+# DESKTOP_CHECK_KEEP=1 keeps every screenshot; DESKTOP_CHECKS="lines resize undo zoom detect pcrgel lanes large output"
 # picks checks (resize goes on from lines; all five when unset). Every screen is an Xvfb that
 # picks a free display number itself (-displayfd), so other X servers, left over or running
 # beside it, are never in the way. The Debian packages it needs come with
 # scripts/install-deps.sh; when one is missing, it names it and exits with 2. The CTest test
-# desktop_check (label desktop) runs lines, resize, undo, zoom and detect. A whole run takes about
-# five minutes.
+# desktop_check (label desktop) runs lines, resize, undo, zoom, detect, pcrgel and lanes. A whole
+# run takes about six minutes.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -48,7 +50,7 @@ if [[ ! -x "$program" ]]; then
     exit 2
 fi
 
-checks=" ${DESKTOP_CHECKS:-lines resize undo zoom detect large output} "
+checks=" ${DESKTOP_CHECKS:-lines resize undo zoom detect pcrgel lanes large output} "
 
 # --- What it needs (scripts/install-deps.sh installs it) ------------------------------------
 packages=(xvfb openbox xdotool imagemagick x11-utils wmctrl fonts-noto-cjk python3)
@@ -398,14 +400,18 @@ check_zoom() {
 # --- 3c. A whole gel with Detect -------------------------------------------------------------
 # The real gel with the corner blocks by which the helper finds a picture on the screen.
 real_gel=$(realpath -m "$here/../tests/data/gels/ladder-1kb-plus-4-lanes.tif")
+pcr_gel=$(realpath -m "$here/../tests/data/gels/pcr-gel-18-lanes.tif")
+real_gel_picture() {
+    [[ -f "$work/pictures/realgel.png" ]] || convert "$real_gel" -type TrueColor \
+        -fill 'rgb(255,0,255)' -draw 'rectangle 0,0 29,29' -fill 'rgb(0,255,255)' -draw 'rectangle 1330,0 1359,29' \
+        -fill 'rgb(255,255,0)' -draw 'rectangle 0,994 29,1023' -fill 'rgb(255,128,0)' -draw 'rectangle 1330,994 1359,1023' \
+        "$work/pictures/realgel.png" 2>/dev/null
+}
 gel_x() { echo $((gx0 + ($1 * (gx1 - gx0 + 1) + 680) / 1360)); }  # picture to screen
 gel_y() { echo $((gy0 + ($1 * (gy1 - gy0 + 1) + 512) / 1024)); }
 check_detect() {
     dir="$work/detect"; mkdir -p "$dir"
-    convert "$real_gel" -type TrueColor \
-        -fill 'rgb(255,0,255)' -draw 'rectangle 0,0 29,29' -fill 'rgb(0,255,255)' -draw 'rectangle 1330,0 1359,29' \
-        -fill 'rgb(255,255,0)' -draw 'rectangle 0,994 29,1023' -fill 'rgb(255,128,0)' -draw 'rectangle 1330,994 1359,1023' \
-        "$work/pictures/realgel.png" 2>/dev/null || { note "cannot make the real gel's picture"; return; }
+    real_gel_picture || { note "cannot make the real gel's picture"; return; }
     start_screen 1280 1024 || { note "Xvfb or openbox did not start"; return; }
     extra_settings='[calibration]\nmodel=southern\n' start_program realgel.png ||
         { note "the main window did not appear"; return; }
@@ -438,6 +444,104 @@ check_detect() {
     key ctrl+z; key ctrl+z
     key ctrl+s; file_dialog '^Save$' "$work/data/undone.mrd" || return
     verdict=$(python3 "$helper" detected "$work/data/undone.mrd" 15 15) || note "after two Ctrl+Z: $verdict"
+}
+
+# --- 3d. The PCR gel with Detect -------------------------------------------------------------
+# The second real gel (640x480, 18 lanes, ladders in lanes 1 and 10): after the range is set,
+# Detect, lane 1, "i" for the Invitrogen ladder, Return, lane 10, Return, Analyze and Return, a
+# click in lane 2 and Alt+R for every other lane: ten clicks and keys. The data file saved holds
+# both ladders sized right at their bands and no sample on the wells, the gel's edge or the label.
+pcr_x() { echo $((gx0 + ($1 * (gx1 - gx0 + 1) + 320) / 640)); }
+pcr_y() { echo $((gy0 + ($1 * (gy1 - gy0 + 1) + 240) / 480)); }
+check_pcrgel() {
+    dir="$work/pcrgel"; mkdir -p "$dir"
+    convert "$pcr_gel" -type TrueColor \
+        -fill 'rgb(255,0,255)' -draw 'rectangle 0,0 9,9' -fill 'rgb(0,255,255)' -draw 'rectangle 630,0 639,9' \
+        -fill 'rgb(255,255,0)' -draw 'rectangle 0,470 9,479' -fill 'rgb(255,128,0)' -draw 'rectangle 630,470 639,479' \
+        "$work/pictures/pcrgel.png" 2>/dev/null || { note "cannot make the PCR gel's picture"; return; }
+    start_screen 1280 1024 || { note "Xvfb or openbox did not start"; return; }
+    start_program pcrgel.png || { note "the main window did not appear"; return; }
+    shot opened
+    local rect; rect=$(python3 "$helper" locate "$last")
+    [[ "$rect" != none ]] || { note "the PCR gel is not on the screen"; return; }
+    read -r gx0 gy0 gx1 gy1 <<<"$rect"
+    pcr_click() { xdo mousemove "$(pcr_x "$1")" "$(pcr_y "$2")"; sleep 0.2; xdo click 1; sleep 0.8; }
+    key ctrl+l; message "Setting" || return
+    pcr_click 12 182; pcr_click 628 182; message "start line" || return
+    pcr_click 12 445; pcr_click 628 445; message "end line" || return
+    local steps=0
+    detect_window() { wait_until 10 window_shown '^バンド検出$' || { note "no detection window after $1"; return 1; }
+                      xdo windowactivate --sync "$(visible '^バンド検出$')" >/dev/null 2>&1; sleep 0.4; }
+    key ctrl+d; ((steps++))
+    pcr_click 45 320; ((steps++)); detect_window "lane 1" || return
+    xdo key i; ((steps++)); sleep 0.5
+    shot ladder-lane-1
+    xdo key Return; ((steps++)); sleep 1
+    pcr_click 325 320; ((steps++)); detect_window "lane 10" || return
+    xdo key Return; ((steps++)); sleep 1
+    key ctrl+m; ((steps++)); message "Analyze" || return; ((steps++))
+    pcr_click 77 320; ((steps++)); detect_window "lane 2" || return
+    shot sample-lane-2
+    xdo key alt+r; ((steps++)); sleep 1.5
+    wait_until 5 window_gone '^バンド検出$' || note "the detection window stayed after Alt+R"
+    [[ $steps -le 10 ]] || note "the whole gel took $steps clicks and keys"
+    shot detected
+    key ctrl+s; file_dialog '^Save$' "$work/data/pcrgel.mrd" || return
+    local verdict
+    verdict=$(python3 "$helper" pcrdetected "$work/data/pcrgel.mrd" "$gx1" "$gx0") || note "after Detect: $verdict"
+}
+
+# --- 3e. Lanes by the mouse ---------------------------------------------------------------------
+# On the first real gel with two markers and a sample, in lane mode (Ctrl+Shift+L): a drag across
+# the gel between lanes 1 and 2
+# adds a lane, a drag of lane 4's right edge moves it, a click in lane 1 and Delete remove it;
+# Ctrl+Z three times gives back the lanes found, Ctrl+Shift+Z three times the edits; saved and
+# opened again, the lanes are the user's.
+check_lanes() {
+    dir="$work/lanes"; mkdir -p "$dir"
+    real_gel_picture || { note "cannot make the real gel's picture"; return; }
+    start_screen 1280 1024 || { note "Xvfb or openbox did not start"; return; }
+    start_program realgel.png || { note "the main window did not appear"; return; }
+    shot opened
+    local rect; rect=$(python3 "$helper" locate "$last")
+    [[ "$rect" != none ]] || { note "the real gel is not on the screen"; return; }
+    read -r gx0 gy0 gx1 gy1 <<<"$rect"
+    gel_click() { xdo mousemove "$(gel_x "$1")" "$(gel_y "$2")"; sleep 0.2; xdo click 1; sleep 0.6; }
+    gel_drag() {  # GX1 GX2 GY
+        xdo mousemove "$(gel_x "$1")" "$(gel_y "$3")"; sleep 0.2; xdo mousedown 1; sleep 0.2
+        xdo mousemove "$(gel_x $((($1 + $2) / 2)))" "$(gel_y "$3")"; sleep 0.2
+        xdo mousemove "$(gel_x "$2")" "$(gel_y "$3")"; sleep 0.2; xdo mouseup 1; sleep 0.8
+    }
+    key ctrl+l; message "Setting" || return
+    gel_click 40 150; gel_click 1320 150; message "start line" || return
+    gel_click 40 650; gel_click 1320 650; message "end line" || return
+    # Two markers and a sample, so that there is a measurement to save.
+    gel_click 615 271; mass 3001
+    gel_click 615 405; mass 1000
+    key ctrl+m; message "Analyze" || return
+    gel_click 842 312
+    key ctrl+shift+l
+    gel_drag 470 530 400
+    gel_drag 1120 1160 500
+    gel_click 388 300
+    key Delete
+    shot edited
+    key ctrl+s; file_dialog '^Save$' "$work/data/lanes.mrd" || return
+    local verdict
+    verdict=$(python3 "$helper" lanes "$work/data/lanes.mrd" 4 1360 "$((gx1 - gx0 + 1))") || note "after the edits: $verdict"
+    key ctrl+z; key ctrl+z; key ctrl+z
+    key ctrl+s; file_dialog '^Save$' "$work/data/undone.mrd" || return
+    verdict=$(python3 "$helper" lanes "$work/data/undone.mrd" none) || note "after three Ctrl+Z: $verdict"
+    key ctrl+shift+z; key ctrl+shift+z; key ctrl+shift+z
+    key ctrl+s; file_dialog '^Save$' "$work/data/redone.mrd" || return
+    # The files differ in their first item only: the picture copy's path, after the file's name.
+    same_data() { cmp -s <(tail -n +2 "$1") <(tail -n +2 "$2"); }
+    same_data "$work/data/lanes.mrd" "$work/data/redone.mrd" || note "after three Ctrl+Shift+Z the file differs"
+    key Escape
+    key ctrl+shift+o; file_dialog 'Data Open$' "$work/data/lanes.mrd" || return
+    shot reopened
+    key ctrl+s; file_dialog '^Save$' "$work/data/reopened.mrd" || return
+    same_data "$work/data/lanes.mrd" "$work/data/reopened.mrd" || note "saved again after Data open, the file differs"
 }
 
 # --- 4. Large screens --------------------------------------------------------------------------
@@ -599,6 +703,16 @@ fi
 if [[ "$checks" == *" detect "* ]]; then
     check_detect
     report "Detect: a whole real gel in twelve clicks and keys, the samples sized, Ctrl+Z takes a lane back each"
+    stop_all
+fi
+if [[ "$checks" == *" pcrgel "* ]]; then
+    check_pcrgel
+    report "Detect: the PCR gel's two ladders and every other lane in ten clicks and keys, sizes right, no band on a well, the edge or the label"
+    stop_all
+fi
+if [[ "$checks" == *" lanes "* ]]; then
+    check_lanes
+    report "lanes: drawn, moved and removed by the mouse and Delete, undone and redone by keys, kept through Save and Data open"
     stop_all
 fi
 if [[ "$checks" == *" large "* ]]; then

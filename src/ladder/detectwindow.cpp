@@ -58,6 +58,9 @@ DetectWindow::DetectWindow(const std::vector<DetectedBand>& bands, bool markers,
     if (!markers_) {
         remaining_ = new QPushButton(QStringLiteral("残りのレーンをすべてサンプルに"), this);
         remaining_->setAutoDefault(false);
+        // One key for the whole rest of the gel, as the tool tip says.
+        remaining_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
+        remaining_->setToolTip(QStringLiteral("ラダー以外のまだ測っていないレーンのバンドを、すべてサンプルとして加えます (Alt+R)"));
         rowButtons->addWidget(remaining_);
         connect(remaining_, &QPushButton::clicked, this, &DetectWindow::allRemainingLanesRequested);
     }
