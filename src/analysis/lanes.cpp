@@ -193,93 +193,163 @@ double valueAt(const std::vector<double>& profile, double x)
     return i + 1 < count ? profile[std::size_t(i)] * (1 - f) + profile[std::size_t(i + 1)] * f : profile[std::size_t(i)];
 }
 
-// The middle of the lane near grid column `near`: halfway between where the profile falls to
-// halfway from the lane's top to the gel beside it on either side, which an uneven lane (a bright
-// band at one side) does not pull as its brightest column would. Nothing when no lane rises there.
+// The slope of a column profile: the change over the two columns about each.
+std::vector<double> slopeOf(const std::vector<double>& profile)
+{
+    std::vector<double> slope(profile.size(), 0.0);
+    for (std::size_t c = 1; c + 1 < profile.size(); ++c)
+        slope[c] = 0.5 * (profile[c + 1] - profile[c - 1]);
+    return slope;
+}
+
+// A lane across a column profile: where it rises and where it falls back, the steepest places of
+// its two edges, which neither an uneven lane (a bright band at one side) nor a bright neighbour
+// pulls as its brightest column or a level between its top and the gel would be.
 struct Span {
     double middle = 0;
     double width = 0;
+    double strength = 0;  // the smaller of its two edges' slopes
 };
 
-std::optional<Span> laneMiddle(const std::vector<double>& profile, double near, double pitch, double noise)
+// The lane whose rising edge lies within [riseFrom, riseTo] and falling edge within
+// [fallFrom, fallTo] (grid columns), from the steepest of each; none when either edge does not
+// stand out of `noise`.
+std::optional<Span> laneBetween(const std::vector<double>& profile, const std::vector<double>& slope, double riseFrom,
+                                double riseTo, double fallFrom, double fallTo, double noise)
 {
-    const int count = int(profile.size());
-    const int from = std::max(0, int(std::ceil(near - pitch / 3))), to = std::min(count - 1, int(near + pitch / 3));
-    if (to <= from)
+    // How far from its steepest place an edge's foot and shoulder are looked for, as a share of
+    // the lane's width.
+    constexpr double reachShare = 0.35;
+    const int count = int(slope.size());
+    const int r0 = std::max(1, int(std::ceil(riseFrom))), r1 = std::min(count - 2, int(std::floor(riseTo)));
+    const int f0 = std::max(1, int(std::ceil(fallFrom))), f1 = std::min(count - 2, int(std::floor(fallTo)));
+    if (r1 < r0 || f1 < f0)
         return std::nullopt;
-    int best = from;
-    for (int c = from; c <= to; ++c)
-        if (profile[std::size_t(c)] > profile[std::size_t(best)])
-            best = c;
-    const int outerFrom = std::max(0, int(near - pitch / 2)), outerTo = std::min(count - 1, int(near + pitch / 2));
-    double leftLow = profile[std::size_t(best)], rightLow = leftLow;
-    for (int c = outerFrom; c < best; ++c)
-        leftLow = std::min(leftLow, profile[std::size_t(c)]);
-    for (int c = best + 1; c <= outerTo; ++c)
-        rightLow = std::min(rightLow, profile[std::size_t(c)]);
-    const double top = profile[std::size_t(best)];
-    if (best == from || best == to || top - std::max(leftLow, rightLow) <= noise)
+    int rise = r0, fall = f1;
+    for (int c = r0; c <= r1; ++c)
+        if (slope[std::size_t(c)] > slope[std::size_t(rise)])
+            rise = c;
+    for (int c = f0; c <= f1; ++c)
+        if (slope[std::size_t(c)] < slope[std::size_t(fall)])
+            fall = c;
+    const double strength = std::min(slope[std::size_t(rise)], -slope[std::size_t(fall)]);
+    if (fall <= rise || strength <= noise)
         return std::nullopt;
-    // The edges a third of the way up: the bands' glow fades over a column or two beyond them.
-    const double level = std::max(leftLow, rightLow) + (top - std::max(leftLow, rightLow)) / 3;
-    double left = best, right = best;
-    while (left > outerFrom && valueAt(profile, left - 0.25) > level)
-        left -= 0.25;
-    while (right < outerTo && valueAt(profile, right + 0.25) > level)
-        right += 0.25;
-    return Span{0.5 * (left + right), right - left};
+    // Each edge where the profile crosses a third of the way from the gel at its foot to the lane
+    // at its shoulder, within a few columns of its steepest place: the soft glow of a lane's bands
+    // then counts to the lane as far as it does on the other side, and the lane takes in the
+    // glow's inner part as the eye does.
+    const int reach = std::max(2, int(std::lround(reachShare * (fall - rise))));
+    const auto crossing = [&](int at, int towardsLane) {
+        double foot = profile[std::size_t(at)], shoulder = foot;
+        for (int k = 1; k <= reach; ++k) {
+            foot = std::min(foot, profile[std::size_t(std::clamp(at - towardsLane * k, 0, count - 1))]);
+            shoulder = std::max(shoulder, profile[std::size_t(std::clamp(at + towardsLane * k, 0, count - 1))]);
+        }
+        const double half = foot + (shoulder - foot) / 3;
+        // From the steepest place towards the foot until below half, then linear between.
+        int c = at;
+        while (c - towardsLane >= 0 && c - towardsLane < count && profile[std::size_t(c)] > half &&
+               std::abs(c - at) < reach)
+            c -= towardsLane;
+        while (c + towardsLane >= 0 && c + towardsLane < count && profile[std::size_t(c + towardsLane)] <= half &&
+               std::abs(c - at) < reach)
+            c += towardsLane;
+        const double low = profile[std::size_t(c)];
+        const double high = profile[std::size_t(std::clamp(c + towardsLane, 0, count - 1))];
+        const double share = high > low ? std::clamp((half - low) / (high - low), 0.0, 1.0) : 0.5;
+        return c + towardsLane * share;
+    };
+    const double left = crossing(rise, 1), right = crossing(fall, -1);
+    if (right <= left)
+        return std::nullopt;
+    // Columns are counted from the pixel edges: a lane over columns [a, b) rises between a - 1 and a.
+    return Span{0.5 * (left + right), right - left, strength};
 }
 
 // A comb position, in grid columns at the middle row, and whether a lane stands there.
 struct Slot {
     double position = 0;
     bool lane = false;
-    double width = 0;  // where a lane stands: its own width
+    double width = 0;     // where a lane stands: its own width
+    double strength = 0;  // where a lane stands: the slope of its fainter edge
 };
 
-// The comb positions across the gel: the grid of the pitch placed where it covers the most
-// lane, each position then moved to its own lane's middle where a lane rises there above the
-// gel on both sides (a position between lanes keeps its place on the grid, so that a
-// neighbour's flank is never taken for a lane).
-std::vector<Slot> combPositions(const std::vector<double>& profile, double pitch)
+// The lane about comb position x, its edges looked for a quarter pitch either side of where a
+// lane of the usual width would have them.
+std::optional<Span> laneAbout(const std::vector<double>& profile, const std::vector<double>& slope, double x,
+                              double width, double pitch, double noise)
+{
+    const double reach = pitch / 4;
+    return laneBetween(profile, slope, std::max(x - width / 2 - reach, x - pitch / 2), std::min(x - width / 2 + reach, x - 1),
+                       std::max(x + width / 2 - reach, x + 1), std::min(x + width / 2 + reach, x + pitch / 2), noise);
+}
+
+// The comb across the gel. Lanes are told by their edges: a rise followed within a pitch by a
+// fall. The strongest such pairs that do not overlap set the comb's place and the usual lane
+// width; then each position of the comb takes the lane whose edges lie about it, or stays empty
+// on the grid (so that a neighbour's flank is never taken for a lane). The comb is regular but
+// its measured pitch a little off: the lanes found on it give its start and spacing anew.
+std::vector<Slot> combPositions(const std::vector<double>& profile, double pitch, double& usualWidth)
 {
     const int count = int(profile.size());
-    const std::vector<double> broad = signal::runningMean(profile, std::max(1, int(pitch / 4)));
-    double bestPhase = 0, bestSum = -1;
-    for (double phase = 0; phase < pitch; phase += 0.5) {
-        double sum = 0;
-        for (double x = phase; x < count; x += pitch)
-            sum += valueAt(broad, x);
-        if (sum > bestSum) {
-            bestSum = sum;
-            bestPhase = phase;
-        }
+    const std::vector<double> slope = slopeOf(profile);
+    const double noise = 3 * signal::medianAbsoluteDifference(slope) + 1e-9;
+    // Every rise with its strongest fall within a pitch.
+    std::vector<Span> pairs;
+    for (int r = 1; r + 1 < count; ++r) {
+        if (slope[std::size_t(r)] <= noise || slope[std::size_t(r)] < slope[std::size_t(r - 1)] ||
+            slope[std::size_t(r)] <= slope[std::size_t(r + 1)])
+            continue;
+        if (const std::optional<Span> span = laneBetween(profile, slope, r, r, r + 0.2 * pitch, r + pitch, noise))
+            pairs.push_back(*span);
     }
-    // A rise counts when it stands out of the profile's own unevenness.
-    const double noise = 3 * signal::medianAbsoluteDifference(profile) + 1e-9;
+    std::sort(pairs.begin(), pairs.end(), [](const Span& a, const Span& b) { return a.strength > b.strength; });
+    std::vector<Span> lanes;
+    for (const Span& pair : pairs) {
+        const bool apart = std::all_of(lanes.begin(), lanes.end(), [&](const Span& lane) {
+            return std::abs(lane.middle - pair.middle) >= std::max(0.6 * pitch, 0.5 * (lane.width + pair.width));
+        });
+        if (apart)
+            lanes.push_back(pair);
+    }
+    usualWidth = 0;
+    if (lanes.empty())
+        return {};
+    // The lanes that stand out: a share of the strongest, on the comb of the strongest.
+    const Span anchor = lanes.front();
+    const double faintest = std::max(noise, 0.04 * anchor.strength);
+    std::vector<double> widths;
+    for (const Span& lane : lanes) {
+        const double off = std::remainder(lane.middle - anchor.middle, pitch);
+        if (std::abs(off) <= 0.2 * pitch && lane.strength >= 0.25 * anchor.strength)
+            widths.push_back(lane.width);
+    }
+    usualWidth = std::clamp(signal::median(widths), 0.2 * pitch, 0.95 * pitch);
+
+    double first = anchor.middle - pitch * std::floor((anchor.middle + pitch / 3) / pitch), spacing = pitch;
     std::vector<Slot> places;
-    const std::vector<double> light = signal::runningMean(profile, 1);
-    double first = bestPhase, spacing = pitch;
-    // The comb is regular but its measured pitch a little off: the lanes found on it give the
-    // comb's start and spacing anew (a straight line through their middles), and the lanes are
-    // placed again.
     for (int pass = 0; pass < 3; ++pass) {
         places.clear();
         for (double x = first; x < count; x += spacing) {
-            const std::optional<Span> span = laneMiddle(light, x, spacing, noise);
-            places.push_back(span ? Slot{span->middle, true, span->width} : Slot{x, false, 0});
+            const std::optional<Span> span = laneAbout(profile, slope, x, usualWidth, spacing, noise);
+            if (span && span->strength >= faintest && std::abs(span->middle - x) <= 0.3 * spacing)
+                places.push_back(Slot{span->middle, true, span->width, span->strength});
+            else
+                places.push_back(Slot{x, false, 0, 0});
         }
         double n = 0, sk = 0, sx = 0, skk = 0, skx = 0;
         for (std::size_t k = 0; k < places.size(); ++k) {
             if (!places[k].lane)
                 continue;
-            n += 1;
-            sk += double(k);
-            sx += places[k].position;
-            skk += double(k) * double(k);
-            skx += double(k) * places[k].position;
+            const double weight = std::sqrt(places[k].strength);
+            n += weight;
+            sk += weight * double(k);
+            sx += weight * places[k].position;
+            skk += weight * double(k) * double(k);
+            skx += weight * double(k) * places[k].position;
         }
-        if (n < 3 || n * skk - sk * sk <= 0)
+        if (n <= 0 || n * skk - sk * sk <= 1e-9 * n * n)
             break;
         const double fitted = (n * skx - sk * sx) / (n * skk - sk * sk);
         if (std::abs(fitted - pitch) > 0.15 * pitch)
@@ -288,54 +358,22 @@ std::vector<Slot> combPositions(const std::vector<double>& profile, double pitch
         first = (sx - spacing * sk) / n;
         while (first - spacing > -spacing / 3)
             first -= spacing;
+        while (first < -spacing / 3)
+            first += spacing;
     }
     return places;
 }
 
-// The usual lane width in grid columns: at each strong comb position, where the profile falls
-// halfway from the lane's top to the gel beside it; their median.
-double usualWidthOf(const std::vector<double>& profile, const std::vector<Slot>& places, double pitch)
-{
-    const int count = int(profile.size());
-    std::vector<double> tops;
-    for (const Slot& slot : places)
-        if (slot.lane)
-            tops.push_back(valueAt(profile, slot.position));
-    const double strong = signal::percentile(tops, 0.5);
-    std::vector<double> widths;
-    for (const Slot& slot : places) {
-        const double x = slot.position;
-        const double top = valueAt(profile, x);
-        if (!slot.lane)
-            continue;
-        if (top < 0.5 * strong || top <= 0)
-            continue;
-        const int from = std::max(0, int(x - pitch / 2)), to = std::min(count - 1, int(x + pitch / 2));
-        double low = top;
-        for (int c = from; c <= to; ++c)
-            low = std::min(low, profile[std::size_t(c)]);
-        const double level = 0.5 * (top + low);
-        double left = x, right = x;
-        while (left > from && valueAt(profile, left - 0.25) > level)
-            left -= 0.25;
-        while (right < to && valueAt(profile, right + 0.25) > level)
-            right += 0.25;
-        widths.push_back(right - left);
-    }
-    if (widths.empty())
-        return 0.6 * pitch;
-    return std::clamp(signal::median(widths), 0.3 * pitch, 0.92 * pitch);
-}
 
-// A lane's drift from the common slant down the gel: in bands of rows, where a window of the
-// lane's width holds the most of the lane; a line (a curve of the second order where the lane
+// A lane's drift from the common slant down the gel: in bands of rows, the middle between the
+// lane's edges there; a line (a curve of the second order where the lane
 // shows in enough bands of rows) through those places, weighed by how much lane each holds.
 struct Drift {
     double a = 0, b = 0, c = 0;  // offset in grid columns at grid row r: a + b t + c t^2, t = (r - middle) / rows
     double at(double t) const { return a + b * t + c * t * t; }
 };
 
-Drift driftOf(const Grid& grid, double slope, double position, double pitch)
+Drift driftOf(const Grid& grid, double slope, double position, double width, double pitch)
 {
     const int pieces = std::clamp(grid.rows / 24, 3, 8);
     std::vector<double> ts, offsets, weights;
@@ -343,18 +381,14 @@ Drift driftOf(const Grid& grid, double slope, double position, double pitch)
     for (int piece = 0; piece < pieces; ++piece) {
         const int from = piece * grid.rows / pieces, to = (piece + 1) * grid.rows / pieces;
         const std::vector<double> profile = columnProfile(grid, slope, from, to);
-        const std::vector<double> light = signal::runningMean(profile, 1);
-        const double noise = 3 * signal::medianAbsoluteDifference(light) + 1e-9;
-        const std::optional<Span> span = laneMiddle(light, position, pitch, noise);
+        const std::vector<double> edges = slopeOf(profile);
+        const double noise = 3 * signal::medianAbsoluteDifference(edges) + 1e-9;
+        const std::optional<Span> span = laneAbout(profile, edges, position, width, pitch, noise);
         if (!span)
             continue;
-        const double* found = &span->middle;
-        const double weight = valueAt(light, *found);
-        if (weight <= 0)
-            continue;
         ts.push_back((0.5 * (from + to - 1) - middle) / grid.rows);
-        offsets.push_back(*found - position);
-        weights.push_back(weight);
+        offsets.push_back(span->middle - position);
+        weights.push_back(span->strength);
     }
     Drift drift;
     if (ts.size() < 2)
@@ -396,12 +430,19 @@ Drift driftOf(const Grid& grid, double slope, double position, double pitch)
     const double most = pitch / 4;
     if (std::abs(drift.at(-0.5)) > most || std::abs(drift.at(0.5)) > most || std::abs(drift.at(0)) > most)
         return {};
-    double squares = 0, total = 0;
+    // The curve must explain the places clearly better than the lane's straight line on the comb's
+    // slant does: band edges scatter a lane's places by a column or two from piece to piece.
+    double squares = 0, straight = 0, total = 0, mean = 0;
     for (std::size_t i = 0; i < ts.size(); ++i) {
         squares += weights[i] * std::pow(offsets[i] - drift.at(ts[i]), 2);
+        mean += weights[i] * offsets[i];
         total += weights[i];
     }
-    if (std::sqrt(squares / total) > std::max(1.0, pitch / 12))
+    mean /= total;
+    for (std::size_t i = 0; i < ts.size(); ++i)
+        straight += weights[i] * std::pow(offsets[i] - mean, 2);
+    const double scatter = std::sqrt(squares / total), straightScatter = std::sqrt(straight / total);
+    if (scatter > std::max(1.0, pitch / 12) || straightScatter < std::max(1.0, 2 * scatter))
         return {};
     return drift;
 }
@@ -412,8 +453,9 @@ Drift driftOf(const Grid& grid, double slope, double position, double pitch)
 // the comb (three lanes at least) is the wells' row. Returns, per lane, the row the wells' rim
 // ends at, or nothing when no wells were seen.
 std::vector<double> wellsEndOf(const std::vector<std::vector<Peak>>& bands, const std::vector<double>& positions,
-                               double pitch, int y0, int y1, int pictureHeight)
+                               double pitch, double tilt, int y0, int y1, int pictureHeight, std::vector<bool>& inWells)
 {
+    inWells.assign(bands.size(), false);
     const std::size_t count = bands.size();
     std::vector<std::optional<double>> tops(count);
     const double upper = y0 + 0.3 * (y1 - y0);
@@ -425,16 +467,22 @@ std::vector<double> wellsEndOf(const std::vector<std::vector<Peak>>& bands, cons
     std::vector<QPointF> wells;
     for (std::size_t i = 0; i < count;) {
         std::size_t j = i;
-        while (tops[i] && j + 1 < count && tops[j + 1] && std::abs(*tops[j + 1] - *tops[j]) <= near)
+        // The wells' row runs across the lanes, at right angles to them.
+        const double across = tilt * (j + 1 < count ? positions[j + 1] - positions[j] : 0);
+        while (tops[i] && j + 1 < count && tops[j + 1] && std::abs(*tops[j + 1] - *tops[j] - across) <= near)
             ++j;
         const std::size_t length = tops[i] ? j - i + 1 : 0;
-        // The user draws the start line at the wells: their row reaches to it.
+        // The user draws the start line at the wells: their row reaches to it, where the start
+        // line is drawn level across a turned gel, within the turn over the row of wells.
         double highest = upper;
         for (std::size_t k = i; k < i + length; ++k)
             highest = std::min(highest, *tops[k]);
-        if (length >= std::max<std::size_t>(3, count / 4) && highest <= y0 + std::max(3.0, 0.03 * (y1 - y0)))
-            for (std::size_t k = i; k <= j; ++k)
+        const double turn = length >= 6 ? std::abs(tilt) * (positions.back() - positions.front()) : 0;
+        if (length >= std::max<std::size_t>(3, count / 4) && highest <= y0 + std::max(3.0, 0.03 * (y1 - y0)) + turn)
+            for (std::size_t k = i; k <= j; ++k) {
                 wells.push_back({positions[k], *tops[k]});
+                inWells[k] = true;
+            }
         i = j + 1;
     }
     if (wells.empty())
@@ -523,7 +571,8 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
     const double pitch = combPitch(profile);
     if (pitch <= 0)
         return found;
-    std::vector<Slot> places = combPositions(profile, pitch);
+    double width = 0;
+    std::vector<Slot> places = combPositions(profile, pitch, width);
     // A lane rises above the gel by a share of what the usual lane does at least: a faint lane
     // beside bright ones a tenth of them, a slab's edge or the glow at the gel's border less.
     std::vector<double> rises;
@@ -533,7 +582,6 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
     const double usualRise = signal::percentile(rises, 0.75);
     for (Slot& place : places)
         place.lane = place.lane && valueAt(profile, place.position) >= 0.06 * usualRise;
-    const double width = usualWidthOf(profile, places, pitch);
 
     // Every comb position as a lane, its centre line followed down the gel.
     GelLanes comb = found;
@@ -543,7 +591,7 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
     const int points = std::clamp(grid.rows / 24, 3, 8) + 1;
     for (const Slot& slot : places) {
         const double position = slot.position;
-        const Drift drift = slot.lane ? driftOf(grid, slope, position, pitch) : Drift{};
+        const Drift drift = slot.lane ? driftOf(grid, slope, position, width, pitch) : Drift{};
         Lane lane;
         // A lane's own width where it is clear, within a fifth of the usual one.
         lane.width = slot.lane ? std::clamp(slot.width, 0.8 * width, 1.2 * width) * grid.step : comb.usualWidth;
@@ -563,12 +611,15 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
     std::vector<double> centres;
     for (const Lane& lane : comb.lanes)
         centres.push_back(lane.centreAt(0.5 * (y0 + y1)));
-    const std::vector<double> wellsEnd = wellsEndOf(bands, centres, comb.pitch, y0, y1, picture.height());
+    std::vector<bool> inWells;
+    const double tilt = -slope * grid.step / grid.rowStep;
+    const std::vector<double> wellsEnd =
+        wellsEndOf(bands, centres, comb.pitch, tilt, y0, y1, picture.height(), inWells);
     std::optional<std::size_t> first, last;
     for (std::size_t i = 0; i < comb.lanes.size(); ++i) {
         const double from = wellsEnd.empty() ? y0 : wellsEnd[i];
         const bool holdsBands = places[i].lane && std::any_of(bands[i].begin(), bands[i].end(), [&](const Peak& band) { return band.centre >= from; });
-        if (!wellsEnd.empty() && !bands[i].empty() && bands[i].front().centre < from && !first)
+        if (inWells[i] && !first)
             first = i;  // a well marks a comb position
         if (!holdsBands)
             continue;

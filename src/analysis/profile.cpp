@@ -215,6 +215,7 @@ std::pair<Across, Across> besideLane(const Lane& lane, double y, const GelLanes*
 struct Reading {
     bool besideGround = true;  // take the gel beside the lane off
     bool wholeWidth = false;   // read the lane's whole width, not its central part
+    std::vector<double>* beside = nullptr;  // where given: the gel beside the lane, row by row
 };
 
 // The lane's profile over rows [y0, y1) (clipped), bands upwards: the gel beside it and the
@@ -284,6 +285,11 @@ Profile measureLane(const GelPicture& picture, const Lane& lane, int y0, int y1,
         right = signal::runningMean(right, 2);
         for (std::size_t i = 0; i < rows; ++i)
             profile.values[i] -= std::min(left[i], right[i]);
+        if (reading.beside) {
+            reading.beside->resize(rows);
+            for (std::size_t i = 0; i < rows; ++i)
+                (*reading.beside)[i] = std::min(left[i], right[i]);
+        }
     }
     profile.noise = signal::medianAbsoluteDifference(profile.values);
     const std::vector<double> ground = signal::opening(profile.values, backgroundHalfWidth(picture));
@@ -316,6 +322,55 @@ std::optional<std::size_t> placeIn(const GelLanes* context, const Lane& lane, do
     return std::nullopt;
 }
 
+
+// Where the gel ends about the lane, as rows of the profile: the gel beside the lane steps there
+// to another level (the table, the imager's border) within a few rows and stays there, a tenth or
+// more away from the level the gel beside keeps over the range (a gel darkening slowly towards its
+// wells is no end). A bright band's glow beside the lane, or the glow of many bands,
+// falls back to the gel's own level and is no end. Looked for about the range's ends (the user
+// draws them at the wells and at the gel's end) and beyond; none where the gel goes on.
+struct GelEnds {
+    double top = -1e300;
+    double bottom = 1e300;
+};
+
+GelEnds gelEnds(const std::vector<double>& beside, int top, int y0, int y1, int pictureHeight)
+{
+    GelEnds ends;
+    const int count = int(beside.size());
+    const int span = std::max(4, int(std::lround(0.02 * pictureHeight)));
+    if (count < 4 * span || y1 <= y0)
+        return ends;
+    const int from = std::clamp(y0 - top, 0, count), to = std::clamp(y1 - top, from, count);
+    if (to - from < 2 * span)
+        return ends;
+    const double level = signal::median(std::vector<double>(beside.begin() + from, beside.begin() + to));
+    const double least = 12 * signal::medianAbsoluteDifference(beside) + 1e-9;
+    const auto medianOf = [&](int a, int b) {
+        return signal::median(std::vector<double>(beside.begin() + std::max(0, a), beside.begin() + std::min(count, b)));
+    };
+    const auto endsAt = [&](int i, int towards) {
+        const double beyond = towards > 0 ? medianOf(i + 1, i + 1 + span) : medianOf(i - span, i);
+        const double within = towards > 0 ? medianOf(i - span, i) : medianOf(i + 1, i + 1 + span);
+        const double sharp = beside[std::size_t(std::min(count - 1, i + 2))] - beside[std::size_t(std::max(0, i - 2))];
+        return std::abs(beyond - level) >= std::max(least, 0.1 * std::abs(level)) && std::abs(beyond - within) >= least &&
+               std::abs(within - level) < std::abs(beyond - level) && std::abs(sharp) >= 0.5 * std::abs(beyond - within);
+    };
+    const int near = span;
+    for (int i = std::max(span, to - near); i + span <= count; ++i) {
+        if (endsAt(i, 1)) {
+            ends.bottom = top + i;
+            break;
+        }
+    }
+    for (int i = std::min(count - span - 1, from + near); i >= span; --i) {
+        if (endsAt(i, -1)) {
+            ends.top = top + i;
+            break;
+        }
+    }
+    return ends;
+}
 }  // namespace
 
 Profile laneProfile(const GelPicture& picture, Strip strip, int y0, int y1, bool darkBands)
@@ -390,14 +445,20 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
 {
     const bool darkBands = context ? context->darkBands : bandsAreDark(picture);
     const int margin = 2 * backgroundHalfWidth(picture);
-    const Profile profile = measureLane(picture, lane, y0 - margin, y1 + margin, darkBands, context, {});
-    double from = y0;
+    std::vector<double> beside;
+    const Profile profile = measureLane(picture, lane, y0 - margin, y1 + margin, darkBands, context, {true, false, &beside});
+    double from = y0, to = y1;
+    // Nothing past the gel's end, nor on its rim.
+    const double rim = 1 + 0.012 * picture.height();
+    const GelEnds ends = gelEnds(beside, profile.top, y0, y1, picture.height());
+    from = std::max(from, ends.top + rim);
+    to = std::min(to, ends.bottom - rim);
     if (const std::optional<std::size_t> place = placeIn(context, lane, 0.5 * (y0 + y1));
         place && *place < context->wellsEnd.size())
         from = std::max(from, context->wellsEnd[*place]);
     std::vector<Peak> peaks;
     for (const Peak& peak : findPeaks(profile)) {
-        if (peak.centre >= from && peak.centre < y1)
+        if (peak.centre >= from && peak.centre < to)
             peaks.push_back(peak);
     }
     // Standing out of the noise is not enough to be a band: a shoulder on a band's flank and
