@@ -283,13 +283,16 @@ Profile measureLane(const GelPicture& picture, const Lane& lane, int y0, int y1,
         // glow has not reached.
         left = signal::runningMean(left, 2);
         right = signal::runningMean(right, 2);
+        std::vector<double> ground(rows);
         for (std::size_t i = 0; i < rows; ++i)
-            profile.values[i] -= std::min(left[i], right[i]);
-        if (reading.beside) {
-            reading.beside->resize(rows);
-            for (std::size_t i = 0; i < rows; ++i)
-                (*reading.beside)[i] = std::min(left[i], right[i]);
-        }
+            ground[i] = std::min(left[i], right[i]);
+        // Between crowded lanes the gap still carries the glow of the bands on either side; the
+        // gel's own level lies under those bumps, no wider than a band.
+        ground = signal::opening(ground, std::max(2, int(std::lround(0.006 * picture.height()))));
+        for (std::size_t i = 0; i < rows; ++i)
+            profile.values[i] -= ground[i];
+        if (reading.beside)
+            *reading.beside = ground;
     }
     profile.noise = signal::medianAbsoluteDifference(profile.values);
     const std::vector<double> ground = signal::opening(profile.values, backgroundHalfWidth(picture));
@@ -466,11 +469,13 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
     // their size beside the bands around them: a shoulder or a smear's bump rises by a few
     // hundredths of the tallest band near it, a faint band beside a bright one by a good share
     // of it (on the ladder gel of the tests: 0.13 and more against 0.06 at most). So a band
-    // must rise above its flanks by at least a tenth of the tallest peak within one background
-    // window either side, the stretch the background treats as one piece of ground. Peaks
-    // outside [y0, y1) are left out of this, so that bright wells do not hide the bands below.
-    constexpr double kShareOfTallest = 0.1;
-    const double reach = 2 * kBackgroundHalfWidth + 1;
+    // must rise above its flanks by at least 0.09 of the tallest peak within two thirds of the
+    // lane's width either side (61 rows on the ladder gel's lanes 96 columns wide): bands are as
+    // wide as their lane, and a picture that shows the lanes narrower shows the bands as much
+    // closer together. Peaks outside [y0, y1) are left out of this, so that bright wells do not
+    // hide the bands below.
+    constexpr double kShareOfTallest = 0.09;
+    const double reach = std::max(6.0, std::round(0.64 * lane.width));
     std::vector<Peak> bands;
     for (const Peak& peak : peaks) {
         double tallest = 0;

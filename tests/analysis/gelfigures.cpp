@@ -123,9 +123,11 @@ Figures measure(const KnownGel& gel, const Variant& variant)
         std::vector<bool> used(bands.size(), false);
         for (std::size_t b = 0; b < known.bands.size(); ++b) {
             const double expected = variant.place(centre, known.bands[b]).y();
+            // A band listed to within a few rows only is looked for that much further.
+            const double allowed = known.precise[b] ? within : within + 1.5;
             std::optional<std::size_t> best;
             for (std::size_t p = 0; p < bands.size(); ++p)
-                if (!used[p] && std::abs(bands[p].centre - expected) <= within &&
+                if (!used[p] && std::abs(bands[p].centre - expected) <= allowed &&
                     (!best || std::abs(bands[p].centre - expected) < std::abs(bands[*best].centre - expected)))
                     best = p;
             if (best) {

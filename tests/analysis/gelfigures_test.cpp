@@ -49,3 +49,20 @@ TEST(RealGelFigures, DISABLED_PrintLanes)
         }
     }
 }
+
+// Prints the profile's peaks (centre, height, prominence) in the ladder lanes of the PCR gel as found.
+TEST(RealGelFigures, DISABLED_PrintLadderPeaks)
+{
+    const gelvariants::KnownGel gel = gelvariants::pcrGel();
+    const analysis::GelPicture picture(gel.picture);
+    const analysis::GelLanes found = analysis::findGelLanes(picture, int(gel.y0), int(gel.y1) + 1);
+    for (const analysis::Lane& lane : found.lanes) {
+        if (lane.number != 1 && lane.number != 10)
+            continue;
+        const analysis::Profile profile = analysis::laneProfile(picture, lane, int(gel.y0), int(gel.y1) + 1, found.darkBands, &found);
+        std::printf("lane %d noise %.0f:", lane.number, profile.noise);
+        for (const analysis::Peak& peak : analysis::findPeaks(profile))
+            std::printf(" %.1f/%.0f/%.0f", peak.centre, peak.height, peak.prominence);
+        std::printf("\n");
+    }
+}
