@@ -3,6 +3,11 @@
 #pragma once
 
 #include "calibration/fit.h"
+#include "calibration/models.h"
+#include "calibration/ranges.h"
+#include "canvas/gellanes.h"
+
+#include <QPointF>
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +31,14 @@ struct CurveMarker {
     double errorPercent = 0; // (lineMass - mass) / mass * 100
     bool suspect = false;    // |errorPercent| > kSuspectErrorPercent
     bool secondLadder = false;  // of the second of two ladders (their lanes in ladderNames)
+    // The model in use (see curveFigures with the lanes): the line's mass at the marker and its
+    // error (with two ladders, its own lane's line); a curve through the markers gives each
+    // marker back, so its mass and error with the marker left out of its ladder stand there.
+    std::optional<double> fittedMass;
+    std::optional<double> fittedErrorPercent;
+    // The marker left out of its ladder, by the model chosen (the model in use with two ladders).
+    LeaveOneOut leftOut;
+    bool outOfOrder = false;  // its mass and a neighbour's in its ladder do not fall as Rf grows
 };
 
 struct CurveSample {
@@ -33,6 +46,18 @@ struct CurveSample {
     QString massText;  // as listed
     double mass = 0;
     double rf = 0;
+    // How far its mass can be trusted under the model in use, from each ladder's own model
+    // and weighed between two ladders as the masses are: the line's 95 % prediction interval,
+    // or a curve's estimate in %.
+    std::optional<MassRange> lineRange;
+    std::optional<double> estimatePercent;
+    bool extrapolated = false;  // outside the markers of a ladder it draws on
+};
+
+// A curve through one ladder's markers, as (Rf, mass) points across the plotted Rf.
+struct CurveTrace {
+    std::vector<QPointF> points;
+    bool secondLadder = false;
 };
 
 struct CurveFigures {
@@ -45,6 +70,12 @@ struct CurveFigures {
     std::vector<CurveSample> samples;  // the listed samples that have an Rf and a mass
     // The two ladders' lanes when the samples are sized from two ladders; empty otherwise.
     QStringList ladderNames;
+    // The model that gives the masses, the line where the chosen one cannot be used.
+    Model model = Model::Line;
+    // The curves drawn: none for the line of one ladder (calibration gives it), else one per
+    // ladder; with two ladders and the line, each lane's line in ladderLines.
+    std::vector<CurveTrace> traces;
+    std::vector<Calibration> ladderLines;
 };
 
 // The figures of the markers (mass texts, x texts, distances below the start line
@@ -54,7 +85,13 @@ CurveFigures curveFigures(const QStringList& masses, const QStringList& xs,
                           const QStringList& distances, const Line& start, const Line& end,
                           const QStringList& sampleMasses, const QStringList& sampleRfs);
 
-// The same for the measurement's lists and lines.
+// The same for the measurement's lists and lines, as the line gives them.
 CurveFigures curveFigures(const MeasurementState& state);
+
+// The figures as the model in use gives them: the curve, the markers' fitted masses and
+// errors, which markers are suspect, the samples' ranges; with markers in two ladder lanes
+// (see ladderPair), each lane's own model. With the line and one ladder the figures are those
+// of curveFigures(state), which the model's own fields repeat.
+CurveFigures curveFigures(const MeasurementState& state, const gellanes::Lanes& lanes);
 
 }  // namespace calibration

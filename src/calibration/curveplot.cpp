@@ -54,7 +54,7 @@ Span massSpan(const calibration::CurveFigures& figures)
     };
     for (const auto& m : figures.markers) {
         take(m.mass);
-        take(m.lineMass);
+        take(m.fittedMass.value_or(m.lineMass));
     }
     for (const auto& s : figures.samples)
         take(s.mass);
@@ -253,20 +253,41 @@ std::vector<PlotPoint> paint(QPainter& painter, const QRectF& area,
         return mass.at((fit.constant + fit.slope * rfValue) / std::log(10.0), plot.bottom(), plot.top());
     };
     // Cut to the plot by hand: an SVG drawing keeps no clipping.
-    double from = rf.low, to = rf.high;
-    const double ln10 = std::log(10.0);
-    if (fit.slope != 0) {
-        const double atLow = (mass.low * ln10 - fit.constant) / fit.slope;
-        const double atHigh = (mass.high * ln10 - fit.constant) / fit.slope;
-        from = std::max(from, std::min(atLow, atHigh));
-        to = std::min(to, std::max(atLow, atHigh));
-    } else if (fit.constant < mass.low * ln10 || fit.constant > mass.high * ln10) {
-        to = from;
+    if (figures.traces.empty()) {
+        double from = rf.low, to = rf.high;
+        const double ln10 = std::log(10.0);
+        if (fit.slope != 0) {
+            const double atLow = (mass.low * ln10 - fit.constant) / fit.slope;
+            const double atHigh = (mass.high * ln10 - fit.constant) / fit.slope;
+            from = std::max(from, std::min(atLow, atHigh));
+            to = std::min(to, std::max(atLow, atHigh));
+        } else if (fit.constant < mass.low * ln10 || fit.constant > mass.high * ln10) {
+            to = from;
+        }
+        if (from < to) {
+            painter.setPen(QPen(kLineColour, 1.5));
+            painter.drawLine(QPointF(rf.at(from, plot.left(), plot.right()), lineY(from)),
+                             QPointF(rf.at(to, plot.left(), plot.right()), lineY(to)));
+        }
     }
-    if (from < to) {
-        painter.setPen(QPen(kLineColour, 1.5));
-        painter.drawLine(QPointF(rf.at(from, plot.left(), plot.right()), lineY(from)),
-                         QPointF(rf.at(to, plot.left(), plot.right()), lineY(to)));
+    // The model's curve through each ladder, in the pieces that lie inside the plot.
+    for (const calibration::CurveTrace& trace : figures.traces) {
+        painter.setPen(QPen(trace.secondLadder ? kSecondLadderColour : kLineColour, 1.5));
+        QPolygonF piece;
+        const auto flush = [&] {
+            if (piece.size() > 1)
+                painter.drawPolyline(piece);
+            piece.clear();
+        };
+        for (const QPointF& point : trace.points) {
+            const double value = point.y() > 0 ? std::log10(point.y()) : -INFINITY;
+            if (point.x() < rf.low || point.x() > rf.high || value < mass.low || value > mass.high) {
+                flush();
+                continue;
+            }
+            piece << toPoint(point.x(), point.y());
+        }
+        flush();
     }
 
     // Where every band goes: samples first, markers after, so that markers are drawn
@@ -283,7 +304,10 @@ std::vector<PlotPoint> paint(QPainter& painter, const QRectF& area,
         if (!m.suspect)
             continue;
         painter.setPen(QPen(kSuspectColour, 1, Qt::DashLine));
-        painter.drawLine(points[firstMarker + i].at, toPoint(m.rf, m.lineMass));
+        // To where the model in use puts it; the line's figures stand where it has none.
+        const std::optional<double> fitted = figures.traces.empty() ? m.fittedMass.value_or(m.lineMass) : m.fittedMass;
+        if (fitted)
+            painter.drawLine(points[firstMarker + i].at, toPoint(m.rf, *fitted));
     }
 
     // Labels under the points; marker labels placed first, they matter most where

@@ -146,6 +146,11 @@ CurveWindow::CurveWindow(const MeasurementDocument& document, toolkit::Interacti
     modelTable->setToolTip(QStringLiteral("内側のマーカー（Rf が最小・最大のものを除く）の"
                                           "1点抜き誤差の絶対値。マーカーが4点以上のとき"));
 
+    recommendationLabel = new QLabel(this);
+    recommendationLabel->setObjectName(QStringLiteral("recommendationLabel"));
+    recommendationLabel->setWordWrap(true);
+    recommendationLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     sampleTable = new QTableWidget(0, 3, this);
     sampleTable->setObjectName(QStringLiteral("sampleTable"));
     setUpTable(sampleTable);
@@ -175,7 +180,12 @@ CurveWindow::CurveWindow(const MeasurementDocument& document, toolkit::Interacti
     markerRow->addWidget(leaveOneOutTable, 0, Qt::AlignTop);
     tables = new QTabWidget(this);
     tables->addTab(markers, QStringLiteral("マーカー"));
-    tables->addTab(modelTable, QStringLiteral("モデルの比較"));
+    auto* models = new QWidget(this);
+    auto* modelColumn = new QVBoxLayout(models);
+    modelColumn->setContentsMargins(0, 0, 0, 0);
+    modelColumn->addWidget(modelTable);
+    modelColumn->addWidget(recommendationLabel);
+    tables->addTab(models, QStringLiteral("モデルの比較"));
     tables->addTab(sampleTable, QStringLiteral("サンプル"));
     auto* modelRow = new QHBoxLayout;
     modelRow->addWidget(new QLabel(QStringLiteral("検量モデル"), this));
@@ -237,8 +247,12 @@ void CurveWindow::scheduleRefresh()
 void CurveWindow::refresh()
 {
     refreshPending_ = false;
-    figures_ = calibration::curveFigures(document_.state());
+    const gellanes::Lanes noLanes;
+    const gellanes::Lanes& lanes = lanes_ ? lanes_() : noLanes;
+    // The figures of the model that gives the masses, each ladder's own with two.
+    figures_ = calibration::curveFigures(document_.state(), lanes);
     const bool drawn = !figures_.notDrawn;
+    const bool twoLadders = figures_.ladderNames.size() == 2;
     notDrawnLabel->setText(figures_.notDrawn.value_or(QString()));
     notDrawnLabel->setVisible(!drawn);
     for (QWidget* w : {static_cast<QWidget*>(plot), static_cast<QWidget*>(summaryLabel),
@@ -247,24 +261,30 @@ void CurveWindow::refresh()
         w->setVisible(drawn);
     copyButton->setEnabled(drawn);
     saveButton->setEnabled(drawn);
-    if (drawn) {
+    if (!drawn) {
+        summaryLabel->clear();
+    } else if (figures_.model == calibration::Model::Line && !twoLadders) {
         const QString r2 = figures_.rSquared ? numbertext::doubleText(*figures_.rSquared)
                                              : QStringLiteral("—");
         summaryLabel->setText(
             QStringLiteral("ln(分子量) = 切片 + 傾き × Rf\n傾き %1　　切片 %2　　R² %3")
                 .arg(numbertext::doubleText(figures_.calibration.slope),
                      numbertext::doubleText(figures_.calibration.constant), r2));
+    } else if (figures_.model == calibration::Model::Line) {
+        // Each ladder its own line.
+        QStringList lines;
+        for (std::size_t k = 0; k < figures_.ladderLines.size() && k < 2; ++k)
+            lines << QStringLiteral("%1: 傾き %2　　切片 %3")
+                         .arg(figures_.ladderNames.at(static_cast<qsizetype>(k)),
+                              numbertext::doubleText(figures_.ladderLines[k].slope),
+                              numbertext::doubleText(figures_.ladderLines[k].constant));
+        summaryLabel->setText(QStringLiteral("ln(分子量) = 切片 + 傾き × Rf\n") + lines.join(QStringLiteral("\n")));
     } else {
-        summaryLabel->clear();
+        summaryLabel->setText(
+            QStringLiteral("%1: すべてのマーカーを通る曲線（式はありません）").arg(calibration::modelName(figures_.model)));
     }
     use_ = calibration::modelUse(document_.state());
-    points_.clear();
-    for (const calibration::CurveMarker& m : figures_.markers)
-        points_.push_back(calibration::MarkerPoint{m.rf, m.mass});
-    leftOut_ = calibration::leaveOneOut(use_.chosen, points_);
     showModel();
-    const gellanes::Lanes noLanes;
-    const gellanes::Lanes& lanes = lanes_ ? lanes_() : noLanes;
     markerLanes_ = sampleLanes_ = std::nullopt;
     if (const std::optional<calibration::BandLanes> numbers = calibration::bandLanes(lanes, document_.state())) {
         markerLanes_ = numbers->markers;
@@ -279,12 +299,6 @@ void CurveWindow::refresh()
                                         .arg(ladders->second.markers.size())
                                   : QString());
     laddersLabel->setVisible(drawn && ladders);
-    if (ladders) {
-        // The plot tells the two ladders apart by colour.
-        figures_.ladderNames = {calibration::laneName(ladders->firstLane), calibration::laneName(ladders->secondLane)};
-        for (calibration::CurveMarker& m : figures_.markers)
-            m.secondLadder = calibration::laneOfBand(lanes, document_.state().List7.List(m.index)) == ladders->secondLane;
-    }
     whyLabel->setText(use_.why.value_or(QString()));
     whyLabel->setVisible(drawn && use_.why && !ladders);
     fillTable();
@@ -307,15 +321,13 @@ void CurveWindow::showModel()
 void CurveWindow::fillTable()
 {
     const QLocale locale;
-    // Markers whose masses do not fall as Rf grows are suspect whatever the model.
-    std::vector<bool> broken(figures_.markers.size(), false);
-    for (const calibration::OrderBreak& b : calibration::orderBreaks(points_)) {
-        broken[b.upper] = true;
-        broken[b.lower] = true;
-    }
-    const bool line = use_.used == calibration::Model::Line;
-    QStringList headers = {QString(), QStringLiteral("分子量"), QStringLiteral("Rf"),
-                           QStringLiteral("検量線の値"), QStringLiteral("誤差 (%)")};
+    const bool line = figures_.model == calibration::Model::Line;
+    bool broken = false;
+    // A curve through the markers gives each one back: the value beside it is the model's
+    // with the marker left out.
+    const QString valueHeader = line ? QStringLiteral("検量線の値") : QStringLiteral("1点抜きの値");
+    QStringList headers = {QString(), QStringLiteral("分子量"), QStringLiteral("Rf"), valueHeader,
+                           QStringLiteral("誤差 (%)")};
     if (markerLanes_)
         headers << kLane;
     markerTable->setColumnCount(static_cast<int>(headers.size()));
@@ -325,16 +337,12 @@ void CurveWindow::fillTable()
     markerCopy_.clear();
     int row = 0;
     for (const calibration::CurveMarker& m : figures_.markers) {
-        const calibration::LeaveOneOut& out = leftOut_.at(static_cast<std::size_t>(row));
-        // The curves through the markers give each marker back exactly: their own check is
-        // the marker left out, and an end marker left out is extrapolated, never suspect.
-        const bool offCurve = line ? m.suspect
-                                   : !out.extrapolated && out.errorPercent &&
-                                         std::fabs(*out.errorPercent) > calibration::kSuspectErrorPercent;
-        const bool suspect = offCurve || broken[static_cast<std::size_t>(row)];
-        figures_.markers[static_cast<std::size_t>(row)].suspect = suspect;
+        const calibration::LeaveOneOut& out = m.leftOut;
+        const bool suspect = m.suspect;
+        broken = broken || m.outOfOrder;
         const QString outText = out.errorPercent ? percentText(*out.errorPercent) : kNone;
-        markerCopy_.append({m.massText, locale.toString(m.rf, 'f', 3), percentText(m.errorPercent), outText,
+        const QString errorText = m.fittedErrorPercent ? percentText(*m.fittedErrorPercent) : kNone;
+        markerCopy_.append({m.massText, locale.toString(m.rf, 'f', 3), errorText, outText,
                             out.extrapolated ? kExtrapolated : QString()});
         if (markerLanes_)
             markerCopy_.back() << markerLanes_->value(m.index);
@@ -342,12 +350,13 @@ void CurveWindow::fillTable()
         if (suspect)
             markRed(outItem);
         leaveOneOutTable->setItem(row, 0, outItem);
+        const std::optional<QString> fitted = m.fittedMass ? calibration::massText(*m.fittedMass) : std::nullopt;
         QStringList texts = {
             suspect ? kSuspectMark : QString(),
             m.massText,
             locale.toString(m.rf, 'f', 3),
-            calibration::massText(m.lineMass).value_or(calibration::kNotComputedText),
-            percentText(m.errorPercent),
+            fitted.value_or(m.fittedMass ? calibration::kNotComputedText : kNone),
+            errorText,
         };
         if (markerLanes_)
             texts << markerLanes_->value(m.index);
@@ -384,34 +393,68 @@ void CurveWindow::fillTable()
                                          "これが %1 % を超えるマーカーは赤で示します。");
     note = note.arg(calibration::kSuspectErrorPercent);
     if (!line)
-        note = note.arg(calibration::modelName(use_.used));
-    if (std::find(broken.begin(), broken.end(), true) != broken.end())
+        note = note.arg(calibration::modelName(figures_.model));
+    if (broken)
         note += QStringLiteral("分子量の順が Rf の順と合わないマーカーも赤で示します。");
     noteLabel->setText(note);
+}
+
+std::vector<std::vector<calibration::MarkerPoint>> CurveWindow::ladderPoints() const
+{
+    // Two ladders are compared lane by lane; otherwise the markers are one ladder.
+    std::vector<std::vector<calibration::MarkerPoint>> ladders(figures_.ladderNames.size() == 2 ? 2 : 1);
+    for (const calibration::CurveMarker& m : figures_.markers)
+        ladders[m.secondLadder && ladders.size() == 2 ? 1 : 0].push_back(calibration::MarkerPoint{m.rf, m.mass});
+    return ladders;
 }
 
 void CurveWindow::fillModelTable()
 {
     const QLocale locale;
-    const std::optional<calibration::Model> best = calibration::recommendedModel(points_);
-    modelTable->setRowCount(static_cast<int>(std::size(calibration::kModels)));
+    const bool twoLadders = figures_.ladderNames.size() == 2;
+    comparison_ = calibration::compareModels(ladderPoints());
+    QStringList headers = {QStringLiteral("モデル"), QStringLiteral("平均 (%)"), QStringLiteral("最大 (%)"),
+                           QStringLiteral("比較値 (%)")};
+    if (twoLadders)
+        headers << figures_.ladderNames.at(0) + QStringLiteral(" 平均") << figures_.ladderNames.at(1) + QStringLiteral(" 平均")
+                << QStringLiteral("レーン間 (%)");
+    headers << QString();
+    modelTable->setColumnCount(static_cast<int>(headers.size()));
+    modelTable->setHorizontalHeaderLabels(headers);
+    modelTable->setRowCount(static_cast<int>(comparison_.models.size()));
+    const auto percent = [&](const std::optional<double>& value, int decimals = 1) {
+        return value ? locale.toString(*value, 'f', decimals) : kNone;
+    };
     int row = 0;
-    for (const calibration::Model model : calibration::kModels) {
-        const std::optional<calibration::LeaveOneOutSummary> summary =
-            calibration::modelUnusable(model, points_) ? std::nullopt
-                                                       : calibration::leaveOneOutSummary(model, points_);
-        modelTable->setItem(row, 0, cell(calibration::modelName(model), Qt::AlignLeft | Qt::AlignVCenter));
-        modelTable->setItem(row, 1, cell(summary ? locale.toString(summary->meanPercent, 'f', 1) : kNone));
-        modelTable->setItem(row, 2, cell(summary ? locale.toString(summary->largestPercent, 'f', 1) : kNone));
-        modelTable->setItem(row, 3, cell(best == model ? kRecommended : QString(), Qt::AlignCenter));
+    for (const calibration::ModelFigures& figures : comparison_.models) {
+        const auto& pooled = figures.pooled;
+        QStringList texts = {calibration::modelName(figures.model),
+                             percent(pooled ? std::optional(pooled->meanPercent) : std::nullopt),
+                             percent(pooled ? std::optional(pooled->largestPercent) : std::nullopt),
+                             percent(figures.compared, 2)};
+        if (twoLadders) {
+            for (std::size_t k = 0; k < 2; ++k) {
+                const auto& own = figures.ladders.size() > k ? figures.ladders[k] : std::nullopt;
+                texts << percent(own ? std::optional(own->meanPercent) : std::nullopt);
+            }
+            texts << percent(figures.crossLanePercent);
+        }
+        texts << (comparison_.recommended == figures.model ? kRecommended : QString());
+        for (int column = 0; column < texts.size(); ++column)
+            modelTable->setItem(row, column,
+                                cell(texts.at(column), column == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                                       : column + 1 == texts.size() ? Qt::AlignCenter
+                                                                                    : Qt::AlignRight | Qt::AlignVCenter));
         ++row;
     }
+    recommendationLabel->setText(comparison_.why);
+    recommendationLabel->setVisible(!comparison_.why.isEmpty());
 }
 
 void CurveWindow::fillSampleTable()
 {
     const QLocale locale;
-    const bool line = use_.used == calibration::Model::Line;
+    const bool line = figures_.model == calibration::Model::Line;
     rangeHeader_ = line ? kLineRange : kEstimate;
     QStringList headers = {QStringLiteral("分子量"), QStringLiteral("Rf"), rangeHeader_};
     if (sampleLanes_)
@@ -421,25 +464,20 @@ void CurveWindow::fillSampleTable()
     sampleTable->horizontalHeaderItem(2)->setToolTip(
         line ? QStringLiteral("ln(分子量) の Rf への最小二乗直線による 95 % 予測区間")
              : QStringLiteral("前後のマーカーの1点抜き誤差の大きい方。信頼区間ではありません"));
-    // The range of the model that gives the masses: the line's where the chosen one cannot be used.
-    const std::vector<calibration::LeaveOneOut> usedOut =
-        use_.used == use_.chosen ? leftOut_ : calibration::leaveOneOut(use_.used, points_);
     sampleTable->setRowCount(static_cast<int>(figures_.samples.size()));
     sampleCopy_.clear();
     int row = 0;
     for (const calibration::CurveSample& sample : figures_.samples) {
         QString range = kNone;
-        if (line) {
-            if (const auto masses = calibration::linePredictionRange(points_, sample.rf)) {
-                const auto low = calibration::massText(masses->low);
-                const auto high = calibration::massText(masses->high);
-                if (low && high)
-                    range = *low + QStringLiteral(" – ") + *high;
-            }
-        } else if (const auto percent = calibration::neighbourErrorPercent(points_, usedOut, sample.rf)) {
-            range = calibration::rangeText(*percent);
+        if (sample.lineRange) {
+            const auto low = calibration::massText(sample.lineRange->low);
+            const auto high = calibration::massText(sample.lineRange->high);
+            if (low && high)
+                range = *low + QStringLiteral(" – ") + *high;
+        } else if (sample.estimatePercent) {
+            range = calibration::rangeText(*sample.estimatePercent);
         }
-        const bool outside = calibration::outsideMarkers(points_, sample.rf);
+        const bool outside = sample.extrapolated;
         const QString rf = locale.toString(sample.rf, 'f', 3);
         sampleCopy_.append({sample.massText, rf, range, outside ? kExtrapolated : QString()});
         sampleTable->setItem(row, 0, cell(sample.massText));

@@ -60,7 +60,10 @@ public:
     QTableWidget* markerTable = nullptr;
     // The leave-one-out column right of the marker table, row for row, scrolling with it.
     QTableWidget* leaveOneOutTable = nullptr;
-    QTableWidget* modelTable = nullptr;   // per model: mean and largest leave-one-out error
+    // Per model: mean and largest leave-one-out error, the figure they are compared by, with two
+    // ladders each lane's mean and how far each lane sizes the other.
+    QTableWidget* modelTable = nullptr;
+    QLabel* recommendationLabel = nullptr;  // why the model marked 推奨 is recommended
     QTableWidget* sampleTable = nullptr;  // per sample: mass, Rf, range
     QLabel* noteLabel = nullptr;
     QPushButton* copyButton = nullptr;
@@ -82,6 +85,8 @@ private:
     void fillModelTable();
     void fillSampleTable();
     void showModel();
+    // The markers as the models are compared over them: one ladder, or each of two.
+    std::vector<std::vector<calibration::MarkerPoint>> ladderPoints() const;
 
     const MeasurementDocument& document_;
     toolkit::Interaction& ui_;
@@ -89,8 +94,7 @@ private:
     QWidget& main_;
     calibration::CurveFigures figures_;
     calibration::ModelUse use_;
-    std::vector<calibration::MarkerPoint> points_;        // the figures' markers, as the models take them
-    std::vector<calibration::LeaveOneOut> leftOut_;       // the chosen model's, per marker
+    calibration::ModelComparison comparison_;
     QList<QStringList> markerCopy_, sampleCopy_;          // the rows of tablesText
     std::function<const gellanes::Lanes&()> lanes_;
     // Lane numbers by List5 and List1 entry; none when they are not shown.

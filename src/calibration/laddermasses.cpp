@@ -35,6 +35,7 @@ std::optional<LadderPair> ladderPair(const MeasurementState& state, const gellan
         return std::nullopt;
     // Ordered by lane, so that the first ladder is the left one.
     std::map<int, std::vector<MarkerPoint>> byLane;
+    std::map<int, std::vector<int>> entries;
     for (qsizetype i = 0; i < masses.size(); ++i) {
         const std::optional<double> mass = markermass::massValue(masses.at(i));
         const std::optional<double> rf = numbertext::toDouble(rfs.at(i));
@@ -43,6 +44,7 @@ std::optional<LadderPair> ladderPair(const MeasurementState& state, const gellan
         if (!mass || *mass <= 0 || !rf || !lane)
             return std::nullopt;
         byLane[*lane].push_back(MarkerPoint{*rf, *mass});
+        entries[*lane].push_back(static_cast<int>(i));
     }
     if (byLane.size() != 2)
         return std::nullopt;
@@ -58,6 +60,8 @@ std::optional<LadderPair> ladderPair(const MeasurementState& state, const gellan
     pair.secondLane = secondLane;
     pair.first = LadderLane{firstMarkers, lanes.middle(firstLane)};
     pair.second = LadderLane{secondMarkers, lanes.middle(secondLane)};
+    pair.firstEntries = entries.begin()->second;
+    pair.secondEntries = entries.rbegin()->second;
     return pair;
 }
 

@@ -26,6 +26,8 @@ struct LadderPair {
     int secondLane = 0;
     LadderLane first;           // its markers' Rf and mass, at the lane's middle x
     LadderLane second;
+    // The List5 entries of each ladder's markers, in the order of its markers.
+    std::vector<int> firstEntries, secondEntries;
 };
 
 // The ladders when every marker has an Rf (List10) and a positive mass (List5) and lies

@@ -267,20 +267,98 @@ std::vector<OrderBreak> orderBreaks(const std::vector<MarkerPoint>& markers)
     return breaks;
 }
 
+int gapPower(Model model)
+{
+    switch (model) {
+    case Model::Line: return 0;
+    case Model::PointToPoint: return 2;
+    case Model::MonotoneCubic:
+    case Model::Southern: break;
+    }
+    return 3;
+}
+
+double comparedPercent(Model model, double leaveOneOutMeanPercent)
+{
+    return leaveOneOutMeanPercent / std::pow(2.0, gapPower(model));
+}
+
+namespace {
+
+// The |errors| of a ladder's inner markers (by Rf) sized by a model through another ladder.
+std::vector<double> crossErrors(const ModelCurve& curve, const std::vector<MarkerPoint>& markers)
+{
+    std::vector<MarkerPoint> sorted = markers;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const MarkerPoint& a, const MarkerPoint& b) { return a.rf < b.rf; });
+    std::vector<double> errors;
+    for (std::size_t i = 1; i + 1 < sorted.size(); ++i)
+        if (const std::optional<ModelMass> mass = curve.at(sorted[i].rf))
+            errors.push_back(std::abs(mass->mass - sorted[i].mass) / sorted[i].mass * 100);
+    return errors;
+}
+
+QString figureText(double percent) { return QString::number(percent, 'f', 2); }
+
+}  // namespace
+
+ModelComparison compareModels(const std::vector<std::vector<MarkerPoint>>& ladders)
+{
+    ModelComparison comparison;
+    for (const Model model : kModels) {
+        ModelFigures figures;
+        figures.model = model;
+        figures.usable = !ladders.empty();
+        double sum = 0, largest = 0;
+        std::size_t inner = 0;
+        for (const std::vector<MarkerPoint>& ladder : ladders) {
+            const bool usable = !modelUnusable(model, ladder);
+            figures.usable = figures.usable && usable;
+            const std::optional<LeaveOneOutSummary> summary =
+                usable ? leaveOneOutSummary(model, ladder) : std::nullopt;
+            figures.ladders.push_back(summary);
+            if (!summary)
+                continue;
+            // Every inner marker weighs the same, whichever ladder it is in.
+            const std::size_t count = ladder.size() - 2;
+            sum += summary->meanPercent * static_cast<double>(count);
+            largest = std::max(largest, summary->largestPercent);
+            inner += count;
+        }
+        if (figures.usable && inner > 0) {
+            figures.pooled = LeaveOneOutSummary{sum / static_cast<double>(inner), largest};
+            figures.compared = comparedPercent(model, figures.pooled->meanPercent);
+        }
+        if (ladders.size() == 2 && figures.usable) {
+            std::vector<double> errors = crossErrors(ModelCurve(model, ladders[0]), ladders[1]);
+            const std::vector<double> back = crossErrors(ModelCurve(model, ladders[1]), ladders[0]);
+            errors.insert(errors.end(), back.begin(), back.end());
+            if (!errors.empty())
+                figures.crossLanePercent =
+                    std::accumulate(errors.begin(), errors.end(), 0.0) / static_cast<double>(errors.size());
+        }
+        if (figures.compared &&
+            (!comparison.recommended ||
+             *figures.compared < *comparison.models[static_cast<std::size_t>(*comparison.recommended)].compared))
+            comparison.recommended = model;
+        comparison.models.push_back(figures);
+    }
+    if (comparison.recommended) {
+        const Model best = *comparison.recommended;
+        const double figure = *comparison.models[static_cast<std::size_t>(best)].compared;
+        comparison.why =
+            QStringLiteral("%1 を推奨: 1点抜き誤差の平均を、抜いた点で間隔が2倍になる分だけ割った値"
+                           "（折れ線は ÷4、単調3次と Southern は ÷8）が %2 % で最も小さいため")
+                .arg(modelName(best), figureText(figure));
+        if (ladders.size() == 2)
+            comparison.why += QStringLiteral("（2本のラダーそれぞれの値を合わせて）");
+    }
+    return comparison;
+}
+
 std::optional<Model> recommendedModel(const std::vector<MarkerPoint>& markers)
 {
-    std::optional<Model> best;
-    double bestMean = 0;
-    for (const Model model : kModels) {
-        if (modelUnusable(model, markers))
-            continue;
-        const std::optional<LeaveOneOutSummary> summary = leaveOneOutSummary(model, markers);
-        if (summary && (!best || summary->meanPercent < bestMean)) {
-            best = model;
-            bestMean = summary->meanPercent;
-        }
-    }
-    return best;
+    return compareModels({markers}).recommended;
 }
 
 }  // namespace calibration

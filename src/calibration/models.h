@@ -87,8 +87,41 @@ struct OrderBreak {
 };
 std::vector<OrderBreak> orderBreaks(const std::vector<MarkerPoint>& markers);
 
-// The model with the lowest mean leave-one-out error over the inner markers, among those
-// that can be used; nullopt with fewer than four markers.
+// How fast a model's error grows with the gap between neighbouring markers, as a power of the
+// gap: 0 for the line (a least-squares line hardly moves when one marker is left out), 2 for
+// point to point, 3 for the monotone cubic and Southern.
+int gapPower(Model model);
+
+// The figure the models are compared by: the mean leave-one-out error divided by 2^gapPower.
+// Leaving a marker out doubles the gap a curve through the markers must bridge there, which
+// inflates its error four to eight times over what it makes between markers as they stand.
+double comparedPercent(Model model, double leaveOneOutMeanPercent);
+
+// One model's figures over one or more ladders (the marker lanes of one gel).
+struct ModelFigures {
+    Model model = Model::Line;
+    bool usable = false;  // every ladder carries the model
+    // Over the inner markers of every ladder together; nullopt where no ladder has figures.
+    std::optional<LeaveOneOutSummary> pooled;
+    // Each ladder's own, in the ladders' order.
+    std::vector<std::optional<LeaveOneOutSummary>> ladders;
+    std::optional<double> compared;  // comparedPercent of the pooled mean
+    // With two ladders: the mean |error| of the inner markers of each sized by the other's
+    // model, how unevenly the lanes ran. Shown beside the figures, never used to recommend.
+    std::optional<double> crossLanePercent;
+};
+
+struct ModelComparison {
+    std::vector<ModelFigures> models;  // in kModels order
+    std::optional<Model> recommended;  // the lowest compared figure among the usable models
+    QString why;                       // why it is recommended, in one line; empty without one
+};
+
+// The models compared over the ladders (each a lane's markers; one ladder for markers that
+// are not read as two lanes). A ladder needs four markers for figures of its own.
+ModelComparison compareModels(const std::vector<std::vector<MarkerPoint>>& ladders);
+
+// The model recommended for one ladder: compareModels({markers}).recommended.
 std::optional<Model> recommendedModel(const std::vector<MarkerPoint>& markers);
 
 }  // namespace calibration

@@ -5,6 +5,11 @@
 
 namespace calibration {
 
+double secondLadderWeight(const LadderLane& first, const LadderLane& second, double x)
+{
+    return first.x == second.x ? 0.0 : std::clamp((x - first.x) / (second.x - first.x), 0.0, 1.0);
+}
+
 TwoLadders::TwoLadders(Model model, const LadderLane& first, const LadderLane& second)
     : first_(model, first.markers), second_(model, second.markers), firstX_(first.x), secondX_(second.x)
 {

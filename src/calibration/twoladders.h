@@ -16,6 +16,10 @@ struct LadderLane {
     double x = 0;
 };
 
+// How much of the second ladder a lane at x takes: 0 at the first ladder's x or beyond it, 1 at
+// the second's or beyond, linear between.
+double secondLadderWeight(const LadderLane& first, const LadderLane& second, double x);
+
 // Both ladders fitted once by the same model, to size many samples.
 class TwoLadders {
 public:

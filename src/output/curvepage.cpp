@@ -34,13 +34,29 @@ Row row(const QString& first, const QString& rf, const QString& error, const QSt
 
 }  // namespace
 
+Row markerTableHeading(bool withLanes)
+{
+    Row heading = row(QStringLiteral("マーカー分子量"), QStringLiteral("Rf"), QStringLiteral("誤差 (%)"),
+                      QStringLiteral("1点抜き誤差 (%)"));
+    if (withLanes)
+        heading.append({kLaneColumn, kLaneHeading});
+    return heading;
+}
+
+Row sampleTableHeading(bool line, bool withLanes)
+{
+    Row heading = row(QStringLiteral("試料分子量"), QStringLiteral("Rf"), line ? kLineRangeHeading : kEstimateHeading,
+                      kExtrapolated);
+    if (withLanes)
+        heading.append({kLaneColumn, kLaneHeading});
+    return heading;
+}
 
 CurvePage curvePage(const MeasurementState& state, const QDateTime& printed, const QString& dataPath,
                     const QImage& plot, const gellanes::Lanes& lanes)
 {
     CurvePage page;
     const calibration::ModelUse use = calibration::modelUse(state);
-    const calibration::CurveFigures figures = calibration::curveFigures(state);
 
     QString model = QStringLiteral("検量モデル: ") + calibration::modelName(use.chosen);
     // Two ladders size the samples by the chosen model whatever the markers together allow.
@@ -59,19 +75,16 @@ CurvePage curvePage(const MeasurementState& state, const QDateTime& printed, con
     if (use.why && !ladders)
         page.above.append({{kTextPosition, *use.why}});
     page.above.append(Row{});
+    const calibration::CurveFigures figures = calibration::curveFigures(state);
     if (figures.notDrawn)
         page.above.append({{kTextPosition, *figures.notDrawn}});
     else
         page.plot = plot;
 
-    // The markers as the model sees them, one per List5 entry, when every one can be read.
+    // The figures of the model in use, each ladder's own with two ladders.
+    const calibration::CurveFigures modelFigures = calibration::curveFigures(state, lanes);
+    const bool drawn = !modelFigures.notDrawn;
     const QStringList& masses = state.List5.items();
-    const bool markersRead = use.markers.size() == static_cast<std::size_t>(masses.size());
-    const bool curveUsable = markersRead && !calibration::modelUnusable(use.used, use.markers);
-    const std::optional<calibration::ModelCurve> curve =
-        curveUsable ? std::optional(calibration::ModelCurve(use.used, use.markers)) : std::nullopt;
-    const std::vector<calibration::LeaveOneOut> figuresOut =
-        curve ? calibration::leaveOneOut(use.used, use.markers) : std::vector<calibration::LeaveOneOut>{};
 
     // The lane numbers, by List5 and List1 entry, when they are shown.
     const std::optional<calibration::BandLanes> numbers = calibration::bandLanes(lanes, state);
@@ -85,19 +98,18 @@ CurvePage curvePage(const MeasurementState& state, const QDateTime& printed, con
     };
 
     page.below.append(Row{});
-    page.below.append(withLane(row(QStringLiteral("マーカー分子量"), QStringLiteral("Rf"), QStringLiteral("誤差 (%)"),
-                                   QStringLiteral("1点抜き誤差 (%)")),
-                               kLaneHeading));
+    page.belowHeadings.append(static_cast<int>(page.below.size()));
+    page.below.append(markerTableHeading(withLanes));
     for (qsizetype i = 0; i < masses.size(); ++i) {
         QString error = kNone, out = kNone;
-        if (curve) {
-            const calibration::MarkerPoint& marker = use.markers[static_cast<std::size_t>(i)];
-            if (const std::optional<calibration::ModelMass> mass = curve->at(marker.rf))
-                error = signedPercentText((mass->mass - marker.mass) / marker.mass * 100);
-            const calibration::LeaveOneOut& figure = figuresOut[static_cast<std::size_t>(i)];
-            if (figure.errorPercent)
-                out = signedPercentText(*figure.errorPercent);
-            if (figure.extrapolated)
+        if (drawn && i < static_cast<qsizetype>(modelFigures.markers.size())) {
+            // A curve through the markers gives each back: its error is the marker left out.
+            const calibration::CurveMarker& marker = modelFigures.markers[static_cast<std::size_t>(i)];
+            if (marker.fittedErrorPercent)
+                error = signedPercentText(*marker.fittedErrorPercent);
+            if (marker.leftOut.errorPercent)
+                out = signedPercentText(*marker.leftOut.errorPercent);
+            if (marker.leftOut.extrapolated)
                 out += QLatin1Char(' ') + kExtrapolated;
         }
         page.below.append(withLane(
@@ -109,26 +121,27 @@ CurvePage curvePage(const MeasurementState& state, const QDateTime& printed, con
     // The line's range is its 95 % prediction interval, as masses; a curve through the
     // markers has none, and the larger leave-one-out error of the two markers around the
     // sample stands for it.
-    const bool line = use.used == calibration::Model::Line;
-    page.below.append(withLane(row(QStringLiteral("試料分子量"), QStringLiteral("Rf"),
-                                   line ? kLineRangeHeading : kEstimateHeading, kExtrapolated),
-                               kLaneHeading));
+    const bool line = modelFigures.model == calibration::Model::Line;
+    page.belowHeadings.append(static_cast<int>(page.below.size()));
+    page.below.append(sampleTableHeading(line, withLanes));
     const QStringList& samples = state.List1.items();
+    std::vector<const calibration::CurveSample*> byIndex(static_cast<std::size_t>(samples.size()), nullptr);
+    for (const calibration::CurveSample& sample : modelFigures.samples)
+        if (sample.index >= 0 && sample.index < samples.size())
+            byIndex[static_cast<std::size_t>(sample.index)] = &sample;
     for (qsizetype j = 0; j < samples.size(); ++j) {
         const std::optional<double> rf = numbertext::toDouble(state.List4.items().value(j));
         QString range = kNone, outside;
-        if (curve && rf) {
-            if (calibration::outsideMarkers(use.markers, *rf))
+        if (const calibration::CurveSample* sample = byIndex[static_cast<std::size_t>(j)]) {
+            if (sample->extrapolated)
                 outside = kExtrapolated;
-            if (line) {
-                if (const auto masses = calibration::linePredictionRange(use.markers, *rf)) {
-                    const std::optional<QString> low = calibration::massText(masses->low);
-                    const std::optional<QString> high = calibration::massText(masses->high);
-                    if (low && high)
-                        range = *low + QStringLiteral(" – ") + *high;
-                }
-            } else if (const auto percent = calibration::neighbourErrorPercent(use.markers, figuresOut, *rf)) {
-                range = rangeText(*percent);
+            if (sample->lineRange) {
+                const std::optional<QString> low = calibration::massText(sample->lineRange->low);
+                const std::optional<QString> high = calibration::massText(sample->lineRange->high);
+                if (low && high)
+                    range = *low + QStringLiteral(" – ") + *high;
+            } else if (sample->estimatePercent) {
+                range = rangeText(*sample->estimatePercent);
             }
         }
         page.below.append(withLane(row(samples.at(j), rfText(rf), range, outside), sampleLanes.value(j)));

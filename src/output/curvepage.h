@@ -28,9 +28,15 @@ constexpr int kFirstColumn = kTextPosition;
 constexpr int kRfColumn = 21;
 constexpr int kErrorColumn = 31;
 constexpr int kLastColumn = 49;
-// The lane number, printed only when every marker lies in a lane found (see bandLanes).
-constexpr int kLaneColumn = 61;
+// The lane number, printed only when every marker lies in a lane found (see bandLanes); clear
+// of the leave-one-out column's heading, which is 13.3 cells wide.
+constexpr int kLaneColumn = 63;
 inline const QString kLaneHeading = QStringLiteral("レーン");
+
+// The tables' heading rows: the markers', and the samples' with the line's or a curve's range,
+// each ending with the lane's heading when lanes are shown.
+Row markerTableHeading(bool withLanes);
+Row sampleTableHeading(bool line, bool withLanes);
 
 using calibration::rangeText;
 using calibration::signedPercentText;

@@ -31,9 +31,9 @@ const QString kCurvePageKey = QStringLiteral("report/curvePage");
 
 // The standard curve as the curve page prints it: drawn at 800 by 600 with three pixels to
 // each, sharp at the plot's printed size of 8000 by 6000 twips.
-QImage curvePlot(const MeasurementState& state)
+QImage curvePlot(const MeasurementState& state, const gellanes::Lanes& lanes)
 {
-    const calibration::CurveFigures figures = calibration::curveFigures(state);
+    const calibration::CurveFigures figures = calibration::curveFigures(state, lanes);
     if (figures.notDrawn)
         return {};
     QFont font = QGuiApplication::font();
@@ -71,7 +71,8 @@ void OutputCommands::printReport()
         const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
         const QString dataPath = hooks_.dataFilePath ? hooks_.dataFilePath() : QString();
         const gellanes::Lanes noLanes;
-        curvePage = report::curvePage(st_, now, dataPath, curvePlot(st_), hooks_.lanes ? hooks_.lanes() : noLanes);
+        const gellanes::Lanes& lanes = hooks_.lanes ? hooks_.lanes() : noLanes;
+        curvePage = report::curvePage(st_, now, dataPath, curvePlot(st_, lanes), lanes);
     }
     if (!report::paint(printer, content, hooks_.textHeightTwips(), curvePage ? &*curvePage : nullptr) ||
         printer.printerState() == QPrinter::Error)

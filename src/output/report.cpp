@@ -78,6 +78,20 @@ int commentLineCount(qsizetype markers, qsizetype samples)
 
 double positionLeft(int position, double cellTwips) { return (position - 1) * cellTwips; }
 
+int keptWithNext(const QList<Row>& rows, const QList<bool>& headings, qsizetype index)
+{
+    if (!headings.value(index))
+        return 0;
+    for (qsizetype next = index + 1; next < rows.size(); ++next) {
+        const bool text = std::any_of(rows.at(next).begin(), rows.at(next).end(),
+                                      [](const Line& cell) { return !cell.text.isEmpty(); });
+        if (text && !headings.value(next))
+            return static_cast<int>(next - index);
+    }
+    // Nothing follows to keep it company (an empty comment): it stays with what is above it.
+    return 0;
+}
+
 namespace {
 
 // A face that holds Japanese, so that the comment and the ideographic spaces print.
@@ -107,9 +121,30 @@ public:
     {
     }
 
-    // Sets the print position to y on this page, but never so high that the next line
-    // would print over text already printed.
-    void moveTo(double y) { y_ = std::max(y, textBottom_); }
+    // Sets the print position to y on the first page, but never so high that the next line
+    // would print over text already printed. On a later page the text already runs past y.
+    void moveTo(double y)
+    {
+        if (page_ == 0)
+            y_ = std::max(y, textBottom_);
+    }
+
+    // Starts a new page first when the next `lines` lines would not all fit on this one.
+    bool keepTogether(int lines)
+    {
+        if (lines <= 1 || y_ <= 0 || y_ + lines * kLineTwips <= pageHeight_)
+            return true;
+        return newPage();
+    }
+
+    // The rows one under the other, each heading on the page of the rows it heads.
+    bool printAll(const QList<Row>& rows, const QList<bool>& headings)
+    {
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (!keepTogether(1 + keptWithNext(rows, headings, i)) || !print(rows.at(i)))
+                return false;
+        return true;
+    }
 
     bool print(const Line& line) { return print(Row{line}); }
 
@@ -134,12 +169,8 @@ public:
     // when no new page can be started.
     std::optional<double> reserve(double height)
     {
-        if (y_ > 0 && y_ + height > pageHeight_) {
-            if (!device_.newPage())
-                return std::nullopt;
-            y_ = 0;
-            textBottom_ = 0;
-        }
+        if (y_ > 0 && y_ + height > pageHeight_ && !newPage())
+            return std::nullopt;
         const double top = y_;
         y_ += height;
         return top;
@@ -149,6 +180,16 @@ public:
     void printedTo(double y) { textBottom_ = std::max(textBottom_, y); }
 
 private:
+    bool newPage()
+    {
+        if (!device_.newPage())
+            return false;
+        y_ = 0;
+        textBottom_ = 0;
+        ++page_;
+        return true;
+    }
+
     // Print positions count cells of the width of a digit.
     double cellWidth() const { return metrics_.horizontalAdvance(QLatin1Char('0')); }
 
@@ -158,7 +199,23 @@ private:
     const double pageHeight_;
     double y_ = 0;
     double textBottom_ = 0;  // below the last line of text on this page
+    int page_ = 0;           // pages started after the first
 };
+
+// Lines as rows of one text each, with which of them are headings.
+struct Printed {
+    QList<Row> rows;
+    QList<bool> headings;
+};
+Printed printed(const QList<Line>& lines, const QStringList& headings)
+{
+    Printed result;
+    for (const Line& line : lines) {
+        result.rows.append(Row{line});
+        result.headings.append(!line.text.isEmpty() && headings.contains(line.text));
+    }
+    return result;
+}
 
 }  // namespace
 
@@ -187,21 +244,23 @@ bool paint(QPagedPaintDevice& device, const Content& content, double lineHeightT
     painter.setFont(reportFont());
     painter.setPen(Qt::black);
     LinePrinter printer(painter, device, pageHeight);
-    for (const Line& line : dataLines(content.markers, content.samples))
-        if (!printer.print(line))
-            return fail("A new page could not be started");
+    const Printed data = printed(dataLines(content.markers, content.samples),
+                                 {kDataHeading, kMarkerHeading, kSampleHeading});
+    if (!printer.printAll(data.rows, data.headings))
+        return fail("A new page could not be started");
 
     // The comment is placed by the main window's line height, below the picture for the
     // usual short lists; lists that reach further push it down below them.
     printer.moveTo(lineHeightTwips * commentLineCount(content.markers.size(), content.samples.size()));
-    for (const Line& line : commentLines(content.comment))
-        if (!printer.print(line))
-            return fail("A new page could not be started");
+    const Printed comment = printed(commentLines(content.comment), {kCommentHeading});
+    if (!printer.printAll(comment.rows, comment.headings))
+        return fail("A new page could not be started");
 
     if (curvePage) {
         if (!device.newPage())
             return fail("A new page could not be started");
         LinePrinter curvePrinter(painter, device, pageHeight);
+        // The page's heading is its first row, on its first page.
         for (const Row& row : curvePage->above)
             if (!curvePrinter.print(row))
                 return fail("A new page could not be started");
@@ -214,9 +273,12 @@ bool paint(QPagedPaintDevice& device, const Content& content, double lineHeightT
             painter.drawImage(QRectF(QPointF(left, *top), QSizeF(kCurvePlotTwips)), curvePage->plot);
             curvePrinter.printedTo(*top + kCurvePlotTwips.height());
         }
-        for (const Row& row : curvePage->below)
-            if (!curvePrinter.print(row))
-                return fail("A new page could not be started");
+        QList<bool> headings(curvePage->below.size(), false);
+        for (const int heading : curvePage->belowHeadings)
+            if (heading >= 0 && heading < headings.size())
+                headings[heading] = true;
+        if (!curvePrinter.printAll(curvePage->below, headings))
+            return fail("A new page could not be started");
     }
 
     if (!painter.end())

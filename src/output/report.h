@@ -84,7 +84,14 @@ struct CurvePage {
     QList<Row> above;
     QImage plot;  // none when no curve can be drawn
     QList<Row> below;
+    // The rows of below that head a table: each is printed on the page of the table's first row.
+    QList<int> belowHeadings;
 };
+
+// How many of the rows after rows[index] must be printed on its page: for a heading, those up
+// to and including the first row of text that is no heading, so that a heading never ends a
+// page above its first line; none for any other row, or a heading with no text after it.
+int keptWithNext(const QList<Row>& rows, const QList<bool>& headings, qsizetype index);
 // The plot's size on the page, centred across the printable area.
 constexpr QSize kCurvePlotTwips(8000, 6000);
 

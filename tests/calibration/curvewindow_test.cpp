@@ -2,8 +2,10 @@
 // workflow, the figures following every change, a click on a point, Copy and Save.
 #include "canvas/measurementfixture.h"
 
+#include "calibration/bandmass.h"
 #include "calibration/curveplot.h"
 #include "calibration/curvewindow.h"
+#include "calibration/modelmasses.h"
 #include "image/form2.h"
 #include "toolkit/numbertext.h"
 
@@ -21,6 +23,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace scenario;
@@ -437,17 +440,22 @@ TEST_F(CurveWindowTest, LeaveOneOutColumnFlagsAndTheModelsCompared)
         for (int row = 0; row < window.markerTable->rowCount(); ++row)
             EXPECT_EQ(window.figures().markers.at(row).suspect, c.flags.at(row) == "!") << row;
     }
-    EXPECT_EQ(header(window.modelTable), QStringList({"モデル", "平均 (%)", "最大 (%)", ""}));
+    EXPECT_EQ(header(window.modelTable), QStringList({"モデル", "平均 (%)", "最大 (%)", "比較値 (%)", ""}));
     EXPECT_EQ(window.noteLabel->text(),
               "1点抜き誤差は、そのマーカーを除いて当てはめたSouthernが与える分子量の誤差です。"
               "これが 10 % を超えるマーカーは赤で示します。");
     EXPECT_EQ(window.leaveOneOutTable->item(1, 0)->foreground().color(), curveplot::kSuspectColour);
-    // Over the three inner markers, whatever model is chosen; the lowest mean is recommended.
-    EXPECT_EQ(header(window.modelTable), QStringList({"モデル", "平均 (%)", "最大 (%)", ""}));
-    EXPECT_EQ(cells(window.modelTable), (QList<QStringList>{{"直線", "11.6", "21.4", "推奨"},
-                                                            {"折れ線", "18.8", "21.4", ""},
-                                                            {"単調3次", "30.8", "39.9", ""},
-                                                            {"Southern", "34.1", "52.6", ""}}));
+    // Over the three inner markers, whatever model is chosen. Leaving a marker out doubles the
+    // gap a curve must bridge there: point to point is compared at a quarter of its mean, the
+    // cubic and Southern at an eighth, and the lowest is recommended.
+    EXPECT_EQ(header(window.modelTable), QStringList({"モデル", "平均 (%)", "最大 (%)", "比較値 (%)", ""}));
+    EXPECT_EQ(cells(window.modelTable), (QList<QStringList>{{"直線", "11.6", "21.4", "11.57", ""},
+                                                            {"折れ線", "18.8", "21.4", "4.69", ""},
+                                                            {"単調3次", "30.8", "39.9", "3.85", "推奨"},
+                                                            {"Southern", "34.1", "52.6", "4.26", ""}}));
+    EXPECT_EQ(window.recommendationLabel->text(),
+              "単調3次 を推奨: 1点抜き誤差の平均を、抜いた点で間隔が2倍になる分だけ割った値"
+              "（折れ線は ÷4、単調3次と Southern は ÷8）が 3.85 % で最も小さいため");
 }
 
 TEST_F(CurveWindowTest, MarkersOutOfOrderAreFlaggedAndTheWindowSaysWhyTheLineIsUsed)
@@ -499,10 +507,11 @@ TEST_F(CurveWindowTest, SampleRangesOfTheLineAndWithTwoMarkers)
     EXPECT_EQ(cells(window.sampleTable), (QList<QStringList>{{"50", "0.400", "—"},
                                                              {"141.42", "0.100", "— 外挿"},
                                                              {"8.83", "0.900", "— 外挿"}}));
-    EXPECT_EQ(cells(window.modelTable), (QList<QStringList>{{"直線", "—", "—", ""},
-                                                            {"折れ線", "—", "—", ""},
-                                                            {"単調3次", "—", "—", ""},
-                                                            {"Southern", "—", "—", ""}}));
+    EXPECT_EQ(cells(window.modelTable), (QList<QStringList>{{"直線", "—", "—", "—", ""},
+                                                            {"折れ線", "—", "—", "—", ""},
+                                                            {"単調3次", "—", "—", "—", ""},
+                                                            {"Southern", "—", "—", "—", ""}}));
+    EXPECT_TRUE(window.recommendationLabel->isHidden());
 }
 
 TEST_F(CurveWindowTest, CopyPutsTheTablesBesideThePlot)
@@ -529,4 +538,96 @@ TEST_F(CurveWindowTest, CopyPutsTheTablesBesideThePlot)
               "52.47\t0.400\t33.68 – 81.73\t\n"
               "148.41\t0.100\t84.72 – 259.97\t外挿\n"
               "9.27\t0.900\t5.29 – 16.24\t外挿\n");
+}
+
+// Whether a pixel within a row of (x, y) is the curve's dark grey.
+bool curveNear(const QImage& image, int x, int y)
+{
+    for (int dy = -1; dy <= 1; ++dy) {
+        const QColor c = image.pixelColor(x, y + dy);
+        if (c.red() < 160 && std::abs(c.red() - c.green()) < 20 && std::abs(c.green() - c.blue()) < 20)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(CurveWindowTest, EachModelIsDrawnAndTabulatedAsItGivesTheMasses)
+{
+    setUpMarkers();
+    pickSamples();
+    addMarkerAtHalf("45");
+    CurveWindow& window = openCurve();
+    // Markers 100, 25, 50, 12.5 and 45 at Rf 0.2, 0.6, 0.4, 0.8 and 0.5, as the models take them.
+    const std::vector<calibration::MarkerPoint> markers = calibration::modelUse(st()).markers;
+    ASSERT_EQ(markers.size(), 5u);
+    struct Case {
+        int row;
+        QString valueHeader;
+        QStringList values, errors;
+        QString summary;
+    };
+    const Case cases[] = {
+        {0, "検量線の値", {"104.94", "26.23"}, {"+4.9", "+4.9", "+4.9", "+4.9", "-17.5"}, ""},
+        // A curve gives every marker back: the figures are those with the marker left out.
+        {1, "1点抜きの値", {"61.72", "29.36"}, {"-38.3", "+17.4", "+17.4", "-38.3", "-21.4"},
+         "折れ線: すべてのマーカーを通る曲線（式はありません）"},
+        {3, "1点抜きの値", {"61.72", "38.15"}, {"-38.3", "+52.6", "+28.3", "-38.3", "-21.4"},
+         "Southern: すべてのマーカーを通る曲線（式はありません）"},
+    };
+    for (const Case& c : cases) {
+        chooseModel(window, c.row);
+        const calibration::Model model = calibration::kModels[c.row];
+        SCOPED_TRACE(calibration::modelKey(model).toStdString());
+        EXPECT_EQ(window.figures().model, model);
+        EXPECT_EQ(window.markerTable->horizontalHeaderItem(3)->text(), c.valueHeader);
+        QStringList values, errors;
+        for (int row = 0; row < window.markerTable->rowCount(); ++row) {
+            values << window.markerTable->item(row, 3)->text();
+            errors << window.markerTable->item(row, 4)->text();
+        }
+        EXPECT_EQ(errors, c.errors);
+        if (model != calibration::Model::Line) {
+            // The values are the leave-one-out masses, cut as the lists cut masses.
+            const std::vector<calibration::LeaveOneOut> out = calibration::leaveOneOut(model, markers);
+            for (std::size_t i = 0; i < out.size(); ++i)
+                EXPECT_EQ(values.at(static_cast<qsizetype>(i)), calibration::massText(*out[i].mass)) << i;
+            EXPECT_EQ(window.summaryLabel->text(), c.summary);
+        } else {
+            EXPECT_TRUE(window.summaryLabel->text().startsWith("ln(分子量) = 切片 + 傾き × Rf\n傾き "));
+        }
+        EXPECT_EQ(values.mid(0, 2), c.values.mid(0, 2));
+
+        // The plotted curve passes where the model puts the masses between the markers, which
+        // the line misses by many pixels.
+        QImage image(640, 480, QImage::Format_RGB32);
+        QPainter painter(&image);
+        const std::vector<curveplot::PlotPoint> points =
+            curveplot::paint(painter, QRectF(0, 0, 640, 480), window.figures(), window.font());
+        painter.end();
+        const auto at = [&](int index) {
+            return std::find_if(points.begin(), points.end(),
+                                [&](const curveplot::PlotPoint& p) { return !p.sample && p.index == index; })
+                ->at;
+        };
+        // Rf 0.2 (100) and 0.8 (12.5) fix the plot's scales.
+        const QPointF p100 = at(0), p12 = at(3);
+        const auto toX = [&](double rf) { return p100.x() + (rf - 0.2) / 0.6 * (p12.x() - p100.x()); };
+        const auto toY = [&](double mass) {
+            return p100.y() + (std::log10(mass) - 2) / (std::log10(12.5) - 2) * (p12.y() - p100.y());
+        };
+        const calibration::ModelCurve curve(model, markers);
+        const calibration::ModelCurve line(calibration::Model::Line, markers);
+        int apart = 0;
+        for (const double rf : {0.3, 0.45, 0.55, 0.7}) {
+            const int x = static_cast<int>(std::lround(toX(rf)));
+            EXPECT_TRUE(curveNear(image, x, static_cast<int>(std::lround(toY(curve.at(rf)->mass))))) << rf;
+            if (model != calibration::Model::Line && std::abs(toY(curve.at(rf)->mass) - toY(line.at(rf)->mass)) > 4) {
+                EXPECT_FALSE(curveNear(image, x, static_cast<int>(std::lround(toY(line.at(rf)->mass))))) << rf;
+                ++apart;
+            }
+        }
+        if (model != calibration::Model::Line) {
+            EXPECT_GT(apart, 0);
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "calibration/curvewindow.h"
 #include "calibration/modelmasses.h"
 #include "calibration/models.h"
+#include "calibration/ranges.h"
 #include "datafile/datafileformat.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/canvas.h"
@@ -23,6 +24,7 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -174,4 +176,70 @@ TEST_F(TwoLadderGel, TheCurveWindowGivesEveryBandItsLaneAndNamesBothLadders)
         for (int x = 0; x < plotted.width(); ++x)
             purple += plotted.pixelColor(x, y) == curveplot::kSecondLadderColour;
     EXPECT_GT(purple, 0);
+}
+
+TEST_F(TwoLadderGel, TheRecommendedModelSizesTheLanesBetweenWithinHalfAPointOfTheBestAndTheWindowDrawsIt)
+{
+    form().openDataFileAt(writeGel({0, 3}));
+    // The masses computed, as Analyze does, under a curve that both ladders carry.
+    form().chooseCalibrationModel(calibration::Model::PointToPoint);
+    form().Toolbar1_ButtonClick("btnCurve");
+    CurveWindow* window = form().curveWindow();
+    ASSERT_NE(window, nullptr);
+    window->refresh();
+    // Each lane's own figures and the pooled ones for every model, never "—".
+    const QTableWidget* models = window->modelTable;
+    ASSERT_EQ(window->figures().ladderNames.size(), 2);
+    ASSERT_EQ(models->columnCount(), 8);
+    QStringList header;
+    for (int c = 0; c < models->columnCount(); ++c)
+        header << models->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(header, (QStringList{"モデル", "平均 (%)", "最大 (%)", "比較値 (%)", "レーン 1 平均", "レーン 4 平均",
+                                   "レーン間 (%)", ""}));
+    std::optional<calibration::Model> recommended;
+    for (int row = 0; row < models->rowCount(); ++row) {
+        for (int c = 1; c < 7; ++c)
+            EXPECT_NE(models->item(row, c)->text(), "—") << row << " " << c;
+        if (models->item(row, 7)->text() == "推奨") {
+            EXPECT_FALSE(recommended);
+            recommended = calibration::kModels[row];
+        }
+    }
+    ASSERT_TRUE(recommended);
+    EXPECT_NE(*recommended, calibration::Model::Line);
+    EXPECT_TRUE(window->recommendationLabel->text().startsWith(calibration::modelName(*recommended) + " を推奨"));
+
+    double best = INFINITY, line = 0;
+    for (const calibration::Model model : calibration::kModels) {
+        form().chooseCalibrationModel(model);
+        const double mean = meanErrorPercent();
+        best = std::min(best, mean);
+        if (model == calibration::Model::Line)
+            line = mean;
+    }
+    form().chooseCalibrationModel(*recommended);
+    const double chosen = meanErrorPercent();
+    EXPECT_LT(chosen, best + 0.5);
+    EXPECT_LT(chosen, line / 2);
+
+    // The window shows the model in use: each ladder's curve, each marker left out of its
+    // own lane, each sample's estimate from both lanes.
+    window->refresh();
+    const calibration::CurveFigures& figures = window->figures();
+    EXPECT_EQ(figures.model, *recommended);
+    ASSERT_EQ(figures.traces.size(), 2u);
+    EXPECT_FALSE(figures.traces[0].secondLadder);
+    EXPECT_TRUE(figures.traces[1].secondLadder);
+    std::vector<calibration::MarkerPoint> lane1, lane4;
+    for (const calibration::CurveMarker& m : figures.markers)
+        (m.secondLadder ? lane4 : lane1).push_back({m.rf, m.mass});
+    ASSERT_EQ(lane1.size(), 15u);
+    const std::vector<calibration::LeaveOneOut> out = calibration::leaveOneOut(*recommended, lane1);
+    for (int row = 0; row < 15; ++row) {
+        const calibration::LeaveOneOut& figure = out[static_cast<std::size_t>(row)];
+        EXPECT_EQ(window->markerTable->item(row, 4)->text(), calibration::signedPercentText(*figure.errorPercent)) << row;
+        EXPECT_FALSE(figures.markers[static_cast<std::size_t>(row)].outOfOrder) << row;
+    }
+    for (int row = 0; row < window->sampleTable->rowCount(); ++row)
+        EXPECT_TRUE(window->sampleTable->item(row, 2)->text().startsWith("±")) << row;
 }

@@ -87,19 +87,20 @@ TEST(CurvePage, EveryModelListsItsErrorsAndRanges)
           kLineSampleHeading,
           {"38.72", "0.500", "22.02 – 62.17", ""},
           {"8.06", "0.900", "4.93 – 18.64", "外挿"}}},
-        // Point to point: through every marker; a sample between 50 and 30 may be off as
-        // far as the larger of their leave-one-out errors, 16.7 %, and one beyond the last
-        // marker as far as the larger of the two outermost, 44.0 %.
+        // Point to point: through every marker, so each marker's error is its own left out;
+        // a sample between 50 and 30 may be off as far as the larger of their leave-one-out
+        // errors, 16.7 %, and one beyond the last marker as far as the larger of the two
+        // outermost, 44.0 %.
         {calibration::Model::PointToPoint,
          "/home/lab/data/run 7.mrd",
          {{"--------------- 検量線 ---------------"}, {}, {"印刷日時: 2026/03/14 09:26"}, {"画像: gel 7.bmp"},
           {"データ: run 7.mrd"}, {"検量モデル: 折れ線"}, {}},
          {{},
           kMarkerHeading,
-          {"100", "0.200", "0.0", "-16.7 外挿"},
-          {"50", "0.400", "0.0", "+9.5"},
-          {"30", "0.600", "0.0", "-16.7"},
-          {"12.5", "0.800", "0.0", "+44.0 外挿"},
+          {"100", "0.200", "-16.7", "-16.7 外挿"},
+          {"50", "0.400", "+9.5", "+9.5"},
+          {"30", "0.600", "-16.7", "-16.7"},
+          {"12.5", "0.800", "+44.0", "+44.0 外挿"},
           {},
           kCurveSampleHeading,
           {"38.72", "0.500", "±16.7 %", ""},

@@ -1,5 +1,6 @@
 // The report printed into real PDF files, checked from outside with poppler-utils: its
 // lines and their places, its font, the picture's place and size, its pages.
+#include "output/curvepage.h"
 #include "output/report.h"
 
 #include "pdftools.h"
@@ -10,6 +11,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -260,4 +262,118 @@ TEST(ReportPdf, ADeviceThatCannotBeOpenedIsAFailure)
     EXPECT_FALSE(report::paint(printer, smallMeasurement(), 210, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+namespace {
+
+// A text line of a PDF page: its words left to right.
+struct PageLine {
+    int page = 0;
+    double top = 0;
+    QList<pdftools::Word> words;
+    QString first() const { return words.isEmpty() ? QString() : words.first().text; }
+};
+
+QList<PageLine> pageLines(QList<pdftools::Word> words)
+{
+    // Words of one line: the same page, tops within a few points (Japanese and Latin glyphs
+    // have boxes of their own heights), lines being 16.8 points apart.
+    std::sort(words.begin(), words.end(), [](const pdftools::Word& a, const pdftools::Word& b) {
+        return a.page != b.page ? a.page < b.page : a.box.top() < b.box.top();
+    });
+    QList<PageLine> lines;
+    for (const pdftools::Word& word : words) {
+        if (lines.isEmpty() || lines.last().page != word.page || word.box.top() - lines.last().top > 5)
+            lines.append(PageLine{word.page, word.box.top(), {}});
+        lines.last().words << word;
+    }
+    for (PageLine& line : lines)
+        std::sort(line.words.begin(), line.words.end(),
+                  [](const pdftools::Word& a, const pdftools::Word& b) { return a.box.left() < b.box.left(); });
+    return lines;
+}
+
+bool isHeading(const PageLine& line)
+{
+    // The reader may give 子 as the radical it is drawn from (U+2F26).
+    static const QStringList firsts{"---------------", "Marker", "Sample", "マーカー", "試料"};
+    return std::any_of(firsts.begin(), firsts.end(), [&](const QString& f) { return line.first().startsWith(f); });
+}
+
+}  // namespace
+
+TEST(ReportPdf, NoHeadingEndsAPageAboveItsFirstLineAndNoColumnHeadingsOverlap)
+{
+    // 45 and 200 bands, split between markers and samples in several ways, so that some heading
+    // falls on the last line of a page.
+    for (const auto& [bands, markers] : {std::pair{45, 35}, {45, 36}, {45, 37}, {45, 38}, {45, 39}, {200, 63},
+                                         {200, 64}, {200, 65}, {200, 66}, {200, 67}}) {
+        for (const QString& comment : {QString(), QStringLiteral("コメント")}) {
+            SCOPED_TRACE(std::to_string(bands) + " bands, " + std::to_string(markers) + " markers, comment \"" +
+                         comment.toStdString() + "\"");
+            QTemporaryDir dir;
+            report::Content content = smallMeasurement();
+            content.markers.clear();
+            content.samples.clear();
+            content.comment = comment;
+            for (int i = 0; i < markers; ++i)
+                content.markers << QString::number(10000 - 40 * i);
+            for (int i = markers; i < bands; ++i)
+                content.samples << QString::number(9000 - 40 * i) + ".25";
+            // The curve page of the same bands, with lanes shown.
+            report::CurvePage page;
+            page.above = {{{report::kHeadingPosition, report::kCurvePageHeading}}, {}};
+            page.plot = quadrantPicture(80, 60);
+            page.below.append(report::Row{});
+            page.belowHeadings << static_cast<int>(page.below.size());
+            page.below.append(report::markerTableHeading(true));
+            for (const QString& mass : content.markers)
+                page.below.append({{report::kFirstColumn, mass}, {report::kRfColumn, "0.500"},
+                                   {report::kErrorColumn, "+1.2"}, {report::kLastColumn, "-3.4 外挿"},
+                                   {report::kLaneColumn, "12"}});
+            page.below.append(report::Row{});
+            page.belowHeadings << static_cast<int>(page.below.size());
+            page.below.append(report::sampleTableHeading(true, true));
+            for (const QString& mass : content.samples)
+                page.below.append({{report::kFirstColumn, mass}, {report::kRfColumn, "0.600"},
+                                   {report::kErrorColumn, "1234.56 – 2345.67"}, {report::kLaneColumn, "3"}});
+
+            const QString path = QDir(dir.path()).filePath("long.pdf");
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            printer.setResolution(1200);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setPageMargins(QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Point);
+            ASSERT_TRUE(report::paint(printer, content, 210, &page));
+
+            const QList<PageLine> lines = pageLines(pdftools::words(path));
+            ASSERT_FALSE(lines.isEmpty());
+            std::map<int, int> textLines, headingLines;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const PageLine& line = lines.at(i);
+                ++textLines[line.page];
+                if (!isHeading(line))
+                    continue;
+                ++headingLines[line.page];
+                // The first line it heads is on its page.
+                if (i + 1 < lines.size() && !isHeading(lines.at(i + 1)) && lines.at(i).first() != "---------------") {
+                    EXPECT_EQ(lines.at(i + 1).page, line.page) << line.first().toStdString() << " on page " << line.page;
+                }
+                // Its words one after the other, none over the next.
+                for (qsizetype w = 1; w < line.words.size(); ++w)
+                    EXPECT_LE(line.words.at(w - 1).box.right(), line.words.at(w).box.left())
+                        << line.words.at(w - 1).text.toStdString() << " / " << line.words.at(w).text.toStdString();
+            }
+            for (const auto& [number, count] : textLines)
+                EXPECT_LT(headingLines[number], count) << "page " << number << " holds headings alone";
+            // The comment's heading follows the lists, with the comment on its page.
+            for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+                if (lines.at(i).words.size() == 3 && lines.at(i).words.at(1).text == "Comment" &&
+                    !comment.isEmpty()) {
+                    EXPECT_EQ(lines.at(i + 1).first(), comment);
+                    EXPECT_EQ(lines.at(i + 1).page, lines.at(i).page);
+                }
+        }
+    }
 }

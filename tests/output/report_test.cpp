@@ -88,3 +88,14 @@ TEST(ReportLines, CommentPlacedAtMarkersPlusSamplesPlusThirtyLinesAtLeastFortyFi
     for (const auto& c : cases)
         EXPECT_EQ(report::commentLineCount(c.markers, c.samples), c.lines) << c.markers << "+" << c.samples;
 }
+
+TEST(ReportPages, AHeadingIsKeptWithTheLinesUpToItsFirstLineOfText)
+{
+    using report::Row;
+    const Row empty, heading{{report::kTextPosition, "Marker M.Mass"}}, text{{report::kTextPosition, "97.4"}};
+    const QList<Row> rows{heading, empty, heading, text, text, heading, empty};
+    const QList<bool> headings{true, false, true, false, false, true, false};
+    const int expected[] = {3, 0, 1, 0, 0, 0, 0};
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(report::keptWithNext(rows, headings, i), expected[i]) << i;
+}
