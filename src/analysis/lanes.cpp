@@ -447,48 +447,83 @@ Drift driftOf(const Grid& grid, double slope, double position, double width, dou
     return drift;
 }
 
-// The wells: a row of peaks near the top of the range in lane after neighbouring lane,
-// empty lanes included. Each lane's topmost band in the upper part of the range is linked to
-// its neighbour's when the two lie within a few rows of each other; a chain over a quarter of
-// the comb (three lanes at least) is the wells' row. Returns, per lane, the row the wells' rim
+// The wells: a row of peaks near the top of the range across the lanes, empty lanes included:
+// the lanes' topmost bands in the upper part of the range that lie on one line across the gel,
+// over a quarter of the comb (three lanes at least), are the wells' row. Returns, per lane, the row the wells' rim
 // ends at, or nothing when no wells were seen.
 std::vector<double> wellsEndOf(const std::vector<std::vector<Peak>>& bands, const std::vector<double>& positions,
-                               double pitch, double tilt, int y0, int y1, int pictureHeight, std::vector<bool>& inWells)
+                               double pitch, double tilt, int y0, int y1, int pictureHeight)
 {
-    inWells.assign(bands.size(), false);
     const std::size_t count = bands.size();
     std::vector<std::optional<double>> tops(count);
     const double upper = y0 + 0.3 * (y1 - y0);
-    for (std::size_t i = 0; i < count; ++i)
-        if (!bands[i].empty() && bands[i].front().centre < upper)
+    // A well's rim glows faintly beside the lane's bands: a lane's top is taken for a well only
+    // when it rises less than a third as much as the lane's strongest band below it.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (bands[i].empty() || bands[i].front().centre >= upper)
+            continue;
+        double strongest = 0;
+        for (std::size_t k = 1; k < bands[i].size(); ++k)
+            strongest = std::max(strongest, bands[i][k].prominence);
+        if (bands[i].size() == 1 || bands[i].front().prominence < strongest / 3)
             tops[i] = bands[i].front().centre;
-    // Neighbours' wells lie within the slant of 8 degrees over the pitch, or 3 rows.
-    const double near = std::max(3.0, std::min(0.15 * pitch, 2 + 0.012 * pictureHeight));
-    std::vector<QPointF> wells;
-    for (std::size_t i = 0; i < count;) {
-        std::size_t j = i;
-        // The wells' row runs across the lanes, at right angles to them.
-        const double across = tilt * (j + 1 < count ? positions[j + 1] - positions[j] : 0);
-        while (tops[i] && j + 1 < count && tops[j + 1] && std::abs(*tops[j + 1] - *tops[j] - across) <= near)
-            ++j;
-        const std::size_t length = tops[i] ? j - i + 1 : 0;
-        // The user draws the start line at the wells: their row reaches to it, where the start
-        // line is drawn level across a turned gel, within the turn over the row of wells.
-        double highest = upper;
-        for (std::size_t k = i; k < i + length; ++k)
-            highest = std::min(highest, *tops[k]);
-        const double turn = length >= 6 ? std::abs(tilt) * (positions.back() - positions.front()) : 0;
-        if (length >= std::max<std::size_t>(3, count / 4) && highest <= y0 + std::max(3.0, 0.03 * (y1 - y0)) + turn)
-            for (std::size_t k = i; k <= j; ++k) {
-                wells.push_back({positions[k], *tops[k]});
-                inWells[k] = true;
-            }
-        i = j + 1;
     }
+    // The wells lie on a line across the lanes, at right angles to them or a few degrees off:
+    // the line through two lanes' tops that the most other tops lie on, each within a few rows.
+    const double near = std::max(3.0, std::min(0.15 * pitch, 2 + 0.012 * pictureHeight));
+    constexpr double kMostTurn = 0.07;  // the wells' row off the lanes' right angle: 4 degrees
+    std::vector<std::size_t> best;
+    for (std::size_t a = 0; a < count; ++a) {
+        for (std::size_t b = a + 1; b < count && tops[a]; ++b) {
+            if (!tops[b])
+                continue;
+            const double slope = (*tops[b] - *tops[a]) / (positions[b] - positions[a]);
+            if (std::abs(slope - tilt) > kMostTurn)
+                continue;
+            std::vector<std::size_t> on;
+            for (std::size_t k = 0; k < count; ++k)
+                if (tops[k] && std::abs(*tops[k] - *tops[a] - slope * (positions[k] - positions[a])) <= near)
+                    on.push_back(k);
+            if (on.size() > best.size())
+                best = on;
+        }
+    }
+    // The row may bend a little (a comb not quite straight): from the line, it is followed from
+    // lane to neighbouring lane.
+    std::vector<bool> member(count, false);
+    for (const std::size_t k : best)
+        member[k] = true;
+    for (bool grown = !best.empty(); grown;) {
+        grown = false;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (member[k] || !tops[k])
+                continue;
+            for (const std::size_t other : {k - 1, k + 1}) {
+                if (other >= count || !member[other])
+                    continue;
+                if (std::abs(*tops[k] - *tops[other] - tilt * (positions[k] - positions[other])) <= near) {
+                    member[k] = grown = true;
+                    best.push_back(k);
+                    break;
+                }
+            }
+        }
+    }
+    std::sort(best.begin(), best.end());
+    std::vector<QPointF> wells;
+    // The user draws the start line at the wells: their row reaches to it, or, where the start
+    // line is drawn level across a turned gel, it lies within the turn over the row of wells.
+    double highest = upper;
+    for (const std::size_t k : best)
+        highest = std::min(highest, *tops[k]);
+    const double turn = best.size() >= 6 ? std::abs(tilt) * (positions.back() - positions.front()) : 0;
+    if (best.size() >= std::max<std::size_t>(3, count / 4) && highest <= y0 + std::max(3.0, 0.03 * (y1 - y0)) + turn)
+        for (const std::size_t k : best)
+            wells.push_back({positions[k], *tops[k]});
     if (wells.empty())
         return {};
-    // The rim below the wells' brightest row.
-    const double rim = 1 + 0.012 * pictureHeight;
+    // The rim below the wells' brightest row, between the wells seen and beyond them.
+    const double rim = 1 + 0.02 * pictureHeight;
     std::vector<double> ends(count);
     for (std::size_t i = 0; i < count; ++i) {
         const double x = positions[i];
@@ -499,6 +534,10 @@ std::vector<double> wellsEndOf(const std::vector<std::vector<Peak>>& bands, cons
             if (x >= wells[k - 1].x() && x <= wells[k].x())
                 row = wells[k - 1].y() + (wells[k].y() - wells[k - 1].y()) * (x - wells[k - 1].x()) /
                                              std::max(1e-9, wells[k].x() - wells[k - 1].x());
+        // A lane's well may show its upper edge where its neighbours show their rim.
+        for (const QPointF& well : wells)
+            if (std::abs(well.x() - x) <= 1.5 * pitch)
+                row = std::max(row, well.y());
         ends[i] = row + rim;
     }
     return ends;
@@ -611,16 +650,14 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
     std::vector<double> centres;
     for (const Lane& lane : comb.lanes)
         centres.push_back(lane.centreAt(0.5 * (y0 + y1)));
-    std::vector<bool> inWells;
     const double tilt = -slope * grid.step / grid.rowStep;
     const std::vector<double> wellsEnd =
-        wellsEndOf(bands, centres, comb.pitch, tilt, y0, y1, picture.height(), inWells);
+        wellsEndOf(bands, centres, comb.pitch, tilt, y0, y1, picture.height());
+    // Lanes are numbered from the first comb position holding bands.
     std::optional<std::size_t> first, last;
     for (std::size_t i = 0; i < comb.lanes.size(); ++i) {
         const double from = wellsEnd.empty() ? y0 : wellsEnd[i];
         const bool holdsBands = places[i].lane && std::any_of(bands[i].begin(), bands[i].end(), [&](const Peak& band) { return band.centre >= from; });
-        if (inWells[i] && !first)
-            first = i;  // a well marks a comb position
         if (!holdsBands)
             continue;
         if (!first)
