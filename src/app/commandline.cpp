@@ -1,8 +1,11 @@
 // The program's command line.
 #include "app/commandline.h"
 
+#include "app/layout.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QTextStream>
 
 namespace commandline {
 
@@ -15,25 +18,110 @@ void setUp(QCommandLineParser& parser, const QString& helpPath)
             .arg(helpPath));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("bands"),
+        QStringLiteral("Print every band of the data files as one tab-separated table, without a window: "
+                       "file, kind (marker or sample), lane, x, y (canvas pixels as stored), rf, mass "
+                       "(typed for markers, computed for samples), model, loo_percent (markers), low and "
+                       "high (a sample's 95 % range under the line), note (extrapolated or doubtful).")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("models"),
+        QStringLiteral("Print the calibration models compared for each data file, without a window: file, "
+                       "model, loo_mean, loo_max, cross_lane_mean (two ladder lanes sized from each other), "
+                       "recommended (1 for the model recommended).")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("model"),
+        QStringLiteral("With --bands, the calibration model that gives the masses instead of each file's "
+                       "own: line, point-to-point, monotone-cubic or southern."),
+        QStringLiteral("name")));
     parser.addPositionalArgument(
         QStringLiteral("file"),
         QStringLiteral("A measurement data file (.mrd) to reopen, or a gel picture "
-                       "(BMP, JPEG, GIF, PNG or TIFF) to measure."),
-        QStringLiteral("[file]"));
+                       "(BMP, JPEG, GIF, PNG or TIFF) to measure; with --bands or --models, the data "
+                       "files to print."),
+        QStringLiteral("[file...]"));
 }
 
-bool asksForTextOnly(const QStringList& arguments)
+namespace {
+
+// Whether an option of the list stands before "--", after which every argument is a file.
+bool hasOption(const QStringList& arguments, const QStringList& options)
 {
-    static const QStringList textOptions = {
-        QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("-?"),
-        QStringLiteral("--help-all"), QStringLiteral("-v"), QStringLiteral("--version")};
     for (const QString& argument : arguments.mid(1)) {
         if (argument == QLatin1String("--"))
-            return false;  // the rest are file names
-        if (textOptions.contains(argument))
+            return false;
+        if (options.contains(argument))
             return true;
     }
     return false;
+}
+
+// The main window's canvas has a frame of this many pixels on each side.
+constexpr int kCanvasFramePixels = 2;
+
+}  // namespace
+
+bool asksForTextOnly(const QStringList& arguments)
+{
+    return hasOption(arguments, {QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("-?"),
+                                 QStringLiteral("--help-all"), QStringLiteral("-v"), QStringLiteral("--version")});
+}
+
+bool asksForTables(const QStringList& arguments)
+{
+    return hasOption(arguments, {QStringLiteral("--bands"), QStringLiteral("--models")});
+}
+
+QSize paintedCanvasPixels(int fwide2, int fheigh2)
+{
+    if (fwide2 <= 0 || fheigh2 <= 0)
+        return {};
+    const layout::Layout l = layout::compute(fwide2, fheigh2);
+    return QSize(layout::pixels(l.pictureWidth), layout::pixels(l.pictureHeight)) -
+           2 * QSize(kCanvasFramePixels, kCanvasFramePixels);
+}
+
+int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
+{
+    std::optional<calibration::Model> model;
+    if (parser.isSet(QStringLiteral("model"))) {
+        const QString name = parser.value(QStringLiteral("model"));
+        model = calibration::modelFromKey(name);
+        if (!model) {
+            err << QStringLiteral("mobirun: unknown model \"%1\" (line, point-to-point, monotone-cubic or southern)\n")
+                       .arg(name);
+            return 1;
+        }
+    }
+    const bool bands = parser.isSet(QStringLiteral("bands"));
+    const bool models = parser.isSet(QStringLiteral("models"));
+    QStringList bandLines{resulttables::bandsHeader()}, modelLines{resulttables::modelsHeader()};
+    int status = 0;
+    for (const QString& file : parser.positionalArguments()) {
+        QString why;
+        const std::unique_ptr<resulttables::Measurement> measurement =
+            resulttables::readMeasurement(file, paintedCanvasPixels, &why);
+        if (!measurement) {
+            err << QStringLiteral("mobirun: %1: %2\n").arg(file, why);
+            status = 2;
+            continue;
+        }
+        if (model)
+            resulttables::useModel(*measurement, *model);
+        if (bands)
+            bandLines << resulttables::bandRows(file, *measurement);
+        if (models)
+            modelLines << resulttables::modelRows(file, *measurement);
+    }
+    if (bands)
+        out << bandLines.join(QLatin1Char('\n')) << '\n';
+    if (bands && models)
+        out << '\n';
+    if (models)
+        out << modelLines.join(QLatin1Char('\n')) << '\n';
+    out.flush();
+    err.flush();
+    return status;
 }
 
 bool isDataFile(const QString& path)

@@ -1,10 +1,15 @@
-// The program's command line: --help, --version and one file to open.
+// The program's command line: --help, --version, one file to open, and the tables of results
+// (--bands, --models) of any number of data files, printed without a window.
 #pragma once
 
+#include "output/resulttables.h"
+
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 class QCommandLineParser;
+class QTextStream;
 
 namespace commandline {
 
@@ -17,5 +22,19 @@ bool asksForTextOnly(const QStringList& arguments);
 
 // A measurement data file, by its extension; anything else is taken for a picture.
 bool isDataFile(const QString& path);
+
+// Whether the arguments ask for a table of results (--bands or --models), printed without a
+// window, so without a display.
+bool asksForTables(const QStringList& arguments);
+
+// The canvas, in pixels, a picture was painted on in a main window of fwide2 x fheigh2 twips
+// that was not maximized: the stored positions are pixels of that canvas.
+QSize paintedCanvasPixels(int fwide2, int fheigh2);
+
+// Writes the tables the parsed arguments ask for to out (UTF-8, tab-separated, a header line
+// each; both, an empty line between, when both are asked for), every file in the order given,
+// and to err one line for each file that cannot be read, naming it and why. The exit status:
+// 0 when every file was read, 2 when one was not, 1 for a model name the program does not have.
+int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream& err);
 
 }  // namespace commandline

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
+#include <QTextStream>
 
 #include <cstdio>
 #include <memory>
@@ -45,6 +46,18 @@ int main(int argc, char** argv)
         nameApplication();
         parsedFiles(app);
         return 0;
+    }
+    if (commandline::asksForTables(arguments)) {
+        // The results of data files, printed: no window, no display, over SSH or in a container.
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        QCommandLineParser parser;
+        commandline::setUp(parser, apppaths::helpFile(QCoreApplication::applicationDirPath()));
+        parser.process(app);
+        QTextStream out(stdout), err(stderr);
+        out.setEncoding(QStringConverter::Utf8);
+        err.setEncoding(QStringConverter::Utf8);
+        return commandline::writeTables(parser, out, err);
     }
 
     QApplication app(argc, argv);

@@ -1,6 +1,15 @@
-// The command line: what needs no window, and which files are data files.
+// The command line: what needs no window, which files are data files, and the tables of
+// results printed by the built program without a display.
 #include "app/commandline.h"
+#include "calibration/bandmass.h"
+#include "calibration/models.h"
+#include "calibration/ranges.h"
+#include "datafile/datafileformat.h"
+#include "measurement/measurementstate.h"
+#include "support/testfiles.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(CommandLine, HelpAndVersionAloneNeedNoWindow)
@@ -36,4 +45,124 @@ TEST(CommandLine, DataFilesByTheirExtension)
     };
     for (const auto& c : cases)
         EXPECT_EQ(commandline::isDataFile(c.path), c.dataFile) << c.path;
+}
+
+namespace {
+
+// Runs the built program with no display at all, as over SSH or in a container.
+struct Printed {
+    int status = -1;
+    QString out, err;
+};
+Printed runProgram(const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(MOBIRUN_EXECUTABLE), arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Markers 100, 50, 25 and 12.5 at Rf 0.2 to 0.8 (the range lines level at rows 20 and 220),
+// one sample at Rf 0.5 listed with the line's mass; the picture is not there.
+void writeMeasurement(const QString& path, calibration::Model model)
+{
+    MeasurementState m;
+    m.List5.setItems({"100", "50", "25", "12.5"});
+    m.List6.setItems({"60", "100", "140", "180"});
+    m.List7.setItems({"100", "100", "100", "100"});
+    m.List10.setItems({"0.2", "0.4", "0.6", "0.8"});
+    m.List11.setItems({"40", "80", "120", "160"});
+    m.List1.setItems({"35.35"});
+    m.List2.setItems({"150"});
+    m.List3.setItems({"120"});
+    m.List4.setItems({"0.5"});
+    m.List8.setItems({"0", "20", "299", "20", "0", "20"});
+    m.List9.setItems({"0", "220", "299", "220", "0", "220"});
+    m.fwide2 = 9510;
+    m.fheigh2 = 7995;
+    m.model = static_cast<std::uint8_t>(model);
+    writeBytes(path, datafile::dataFileBytes(m, QStringLiteral("/nowhere/gel.bmp"), QString()));
+}
+
+const std::vector<calibration::MarkerPoint> kMarkers{{0.2, 100}, {0.4, 50}, {0.6, 25}, {0.8, 12.5}};
+
+}  // namespace
+
+TEST(CommandLine, TablesAreAskedForByBandsOrModelsBeforeTheFileNames)
+{
+    EXPECT_TRUE(commandline::asksForTables({"mobirun", "--bands", "a.mrd"}));
+    EXPECT_TRUE(commandline::asksForTables({"mobirun", "a.mrd", "--models"}));
+    EXPECT_FALSE(commandline::asksForTables({"mobirun", "a.mrd"}));
+    EXPECT_FALSE(commandline::asksForTables({"mobirun", "--", "--bands"}));
+}
+
+TEST(CommandLine, BandsOfSeveralFilesWithoutADisplayAndABadFileToldOnItsOwnLine)
+{
+    QTemporaryDir dir;
+    writeMeasurement(dir.filePath("a.mrd"), calibration::Model::Line);
+    writeMeasurement(dir.filePath("b.mrd"), calibration::Model::PointToPoint);
+    writeBytes(dir.filePath("bad.mrd"), "not a data file");
+    const Printed run = runProgram({"--bands", "a.mrd", "bad.mrd", "b.mrd", "gone.mrd"}, dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "mobirun: bad.mrd: not a MOBI-RUN data file\n"
+                       "mobirun: gone.mrd: No such file or directory\n");
+    const QStringList lines = run.out.split('\n');
+    ASSERT_EQ(lines.size(), 1 + 5 + 5 + 1);  // the header, two files of five bands, the last newline
+    EXPECT_EQ(lines.at(0), "file\tkind\tlane\tx\ty\trf\tmass\tmodel\tloo_percent\tlow\thigh\tnote");
+    EXPECT_EQ(lines.last(), "");
+
+    // The line's leave-one-out figure of each marker, its 95 % range of the sample.
+    const std::vector<calibration::LeaveOneOut> out = calibration::leaveOneOut(calibration::Model::Line, kMarkers);
+    const auto loo = [&](std::size_t i) { return QString::number(*out[i].errorPercent, 'f', 2); };
+    EXPECT_EQ(lines.at(1), "a.mrd\tmarker\t\t100\t60\t0.2\t100\tline\t" + loo(0) + "\t\t\textrapolated");
+    EXPECT_EQ(lines.at(2), "a.mrd\tmarker\t\t100\t100\t0.4\t50\tline\t" + loo(1) + "\t\t\t");
+    const calibration::MassRange range = *calibration::linePredictionRange(kMarkers, 0.5);
+    EXPECT_EQ(lines.at(5), "a.mrd\tsample\t\t150\t120\t0.5\t35.35\tline\t\t" + *calibration::massText(range.low) +
+                               "\t" + *calibration::massText(range.high) + "\t");
+    // Each file's own model, its masses as it lists them; a curve's sample has no 95 % range.
+    EXPECT_EQ(lines.at(10), "b.mrd\tsample\t\t150\t120\t0.5\t35.35\tpoint-to-point\t\t\t\t");
+}
+
+TEST(CommandLine, AModelNamedGivesTheMassesAndTheModelsAreCompared)
+{
+    QTemporaryDir dir;
+    writeMeasurement(dir.filePath("a.mrd"), calibration::Model::Line);
+    Printed run = runProgram({"--bands", "--model", "southern", "a.mrd"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    QStringList lines = run.out.split('\n');
+    ASSERT_EQ(lines.size(), 7);
+    const QStringList sample = lines.at(5).split('\t');
+    ASSERT_EQ(sample.size(), 12);
+    EXPECT_EQ(sample.at(6), calibration::massText(calibration::ModelCurve(calibration::Model::Southern, kMarkers).at(0.5)->mass));
+    EXPECT_EQ(sample.at(7), "southern");
+
+    run = runProgram({"--models", "a.mrd"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    lines = run.out.split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines.at(0), "file\tmodel\tloo_mean\tloo_max\tcross_lane_mean\trecommended");
+    const calibration::ModelComparison comparison = calibration::compareModels({kMarkers});
+    for (int m = 0; m < 4; ++m) {
+        const calibration::ModelFigures& figures = comparison.models[static_cast<std::size_t>(m)];
+        EXPECT_EQ(lines.at(m + 1), QStringList({"a.mrd", calibration::modelKey(figures.model),
+                                                QString::number(figures.pooled->meanPercent, 'f', 2),
+                                                QString::number(figures.pooled->largestPercent, 'f', 2), "",
+                                                comparison.recommended == figures.model ? "1" : "0"})
+                                       .join('\t'));
+    }
+
+    run = runProgram({"--bands", "--model", "spline", "a.mrd"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.startsWith("mobirun: unknown model \"spline\"")) << run.err.toStdString();
+
+    run = runProgram({"--help"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.contains("--bands") && run.out.contains("--models") && run.out.contains("--model <name>"));
 }

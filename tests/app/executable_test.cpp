@@ -105,7 +105,7 @@ TEST(Executable, VersionAndHelpPrintWithoutADisplay)
     const QString helpPath = QFileInfo(QStringLiteral(MOBIRUN_EXECUTABLE)).absolutePath() + "/help.txt";
     EXPECT_TRUE(help.out.startsWith("Usage: "));
     EXPECT_TRUE(help.out.contains("Help: " + helpPath.toLocal8Bit() + "\n")) << help.out.toStdString();
-    EXPECT_TRUE(help.out.contains("[file]"));
+    EXPECT_TRUE(help.out.contains("[file...]"));
     EXPECT_TRUE(help.out.contains("(BMP, JPEG, GIF, PNG or TIFF)")) << help.out.toStdString();
 }
 

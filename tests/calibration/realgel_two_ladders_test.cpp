@@ -1,6 +1,7 @@
 // The real gel through the program with a ladder in lane 1 and lane 4: the inner bands of
 // lanes 2 and 3 as samples, sized from both ladders, and from lane 1 alone as before; the
 // lane of every band in the standard curve window.
+#include "app/commandline.h"
 #include "app/form1.h"
 #include "calibration/bandmass.h"
 #include "calibration/curveplot.h"
@@ -10,6 +11,7 @@
 #include "calibration/ranges.h"
 #include "datafile/datafileformat.h"
 #include "measurement/measurementstate.h"
+#include "output/resulttables.h"
 #include "toolkit/canvas.h"
 #include "toolkit/numbertext.h"
 
@@ -242,4 +244,68 @@ TEST_F(TwoLadderGel, TheRecommendedModelSizesTheLanesBetweenWithinHalfAPointOfTh
     }
     for (int row = 0; row < window->sampleTable->rowCount(); ++row)
         EXPECT_TRUE(window->sampleTable->item(row, 2)->text().startsWith("±")) << row;
+}
+
+namespace {
+
+// The rows of the command line's band table for a data file, by the model given (the file's
+// own without one), split into their columns.
+QList<QStringList> commandLineBands(const QString& path, std::optional<calibration::Model> model)
+{
+    QString why;
+    const std::unique_ptr<resulttables::Measurement> measurement =
+        resulttables::readMeasurement(path, commandline::paintedCanvasPixels, &why);
+    EXPECT_TRUE(measurement) << why.toStdString();
+    if (!measurement)
+        return {};
+    EXPECT_TRUE(measurement->pictureRead);
+    if (model)
+        resulttables::useModel(*measurement, *model);
+    QList<QStringList> rows;
+    for (const QString& row : resulttables::bandRows("gel.mrd", *measurement))
+        rows << row.split('\t');
+    return rows;
+}
+
+QStringList printed(const QList<QStringList>& rows, int column, const QString& kind)
+{
+    QStringList texts;
+    for (const QStringList& row : rows)
+        if (row.value(1) == kind)
+            texts << row.value(column);
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(TwoLadderGel, TheCommandLinePrintsTheMassesTheWindowListsForEachModel)
+{
+    const QString path = writeGel({0, 3});
+    for (const calibration::Model model : calibration::kModels) {
+        SCOPED_TRACE(calibration::modelKey(model).toStdString());
+        const QList<QStringList> rows = commandLineBands(path, model);
+        ASSERT_EQ(rows.size(), 30 + 26);
+        form().openDataFileAt(path);
+        // From the line first, so that every model is a change the window computes.
+        form().chooseCalibrationModel(model == calibration::Model::Line ? calibration::Model::Southern
+                                                                          : calibration::Model::Line);
+        form().chooseCalibrationModel(model);
+        EXPECT_EQ(printed(rows, 6, "sample"), st().List1.items());
+        EXPECT_EQ(printed(rows, 7, "sample"), repeated(calibration::modelKey(model), 26));
+        // The lanes of the picture, as the window finds them.
+        EXPECT_EQ(printed(rows, 2, "marker"), repeated("1", 15) + repeated("4", 15));
+        EXPECT_EQ(printed(rows, 2, "sample"), repeated("2", 13) + repeated("3", 13));
+        EXPECT_EQ(printed(rows, 6, "marker"), st().List5.items());
+    }
+    // Saved under Southern, the file's own model gives the masses it lists.
+    const QString saved = QDir(f.appDir()).filePath("southern.mrd");
+    f.ui->fileAnswers.push_back(saved);
+    form().Toolbar1_ButtonClick("btnSave");
+    const QList<QStringList> rows = commandLineBands(saved, std::nullopt);
+    EXPECT_EQ(printed(rows, 6, "sample"), st().List1.items());
+    EXPECT_EQ(printed(rows, 7, "marker"), repeated("southern", 30));
+    // Southern's leave-one-out figures of each marker within its own ladder lane, none doubtful.
+    for (const QString& loo : printed(rows, 8, "marker"))
+        EXPECT_FALSE(loo.isEmpty());
+    EXPECT_EQ(printed(rows, 11, "marker").count("doubtful"), 0);
 }

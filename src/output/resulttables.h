@@ -1,0 +1,46 @@
+// The results of measurement data files as tab-separated tables for the command line: every
+// band with its mass, and the calibration models compared, without a window.
+#pragma once
+
+#include "calibration/models.h"
+#include "canvas/gellanes.h"
+#include "measurement/measurementstate.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace resulttables {
+
+// A data file read as Data open reads it: its lists, lines and model, and the lanes of its
+// picture when the picture (or its copy beside the data file) can be read.
+struct Measurement {
+    MeasurementState state;
+    gellanes::Lanes lanes;  // none without the picture
+    bool pictureRead = false;
+};
+
+// The canvas a picture was painted on in a window of fwide2 x fheigh2 twips, in pixels.
+using PaintedSize = std::function<QSize(int fwide2, int fheigh2)>;
+
+// The file read; none, with why in one line, when it cannot be read or is no measurement.
+std::unique_ptr<Measurement> readMeasurement(const QString& path, const PaintedSize& paintedSize, QString* why);
+
+// The sample masses computed anew under the model, as the window computes them when the model
+// is chosen there. Without it the masses are those the file lists, as Data open shows them.
+void useModel(Measurement& measurement, calibration::Model model);
+
+// "file kind lane x y rf mass model loo_percent low high note", tab-separated.
+QString bandsHeader();
+// One line for every marker (List5 order) and then every sample (List1 order).
+QStringList bandRows(const QString& file, const Measurement& measurement);
+
+// "file model loo_mean loo_max cross_lane_mean recommended", tab-separated.
+QString modelsHeader();
+// One line for each model, in the models' order.
+QStringList modelRows(const QString& file, const Measurement& measurement);
+
+}  // namespace resulttables
