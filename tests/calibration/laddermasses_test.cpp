@@ -1,5 +1,6 @@
 // Two ladder lanes recognised from where the markers lie, the samples sized between them,
 // and the lane numbers of the bands.
+#include "analysis/lanes.h"
 #include "calibration/laddermasses.h"
 #include "calibration/lanenumbers.h"
 #include "measurement/measurementstate.h"
@@ -14,7 +15,7 @@ namespace {
 gellanes::Lanes threeLanes()
 {
     gellanes::Lanes lanes;
-    lanes.strips = {{10, 20}, {40, 50}, {70, 80}};
+    lanes.lanes = {analysis::straightLane(10, 20), analysis::straightLane(40, 50), analysis::straightLane(70, 80)};
     lanes.top = 0;
     lanes.bottom = 100;
     lanes.paintedSize = lanes.pictureSize = QSize(100, 100);

@@ -2,6 +2,7 @@
 // leave-one-out errors and ranges, a model that cannot be used, and no curve at all.
 #include "output/curvepage.h"
 
+#include "analysis/lanes.h"
 #include "calibration/modelmasses.h"
 #include "calibration/models.h"
 #include "measurement/measurementstate.h"
@@ -171,7 +172,9 @@ TEST(CurvePage, TwoLadderLanesAreNamedAndEveryRowEndsWithItsLane)
     state.List7.setItems({"100", "100", "100", "200", "200", "200"});
     state.List2.setItems({"150"});
     gellanes::Lanes lanes;
-    lanes.strips = {{90, 111}, {140, 161}, {190, 211}};
+    lanes.lanes = {analysis::straightLane(90, 111), analysis::straightLane(140, 161), analysis::straightLane(190, 211)};
+    lanes.top = 0;
+    lanes.bottom = 300;
     lanes.paintedSize = lanes.pictureSize = QSize(300, 300);
     const report::CurvePage page = report::curvePage(state, kPrinted, {}, {}, lanes);
     const QList<QStringList> above = texts(page.above);
@@ -182,4 +185,23 @@ TEST(CurvePage, TwoLadderLanesAreNamedAndEveryRowEndsWithItsLane)
     EXPECT_EQ(page.below.at(7).back(), (report::Line{report::kLaneColumn, "3"}));
     EXPECT_EQ(page.below.at(9).back(), (report::Line{report::kLaneColumn, "レーン"}));
     EXPECT_EQ(page.below.at(10).back(), (report::Line{report::kLaneColumn, "2"}));
+
+    // Each marker's error is its own left out of its own ladder by the cubic; the
+    // sample, halfway between the ladders, takes half of each ladder's estimate.
+    const std::vector<calibration::MarkerPoint> first{{0.2, 100}, {0.4, 50}, {0.6, 25}};
+    const std::vector<calibration::MarkerPoint> second{{0.25, 100}, {0.45, 50}, {0.65, 25}};
+    const auto out = [](const std::vector<calibration::MarkerPoint>& ladder) {
+        QStringList texts;
+        for (const calibration::LeaveOneOut& figure : calibration::leaveOneOut(calibration::Model::MonotoneCubic, ladder))
+            texts << report::signedPercentText(*figure.errorPercent);
+        return texts;
+    };
+    QStringList errors;
+    for (int row = 2; row < 8; ++row)
+        errors << page.below.at(row).at(2).text;
+    EXPECT_EQ(errors, out(first) + out(second));
+    const double estimate =
+        0.5 * *calibration::neighbourErrorPercent(first, calibration::leaveOneOut(calibration::Model::MonotoneCubic, first), 0.45) +
+        0.5 * *calibration::neighbourErrorPercent(second, calibration::leaveOneOut(calibration::Model::MonotoneCubic, second), 0.45);
+    EXPECT_EQ(page.below.at(10).at(2).text, report::rangeText(estimate));
 }
