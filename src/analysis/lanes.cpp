@@ -327,39 +327,48 @@ std::vector<Slot> combPositions(const std::vector<double>& profile, double pitch
     }
     usualWidth = std::clamp(signal::median(widths), 0.2 * pitch, 0.95 * pitch);
 
-    double first = anchor.middle - pitch * std::floor((anchor.middle + pitch / 3) / pitch), spacing = pitch;
-    std::vector<Slot> places;
+    // The comb through the lanes that stand out: each on the nearest place of the comb about the
+    // strongest, the comb's spacing and place fitted to them, and again.
+    double origin = anchor.middle, spacing = pitch;
     for (int pass = 0; pass < 3; ++pass) {
-        places.clear();
-        for (double x = first; x < count; x += spacing) {
-            const std::optional<Span> span = laneAbout(profile, slope, x, usualWidth, spacing, noise);
-            if (span && span->strength >= faintest && std::abs(span->middle - x) <= 0.3 * spacing)
-                places.push_back(Slot{span->middle, true, span->width, span->strength});
-            else
-                places.push_back(Slot{x, false, 0, 0});
-        }
         double n = 0, sk = 0, sx = 0, skk = 0, skx = 0;
-        for (std::size_t k = 0; k < places.size(); ++k) {
-            if (!places[k].lane)
+        for (const Span& lane : lanes) {
+            if (lane.strength < 0.25 * anchor.strength)
                 continue;
-            const double weight = std::sqrt(places[k].strength);
+            const double k = std::round((lane.middle - origin) / spacing);
+            if (std::abs(lane.middle - origin - k * spacing) > 0.4 * spacing)
+                continue;
+            const double weight = std::sqrt(lane.strength);
             n += weight;
-            sk += weight * double(k);
-            sx += weight * places[k].position;
-            skk += weight * double(k) * double(k);
-            skx += weight * double(k) * places[k].position;
+            sk += weight * k;
+            sx += weight * lane.middle;
+            skk += weight * k * k;
+            skx += weight * k * lane.middle;
         }
         if (n <= 0 || n * skk - sk * sk <= 1e-9 * n * n)
             break;
         const double fitted = (n * skx - sk * sx) / (n * skk - sk * sk);
-        if (std::abs(fitted - pitch) > 0.15 * pitch)
+        if (std::abs(fitted - pitch) > 0.3 * pitch)
             break;
         spacing = fitted;
-        first = (sx - spacing * sk) / n;
-        while (first - spacing > -spacing / 3)
-            first -= spacing;
-        while (first < -spacing / 3)
-            first += spacing;
+        origin = (sx - spacing * sk) / n;
+    }
+    // Every place of the comb across the picture: the lane standing out there, else a fainter lane
+    // whose edges lie about it, else an empty place.
+    double first = origin - spacing * std::floor((origin + spacing / 3) / spacing);
+    std::vector<Slot> places;
+    for (double x = first; x < count; x += spacing) {
+        std::optional<Span> best;
+        for (const Span& lane : lanes)
+            if (lane.strength >= faintest && std::abs(lane.middle - x) <= 0.3 * spacing &&
+                (!best || lane.strength > best->strength))
+                best = lane;
+        if (!best) {
+            const std::optional<Span> span = laneAbout(profile, slope, x, usualWidth, spacing, noise);
+            if (span && span->strength >= faintest && std::abs(span->middle - x) <= 0.3 * spacing)
+                best = span;
+        }
+        places.push_back(best ? Slot{best->middle, true, best->width, best->strength} : Slot{x, false, 0, 0});
     }
     return places;
 }
@@ -452,22 +461,15 @@ Drift driftOf(const Grid& grid, double slope, double position, double width, dou
 // over a quarter of the comb (three lanes at least), are the wells' row. Returns, per lane, the row the wells' rim
 // ends at, or nothing when no wells were seen.
 std::vector<double> wellsEndOf(const std::vector<std::vector<Peak>>& bands, const std::vector<double>& positions,
-                               double pitch, double tilt, int y0, int y1, int pictureHeight)
+                               const std::vector<bool>& isLane, double pitch, double tilt, int y0, int y1,
+                               int pictureHeight)
 {
     const std::size_t count = bands.size();
     std::vector<std::optional<double>> tops(count);
     const double upper = y0 + 0.3 * (y1 - y0);
-    // A well's rim glows faintly beside the lane's bands: a lane's top is taken for a well only
-    // when it rises less than a third as much as the lane's strongest band below it.
-    for (std::size_t i = 0; i < count; ++i) {
-        if (bands[i].empty() || bands[i].front().centre >= upper)
-            continue;
-        double strongest = 0;
-        for (std::size_t k = 1; k < bands[i].size(); ++k)
-            strongest = std::max(strongest, bands[i][k].prominence);
-        if (bands[i].size() == 1 || bands[i].front().prominence < strongest / 3)
+    for (std::size_t i = 0; i < count; ++i)
+        if (!bands[i].empty() && bands[i].front().centre < upper)
             tops[i] = bands[i].front().centre;
-    }
     // The wells lie on a line across the lanes, at right angles to them or a few degrees off:
     // the line through two lanes' tops that the most other tops lie on, each within a few rows.
     const double near = std::max(3.0, std::min(0.15 * pitch, 2 + 0.012 * pictureHeight));
@@ -510,14 +512,27 @@ std::vector<double> wellsEndOf(const std::vector<std::vector<Peak>>& bands, cons
         }
     }
     std::sort(best.begin(), best.end());
+    // The user draws the start line at the wells: the line through them reaches it within the
+    // lanes' extent (a start line drawn level across a turned gel meets the wells' row at its
+    // highest end only).
     std::vector<QPointF> wells;
-    // The user draws the start line at the wells: their row reaches to it, or, where the start
-    // line is drawn level across a turned gel, it lies within the turn over the row of wells.
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const std::size_t k : best) {
+        n += 1;
+        sx += positions[k];
+        sy += *tops[k];
+        sxx += positions[k] * positions[k];
+        sxy += positions[k] * *tops[k];
+    }
+    const double spread = n * sxx - sx * sx;
+    const double slope = spread > 1e-9 ? (n * sxy - sx * sy) / spread : 0;
+    const double offset = n > 0 ? (sy - slope * sx) / n : 0;
     double highest = upper;
-    for (const std::size_t k : best)
-        highest = std::min(highest, *tops[k]);
-    const double turn = best.size() >= 6 ? std::abs(tilt) * (positions.back() - positions.front()) : 0;
-    if (best.size() >= std::max<std::size_t>(3, count / 4) && highest <= y0 + std::max(3.0, 0.03 * (y1 - y0)) + turn)
+    for (std::size_t k = 0; k < count; ++k)
+        if (isLane[k])
+            highest = std::min(highest, offset + slope * positions[k]);
+    const double reach = std::max(3.0, 0.03 * (y1 - y0)) + std::abs(tilt) * pitch / 2;
+    if (best.size() >= std::max<std::size_t>(3, count / 4) && highest <= y0 + reach)
         for (const std::size_t k : best)
             wells.push_back({positions[k], *tops[k]});
     if (wells.empty())
@@ -650,14 +665,31 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
     std::vector<double> centres;
     for (const Lane& lane : comb.lanes)
         centres.push_back(lane.centreAt(0.5 * (y0 + y1)));
+    std::vector<bool> isLane;
+    for (const Slot& place : places)
+        isLane.push_back(place.lane);
     const double tilt = -slope * grid.step / grid.rowStep;
     const std::vector<double> wellsEnd =
-        wellsEndOf(bands, centres, comb.pitch, tilt, y0, y1, picture.height());
+        wellsEndOf(bands, centres, isLane, comb.pitch, tilt, y0, y1, picture.height());
+    // A lane holds bands when its strongest band rises a share of what the usual lane's strongest
+    // does (a faint lane beside bright ones an eighth of it); an empty lane shows the gel's grain,
+    // far less. Bands of the gel rise a little above that grain at least.
+    std::vector<double> strongest(comb.lanes.size(), 0.0), usual;
+    for (std::size_t i = 0; i < comb.lanes.size(); ++i) {
+        for (const Peak& band : bands[i])
+            if (band.centre >= (wellsEnd.empty() ? y0 : wellsEnd[i]))
+                strongest[i] = std::max(strongest[i], band.prominence);
+        if (places[i].lane && strongest[i] > 0)
+            usual.push_back(strongest[i]);
+    }
+    const double reference = signal::percentile(usual, 0.75);
+    found.faintestBand = 0.015 * reference;
     // Lanes are numbered from the first comb position holding bands.
     std::optional<std::size_t> first, last;
     for (std::size_t i = 0; i < comb.lanes.size(); ++i) {
         const double from = wellsEnd.empty() ? y0 : wellsEnd[i];
-        const bool holdsBands = places[i].lane && std::any_of(bands[i].begin(), bands[i].end(), [&](const Peak& band) { return band.centre >= from; });
+        const bool holdsBands = places[i].lane && strongest[i] >= 0.04 * reference &&
+                                std::any_of(bands[i].begin(), bands[i].end(), [&](const Peak& band) { return band.centre >= from; });
         if (!holdsBands)
             continue;
         if (!first)

@@ -42,6 +42,9 @@ struct GelLanes {
     // The wells' row where it was seen: for each lane of `lanes`, the row below which its wells'
     // rim ends (no band lies above it); empty when the wells were not seen.
     std::vector<double> wellsEnd;
+    // The least a band of this gel rises above its flanks (Peak::prominence): the grain of the
+    // gel reaches that far in an empty lane; 0 when not known.
+    double faintestBand = 0;
 };
 
 // The gel between rows y0 and y1 and its lanes.

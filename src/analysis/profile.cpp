@@ -476,6 +476,13 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
     // hide the bands below.
     constexpr double kShareOfTallest = 0.09;
     const double reach = std::max(6.0, std::round(0.64 * lane.width));
+    // Far from any band, the grain of the gel alone makes bumps that stand out of its noise now
+    // and then: a band rises by a hundredth of the lane's tallest band at least.
+    constexpr double kShareOfLane = 0.01;
+    const double faintest = context ? context->faintestBand : 0;
+    double tallestInLane = 0;
+    for (const Peak& peak : peaks)
+        tallestInLane = std::max(tallestInLane, peak.height);
     std::vector<Peak> bands;
     for (const Peak& peak : peaks) {
         double tallest = 0;
@@ -483,7 +490,8 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
             if (std::abs(other.centre - peak.centre) <= reach)
                 tallest = std::max(tallest, other.height);
         }
-        if (peak.prominence >= kShareOfTallest * tallest)
+        if (peak.prominence >= kShareOfTallest * tallest && peak.prominence >= kShareOfLane * tallestInLane &&
+            peak.prominence >= faintest)
             bands.push_back(peak);
     }
     return bands;
