@@ -435,7 +435,12 @@ std::optional<double> snapToBand(const GelPicture& picture, double pictureX, dou
     }
     // The row where the line across the lane through the click meets the lane's centre line.
     const double row = pictureY + lane->slopeAt(pictureY) * (pictureX + 0.5 - lane->centreAt(pictureY));
-    const Profile profile = measureLane(picture, *lane, 0, picture.height(), darkBands, context, {});
+    // Only the rows about the click are read: the window and, either side, as far as the lane's
+    // own ground reaches into it (the rolling minimum and maximum, the gel beside's smoothing), so
+    // that the profile within the window is the lane's whole profile there.
+    const int reach = 2 * backgroundHalfWidth(picture) + 2 * std::max(2, int(std::lround(0.006 * picture.height()))) + 8;
+    const int from = int(std::floor(row - window)) - reach, to = int(std::ceil(row + window)) + 1 + reach;
+    const Profile profile = measureLane(picture, *lane, from, to, darkBands, context, {});
     return snapCentre(profile, row, window);
 }
 

@@ -49,14 +49,16 @@ std::vector<double> opening(const std::vector<double>& values, int half)
 
 std::vector<double> runningMean(const std::vector<double>& values, int half)
 {
+    // Each window summed on its own (not from running totals), so that a value's mean does not
+    // depend on where the values begin: a profile read over fewer rows agrees to the last bit.
     const int count = int(values.size());
-    std::vector<double> sums(values.size() + 1, 0.0);
-    for (int i = 0; i < count; ++i)
-        sums[std::size_t(i) + 1] = sums[std::size_t(i)] + values[std::size_t(i)];
     std::vector<double> result(values.size());
     for (int i = 0; i < count; ++i) {
         const int from = std::max(0, i - half), to = std::min(count, i + half + 1);
-        result[std::size_t(i)] = (sums[std::size_t(to)] - sums[std::size_t(from)]) / (to - from);
+        double sum = 0;
+        for (int k = from; k < to; ++k)
+            sum += values[std::size_t(k)];
+        result[std::size_t(i)] = sum / (to - from);
     }
     return result;
 }
