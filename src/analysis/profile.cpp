@@ -288,11 +288,11 @@ Profile measureLane(const GelPicture& picture, const Lane& lane, int y0, int y1,
             ground[i] = std::min(left[i], right[i]);
         // Between crowded lanes the gap still carries the glow of the bands on either side; the
         // gel's own level lies under those bumps, no wider than a band.
+        if (reading.beside)
+            *reading.beside = ground;
         ground = signal::opening(ground, std::max(2, int(std::lround(0.006 * picture.height()))));
         for (std::size_t i = 0; i < rows; ++i)
             profile.values[i] -= ground[i];
-        if (reading.beside)
-            *reading.beside = ground;
     }
     profile.noise = signal::medianAbsoluteDifference(profile.values);
     const std::vector<double> ground = signal::opening(profile.values, backgroundHalfWidth(picture));
@@ -352,8 +352,10 @@ GelEnds gelEnds(const std::vector<double>& beside, int top, int y0, int y1, int 
     const auto medianOf = [&](int a, int b) {
         return signal::median(std::vector<double>(beside.begin() + std::max(0, a), beside.begin() + std::min(count, b)));
     };
+    // Just beyond the end: a label or the imager's frame may follow a few rows of table.
+    const int beyondSpan = std::max(3, span / 3);
     const auto endsAt = [&](int i, int towards) {
-        const double beyond = towards > 0 ? medianOf(i + 1, i + 1 + span) : medianOf(i - span, i);
+        const double beyond = towards > 0 ? medianOf(i + 1, i + 1 + beyondSpan) : medianOf(i - beyondSpan, i);
         const double within = towards > 0 ? medianOf(i - span, i) : medianOf(i + 1, i + 1 + span);
         const double sharp = beside[std::size_t(std::min(count - 1, i + 2))] - beside[std::size_t(std::max(0, i - 2))];
         return std::abs(beyond - level) >= std::max(least, 0.1 * std::abs(level)) && std::abs(beyond - within) >= least &&
