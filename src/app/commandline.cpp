@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace commandline {
 
 void setUp(QCommandLineParser& parser, const QString& helpPath)
@@ -59,6 +63,35 @@ bool hasOption(const QStringList& arguments, const QStringList& options)
 // The main window's canvas has a frame of this many pixels on each side.
 constexpr int kCanvasFramePixels = 2;
 
+// Standard error silenced while it lives: the picture decoders' own warnings (unknown TIFF
+// tags, say) would mix with the program's one line for each file that cannot be read.
+class QuietStandardError {
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = saved_ >= 0 ? ::open("/dev/null", O_WRONLY) : -1;
+        if (null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+            ::close(null);
+        }
+    }
+    ~QuietStandardError()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 bool asksForTextOnly(const QStringList& arguments)
@@ -99,8 +132,12 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
     int status = 0;
     for (const QString& file : parser.positionalArguments()) {
         QString why;
-        const std::unique_ptr<resulttables::Measurement> measurement =
-            resulttables::readMeasurement(file, paintedCanvasPixels, &why);
+        err.flush();
+        std::unique_ptr<resulttables::Measurement> measurement;
+        {
+            const QuietStandardError quiet;
+            measurement = resulttables::readMeasurement(file, paintedCanvasPixels, &why);
+        }
         if (!measurement) {
             err << QStringLiteral("mobirun: %1: %2\n").arg(file, why);
             status = 2;
