@@ -5,6 +5,8 @@
 #include "analysis/lumafield.h"
 #include "analysis/signal.h"
 
+#include <QColor>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -376,6 +378,27 @@ GelEnds gelEnds(const std::vector<double>& beside, int top, int y0, int y1, int 
     }
     return ends;
 }
+
+// The share of the lane's pixels on row y that are strongly coloured: a printed label or a
+// coloured mark, never the gel, whose light is grey (or one hue over the whole picture).
+double colouredShare(const GelPicture& picture, const Lane& lane, double y)
+{
+    const QImage& image = picture.image();
+    if (image.isGrayscale() || image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16)
+        return 0;
+    const int row = std::clamp(int(std::lround(y)), 0, picture.height() - 1);
+    const Strip strip = lane.stripAt(y);
+    const int x0 = std::clamp(strip.x0, 0, picture.width()), x1 = std::clamp(strip.x1, x0, picture.width());
+    if (x1 <= x0)
+        return 0;
+    int coloured = 0;
+    for (int x = x0; x < x1; ++x) {
+        const QColor colour = image.pixelColor(x, row);
+        const float red = colour.redF(), green = colour.greenF(), blue = colour.blueF();
+        coloured += std::max({red, green, blue}) - std::min({red, green, blue}) > 0.25f;
+    }
+    return double(coloured) / (x1 - x0);
+}
 }  // namespace
 
 Profile laneProfile(const GelPicture& picture, Strip strip, int y0, int y1, bool darkBands)
@@ -468,7 +491,7 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
         from = std::max(from, context->wellsEnd[*place]);
     std::vector<Peak> peaks;
     for (const Peak& peak : findPeaks(profile)) {
-        if (peak.centre >= from && peak.centre < to)
+        if (peak.centre >= from && peak.centre < to && colouredShare(picture, lane, peak.centre) < 0.2)
             peaks.push_back(peak);
     }
     // Standing out of the noise is not enough to be a band: a shoulder on a band's flank and
