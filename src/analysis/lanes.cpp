@@ -538,13 +538,14 @@ std::vector<double> wellsEndOf(const std::vector<std::vector<Peak>>& bands, cons
     if (wells.empty())
         return {};
     // The rim below the wells' brightest row, between the wells seen and beyond them.
-    const double rim = 1 + 0.02 * pictureHeight;
+    const double rim = 1 + 0.03 * pictureHeight;
     std::vector<double> ends(count);
     for (std::size_t i = 0; i < count; ++i) {
         const double x = positions[i];
-        double row = wells.front().y();
+        // Beyond the wells seen, the row goes on as the line through them does.
+        double row = wells.front().y() + slope * (x - wells.front().x());
         if (x >= wells.back().x())
-            row = wells.back().y();
+            row = wells.back().y() + slope * (x - wells.back().x());
         for (std::size_t k = 1; k < wells.size(); ++k)
             if (x >= wells[k - 1].x() && x <= wells[k].x())
                 row = wells[k - 1].y() + (wells[k].y() - wells[k - 1].y()) * (x - wells[k - 1].x()) /

@@ -158,7 +158,10 @@ Figures measure(const KnownGel& gel, const Variant& variant)
             const QPointF at = original(lane.centreAt(band.centre) - 0.5, band.centre);
             if (at.y() < wellRow(gel, at.x()) + 4 || (gel.bottomEdge > 0 && at.y() > gel.bottomEdge - 4)) {
                 ++figures.bands.added;
-                misses << " lane " << i + 1 << " band on wells or edge at " << at.y() << ";";
+                misses << " lane " << i + 1 << " band on wells or edge at " << at.y() << " (row " << band.centre;
+                if (std::size_t(match[i]) < found.wellsEnd.size())
+                    misses << ", wells end " << found.wellsEnd[std::size_t(match[i])];
+                misses << ");";
             }
         }
     }
