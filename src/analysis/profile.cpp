@@ -489,6 +489,10 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
     if (const std::optional<std::size_t> place = placeIn(context, lane, 0.5 * (y0 + y1));
         place && *place < context->wellsEnd.size())
         from = std::max(from, context->wellsEnd[*place]);
+    // Where the gel shows its wells, the start line is drawn at them: the wells' rim lies just
+    // below it.
+    if (context && !context->wellsEnd.empty())
+        from = std::max(from, y0 + 1 + 0.03 * picture.height());
     std::vector<Peak> peaks;
     for (const Peak& peak : findPeaks(profile)) {
         if (peak.centre >= from && peak.centre < to && colouredShare(picture, lane, peak.centre) < 0.2)
