@@ -502,13 +502,14 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
     // the bumps of a smear of unresolved fragments do so too. What tells them from bands is
     // their size beside the bands around them: a shoulder or a smear's bump rises by a few
     // hundredths of the tallest band near it, a faint band beside a bright one by a good share
-    // of it (on the ladder gel of the tests: 0.13 and more against 0.06 at most). So a band
-    // must rise above its flanks by at least 0.09 of the tallest peak within two thirds of the
+    // of it (on the ladder gel of the tests: 0.13 and more against 0.06 at most; on a turned or
+    // reduced copy of the PCR gel a ladder band between two others 0.084). So a band must rise
+    // above its flanks by at least 0.075 of the tallest peak within two thirds of the
     // lane's width either side (61 rows on the ladder gel's lanes 96 columns wide): bands are as
     // wide as their lane, and a picture that shows the lanes narrower shows the bands as much
     // closer together. Peaks outside [y0, y1) are left out of this, so that bright wells do not
     // hide the bands below.
-    constexpr double kShareOfTallest = 0.09;
+    constexpr double kShareOfTallest = 0.075;
     const double reach = std::max(6.0, std::round(0.64 * lane.width));
     // Far from any band, the grain of the gel alone makes bumps that stand out of its noise now
     // and then: a band rises by a hundredth of the lane's tallest band at least.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 using gelfigures::Figures;
@@ -50,19 +51,52 @@ TEST(RealGelFigures, DISABLED_PrintLanes)
     }
 }
 
-// Prints the profile's peaks (centre, height, prominence) in the ladder lanes of the PCR gel as found.
+// Prints the profile's peaks (centre, height, prominence) in the ladder lanes of every copy of the
+// PCR gel, as found.
 TEST(RealGelFigures, DISABLED_PrintLadderPeaks)
 {
     const gelvariants::KnownGel gel = gelvariants::pcrGel();
-    const analysis::GelPicture picture(gel.picture);
-    const analysis::GelLanes found = analysis::findGelLanes(picture, int(gel.y0), int(gel.y1) + 1);
-    for (const analysis::Lane& lane : found.lanes) {
-        if (lane.number != 1 && lane.number != 10)
-            continue;
-        const analysis::Profile profile = analysis::laneProfile(picture, lane, int(gel.y0), int(gel.y1) + 1, found.darkBands, &found);
-        std::printf("lane %d noise %.0f:", lane.number, profile.noise);
-        for (const analysis::Peak& peak : analysis::findPeaks(profile))
-            std::printf(" %.1f/%.0f/%.0f", peak.centre, peak.height, peak.prominence);
-        std::printf("\n");
+    for (const gelvariants::Variant& variant : gelfigures::variantsOf(gel)) {
+        const analysis::GelPicture picture(variant.picture);
+        const int y0 = int(std::floor(gelvariants::rowSpan(variant, gel.y0, gel.lanes.front().x0, gel.lanes.back().x1).first));
+        const int y1 = int(std::ceil(gelvariants::rowSpan(variant, gel.y1, gel.lanes.front().x0, gel.lanes.back().x1).second)) + 1;
+        const analysis::GelLanes found = analysis::findGelLanes(picture, y0, y1);
+        for (const analysis::Lane& lane : found.lanes) {
+            if (lane.number != 1 && lane.number != 10)
+                continue;
+            const analysis::Profile profile = analysis::laneProfile(picture, lane, y0, y1, found.darkBands, &found);
+            std::printf("%s lane %d noise %.0f:", variant.name.c_str(), lane.number, profile.noise);
+            for (const analysis::Peak& peak : analysis::findPeaks(profile))
+                std::printf(" %.1f/%.0f/%.0f", peak.centre, peak.height, peak.prominence);
+            std::printf("\n");
+        }
+    }
+}
+
+// Prints, for every copy of both gels, the peaks of each lane found that rise 5 % to 9 % of the
+// tallest peak near them: the ones the band rule weighs most closely.
+TEST(RealGelFigures, DISABLED_PrintCloseCalls)
+{
+    for (const auto& gel : {gelvariants::firstGel(), gelvariants::pcrGel()}) {
+        for (const gelvariants::Variant& variant : gelfigures::variantsOf(gel)) {
+            const analysis::GelPicture picture(variant.picture);
+            const int y0 = int(std::floor(gelvariants::rowSpan(variant, gel.y0, gel.lanes.front().x0, gel.lanes.back().x1).first));
+            const int y1 = int(std::ceil(gelvariants::rowSpan(variant, gel.y1, gel.lanes.front().x0, gel.lanes.back().x1).second)) + 1;
+            const analysis::GelLanes found = analysis::findGelLanes(picture, y0, y1);
+            for (const analysis::Lane& lane : found.lanes) {
+                const analysis::Profile profile = analysis::laneProfile(picture, lane, y0, y1, found.darkBands, &found);
+                const std::vector<analysis::Peak> peaks = analysis::findPeaks(profile);
+                for (const analysis::Peak& peak : peaks) {
+                    double tallest = 0;
+                    for (const analysis::Peak& other : peaks)
+                        if (std::abs(other.centre - peak.centre) <= std::round(0.64 * lane.width))
+                            tallest = std::max(tallest, other.height);
+                    const double share = peak.prominence / tallest;
+                    if (share >= 0.05 && share < 0.09)
+                        std::printf("%s %s lane %d: %.1f share %.3f noise x %.1f\n", gel.name.c_str(), variant.name.c_str(),
+                                    lane.number, peak.centre, share, peak.prominence / profile.noise);
+                }
+            }
+        }
     }
 }
