@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 using gelfigures::Figures;
 
@@ -22,6 +23,54 @@ void print(const gelvariants::KnownGel& gel)
 }
 
 }  // namespace
+
+// Every copy of both real gels: every lane holding bands found within 5 picture pixels of its
+// place, numbered by it, none spanning two lanes, outside the gel or on an empty comb place; at
+// least 95 % of each ladder lane's bands found within the gel's tolerance (1 row on the ladder
+// gel, 2 on the PCR gel and on reduced copies); no band on the wells, the gel's edge or the label,
+// none added in a ladder lane. Where the program still falls short, the table says by how much.
+TEST(RealGelVariants, LanesAndLadderBandsOnEveryCopy)
+{
+    struct Shortfall {
+        std::string gel, variant;
+        int lanesMissed = 0, bandsMissed = 0, bandsAdded = 0;
+    };
+    const Shortfall shortfalls[] = {
+        // Lane 4's flat-topped 200 bp band lies 1.1 rows off its listed centre on these copies.
+        {"first gel", "turned 2 degrees", 0, 1, 1},
+        {"first gel", "turned 6 degrees", 0, 1, 1},
+        {"first gel", "reduced to 640 wide, JPEG 75", 0, 1, 0},
+        // Halved, the PCR gel's lanes are 14 columns wide and its ladder bands 2 to 4 rows apart:
+        // lane 7 is missed and the closest ladder bands merge.
+        {"PCR gel", "reduced to 320 wide, JPEG 75", 1, 7, 1},
+    };
+    for (const auto& gel : {gelvariants::firstGel(), gelvariants::pcrGel()}) {
+        for (const gelvariants::Variant& variant : gelfigures::variantsOf(gel)) {
+            SCOPED_TRACE(gel.name + ", " + variant.name);
+            Shortfall allowed;
+            for (const Shortfall& shortfall : shortfalls)
+                if (shortfall.gel == gel.name && shortfall.variant == variant.name)
+                    allowed = shortfall;
+            const Figures f = gelfigures::measure(gel, variant);
+            SCOPED_TRACE(f.bands.misses);
+            EXPECT_GE(f.lanes.found, f.lanes.listed - allowed.lanesMissed);
+            EXPECT_EQ(f.lanes.spanning, 0);
+            EXPECT_EQ(f.lanes.outside, 0);
+            EXPECT_EQ(f.lanes.empty, 0);
+            EXPECT_EQ(f.lanes.wrongNumber, 0);
+            int missed = 0;
+            for (std::size_t lane = 0; lane < f.bands.listedPerLane.size(); ++lane) {
+                const int listed = f.bands.listedPerLane[lane], found = f.bands.foundPerLane[lane];
+                missed += listed - found;
+                if (allowed.bandsMissed == 0) {
+                    EXPECT_GE(100 * found, 95 * listed) << "ladder lane " << lane + 1;
+                }
+            }
+            EXPECT_LE(missed, allowed.bandsMissed);
+            EXPECT_LE(f.bands.added, allowed.bandsAdded);
+        }
+    }
+}
 
 // Prints the figures of every copy of both gels; run by hand with --gtest_also_run_disabled_tests.
 TEST(RealGelFigures, DISABLED_Print)
