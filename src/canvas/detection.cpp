@@ -106,7 +106,10 @@ std::vector<ladder::DetectedBand> Detection::bandsOf(const analysis::Lane& lane,
     std::vector<ladder::DetectedBand> bands;
     for (const analysis::Peak& peak :
          analysis::detectBands(*picture, lane, top, bottom, found && !lanes.empty() ? &lanes.found : nullptr))
-        bands.push_back({mapping.toCanvasY(peak.centre), peak.centre, peak.prominence});
+        // A band's strength for the alignment is its height above the gel (on a crowded ladder
+        // the dip between close bands says little of how much is in them), square-rooted: the
+        // small fragments at a gel's foot stack into sharper, taller bands than their amounts.
+        bands.push_back({mapping.toCanvasY(peak.centre), peak.centre, std::sqrt(std::max(peak.height, 0.0))});
     return bands;
 }
 
@@ -171,6 +174,10 @@ double Detection::xAt(const analysis::Lane& lane, double canvasY) const
 {
     const gellanes::Lanes& lanes = recompute_.lanes();
     const analysis::PixelMapping mapping{lanes.paintedSize, lanes.pictureSize};
+    // A lane that runs straight down to within a canvas pixel has its bands listed at one x.
+    const double drift = std::abs(lane.centreAt(lanes.top) - lane.centreAt(lanes.bottom)) / mapping.pictureXPerCanvas();
+    if (drift < 1)
+        return middleOf(lane);
     return mapping.toCanvasX(lane.centreAt(mapping.toPictureY(canvasY)) - 0.5);
 }
 

@@ -92,6 +92,15 @@ double medianOf(std::vector<double> values)
     return values.size() % 2 ? values[half] : 0.5 * (values[half - 1] + values[half]);
 }
 
+// The median of the values but the largest: one bright reference band among a band's
+// neighbours does not make the band look weak.
+double medianOfAllButStrongest(std::vector<double> values)
+{
+    if (values.size() > 1)
+        values.erase(std::max_element(values.begin(), values.end()));
+    return medianOf(std::move(values));
+}
+
 class Aligner {
 public:
     Aligner(const std::vector<LaneBand>& bands, const std::vector<double>& sizes, const std::vector<bool>& reference,
@@ -211,7 +220,7 @@ void Aligner::makeItems(const std::vector<double>& strengths)
 {
     // Each band against the two bands each side: a reference band stands out of them, an
     // ordinary ladder band is about as strong as they are.
-    std::vector<double> againstMedian(bandCount_, 1.0), againstStrongest(bandCount_, 1.0);
+    std::vector<double> againstMedian(bandCount_, 1.0), againstStrongest(bandCount_, 1.0), againstMost(bandCount_, 1.0);
     for (int i = 0; i < bandCount_; ++i) {
         std::vector<double> around;
         for (int k = std::max(0, i - 2); k <= std::min(bandCount_ - 1, i + 2); ++k)
@@ -220,7 +229,9 @@ void Aligner::makeItems(const std::vector<double>& strengths)
         if (around.empty())
             continue;
         const double median = medianOf(around), strongest = *std::max_element(around.begin(), around.end());
+        const double most = medianOfAllButStrongest(around);
         againstMedian[i] = median > 0 ? strengths[i] / median : 1.0;
+        againstMost[i] = most > 0 ? strengths[i] / most : 1.0;
         againstStrongest[i] = strongest > 0 ? strengths[i] / strongest : 1.0;
     }
     const bool anyReference = std::find(reference_.begin(), reference_.end(), true) != reference_.end();
@@ -228,7 +239,8 @@ void Aligner::makeItems(const std::vector<double>& strengths)
         // Two sizes that ran together make a band of about twice their strength.
         const double share = 1.0 / (last - first + 1);
         const double median = againstMedian[band] * share, strongest = againstStrongest[band] * share;
-        double cost = kWeakCost * std::clamp((0.7 - median) / 0.4, 0.0, 1.0);
+        // Weak against most of its neighbours: a bright reference band beside it does not count.
+        double cost = kWeakCost * std::clamp((0.7 - againstMost[band] * share) / 0.4, 0.0, 1.0);
         // A ladder without reference marks says nothing of its bright bands, but a band far
         // stronger than its neighbours is still more likely the front or the well's rim.
         if (!anyReference)

@@ -4,7 +4,7 @@
 #include "ladder/ladderwindow.h"
 #include "toolkit/numbertext.h"
 
-#include <QAction>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -69,11 +69,7 @@ DetectWindow::DetectWindow(const std::vector<DetectedBand>& bands, bool markers,
     connect(table_, &QTableWidget::itemSelectionChanged, this,
             [this] { removeRow_->setEnabled(!table_->selectedItems().isEmpty()); });
     // Delete removes the row picked, as the button does.
-    auto* remove = new QAction(this);
-    remove->setShortcut(QKeySequence(QKeySequence::Delete));
-    remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(remove, &QAction::triggered, this, &DetectWindow::removeSelectedRow);
-    table_->addAction(remove);
+    table_->installEventFilter(this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     cancel_ = buttons->button(QDialogButtonBox::Cancel);
@@ -176,6 +172,16 @@ void DetectWindow::showProposal()
     // Nothing to add (no bands, or markers without a ladder): OK would do nothing.
     ok_->setEnabled(added > 0);
     emit proposalChanged();
+}
+
+bool DetectWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && !table_->selectedItems().isEmpty()) {
+        removeSelectedRow();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QComboBox* DetectWindow::sizeBox(int row) const

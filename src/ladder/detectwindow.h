@@ -54,6 +54,9 @@ signals:
     // "残りのレーンをすべてサンプルに" (sample mode only): every other lane's bands as samples.
     void allRemainingLanesRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fillLadders(const QString& select);
     void chooseLadder(int index);

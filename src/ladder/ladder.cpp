@@ -95,6 +95,9 @@ bool insideFolder(const QString& folder, const QString& path)
 QList<Ladder> readFolder(const QString& folder, QStringList* messages)
 {
     QList<Ladder> ladders;
+    // No folder named is no folder: QDir would take the working folder for it.
+    if (folder.isEmpty())
+        return ladders;
     const QDir dir(folder);
     for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
         LadderRead read = readLadderFile(file.filePath());

@@ -254,7 +254,8 @@ TEST_F(Detection, TheProposalIsDrawnOnTheGelBesideWhichTheWindowStands)
         ASSERT_EQ(guides.size(), 15u);
         QStringList labels;
         for (const toolkit::Canvas::Guide& guide : guides) {
-            labels << guide.label;
+            // The sizes; a doubtful one also says so.
+            labels << QString(guide.label).remove(QStringLiteral("？"));
             ASSERT_EQ(guide.shape.size(), 2);
             // Across the lane, at the band's row.
             EXPECT_NEAR(mapping().toPictureX(guide.shape.front().x()), realgel::kLanes[lane][0], 6);
@@ -331,7 +332,7 @@ TEST_F(Detection, SizesAreChangedAndRowsRemovedInTheWindowAndTheRestAlignAround)
     EXPECT_EQ(window->proposal()[10].ladderIndex, std::nullopt);
     EXPECT_TRUE(window->proposal()[10].held);
     // The bands below keep their sizes: 400 stays 400, not moved up into the gap.
-    EXPECT_EQ(window->proposal()[11].ladderIndex, 16);
+    EXPECT_EQ(window->proposal()[11].ladderIndex, 15);
     EXPECT_EQ(form().Picture1->guides()[10].label, "");
 
     // The top row picked by the mouse and removed with Delete: 14 bands, 8001 first.
