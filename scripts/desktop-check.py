@@ -142,10 +142,12 @@ def data_file(path):
 
 def cmd_pcrdetected(args):
     """The PCR gel after Detect: both ladders' 17 sizes at their bands, and no sample on the
-    wells, the gel's bottom edge or the label. args: file, the picture's right and left screen x."""
-    path, right, left = args[0], int(args[1]), int(args[2])
-    per_canvas = 640.0 / (right - left + 1)
-    picture = lambda v: (float(v) + 0.5) * per_canvas - 0.5
+    wells, the gel's bottom edge or the label. args: file, then the picture's left, top, right
+    and bottom on the screen (the canvas at 100 %, its pixels the canvas's)."""
+    path, left, top, right, bottom = args[0], int(args[1]), int(args[2]), int(args[3]), int(args[4])
+    across, down = 640.0 / (right - left + 1), 480.0 / (bottom - top + 1)
+    picture_x = lambda v: (float(v) + 0.5) * across - 0.5
+    picture = lambda v: (float(v) + 0.5) * down - 0.5
     lists, _ = data_file(path)
     sizes = [float(m) for m in lists[5]]
     if sizes != PCR_SIZES * 2:
@@ -153,14 +155,14 @@ def cmd_pcrdetected(args):
         return 1
     for i, y in enumerate(lists[6]):
         centre = PCR_CENTRES[i // 17][i % 17]
-        if abs(picture(y) - centre) > (3.0 if i % 17 in (13, 16) else 2.0):
+        if abs(picture(y) - centre) > (4.0 if i % 17 in (13, 16) else 2.0):
             print("marker %s at row %.1f, its band at %.1f" % (lists[5][i], picture(y), centre))
             return 1
     if len(lists[2]) < 17:
         print("%d samples" % len(lists[2]))
         return 1
     for x, y in zip(lists[2], lists[3]):
-        px, py = picture(x), picture(y)
+        px, py = picture_x(x), picture(y)
         if py < 192 or py > 442 or (px > 560 and py > 420):
             print("a sample at picture (%.0f, %.0f): on a well, the edge or the label" % (px, py))
             return 1

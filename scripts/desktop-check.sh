@@ -488,7 +488,7 @@ check_pcrgel() {
     shot detected
     key ctrl+s; file_dialog '^Save$' "$work/data/pcrgel.mrd" || return
     local verdict
-    verdict=$(python3 "$helper" pcrdetected "$work/data/pcrgel.mrd" "$gx1" "$gx0") || note "after Detect: $verdict"
+    verdict=$(python3 "$helper" pcrdetected "$work/data/pcrgel.mrd" "$gx0" "$gy0" "$gx1" "$gy1") || note "after Detect: $verdict"
 }
 
 # --- 3e. Lanes by the mouse ---------------------------------------------------------------------
