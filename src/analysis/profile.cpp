@@ -295,8 +295,15 @@ Profile measureLane(const GelPicture& picture, const Lane& lane, int y0, int y1,
         ground = signal::opening(ground, std::max(2, int(std::lround(0.006 * picture.height()))));
         for (std::size_t i = 0; i < rows; ++i)
             profile.values[i] -= ground[i];
+        profile.noise = signal::medianAbsoluteDifference(profile.values);
+        // The gel beside may glow brighter than the lane, where both neighbours hold bands at
+        // the same rows: the lane does not dip there (its stretches between those rows would
+        // stand as bands), it lies on the gel.
+        for (double& value : profile.values)
+            value = std::max(value, 0.0);
+    } else {
+        profile.noise = signal::medianAbsoluteDifference(profile.values);
     }
-    profile.noise = signal::medianAbsoluteDifference(profile.values);
     const std::vector<double> ground = signal::opening(profile.values, backgroundHalfWidth(picture));
     for (std::size_t i = 0; i < rows; ++i)
         profile.values[i] -= ground[i];
@@ -379,12 +386,38 @@ GelEnds gelEnds(const std::vector<double>& beside, int top, int y0, int y1, int 
     return ends;
 }
 
-// The share of the lane's pixels on row y that are strongly coloured: a printed label or a
-// coloured mark, never the gel, whose light is grey (or one hue over the whole picture).
-double colouredShare(const GelPicture& picture, const Lane& lane, double y)
+// The picture's own tint: none for a grey gel, else the hue most of its coloured pixels share
+// (a stained gel on a light box, a gel lit blue), in turns (0..1).
+std::optional<double> tintOf(const QImage& image)
+{
+    constexpr int kSamplesAcross = 64;
+    const int stepX = std::max(1, image.width() / kSamplesAcross), stepY = std::max(1, image.height() / kSamplesAcross);
+    double cosines = 0, sines = 0;
+    int samples = 0, tinted = 0;
+    for (int y = stepY / 2; y < image.height(); y += stepY) {
+        for (int x = stepX / 2; x < image.width(); x += stepX) {
+            const QColor colour = image.pixelColor(x, y);
+            ++samples;
+            if (colour.hsvSaturationF() * colour.valueF() < 0.1f)
+                continue;
+            ++tinted;
+            const double turn = 2 * M_PI * colour.hsvHueF();
+            cosines += std::cos(turn);
+            sines += std::sin(turn);
+        }
+    }
+    if (tinted < samples / 5)
+        return std::nullopt;
+    const double turn = std::atan2(sines, cosines) / (2 * M_PI);
+    return turn < 0 ? turn + 1 : turn;
+}
+
+// The share of the lane's pixels on row y that are strongly coloured in a hue of their own: a
+// printed label or a coloured mark, never the gel, whose light is grey or of the picture's tint.
+double colouredShare(const GelPicture& picture, const Lane& lane, double y, const std::optional<double>& tint)
 {
     const QImage& image = picture.image();
-    if (image.isGrayscale() || image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16)
+    if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16)
         return 0;
     const int row = std::clamp(int(std::lround(y)), 0, picture.height() - 1);
     const Strip strip = lane.stripAt(y);
@@ -394,11 +427,15 @@ double colouredShare(const GelPicture& picture, const Lane& lane, double y)
     int coloured = 0;
     for (int x = x0; x < x1; ++x) {
         const QColor colour = image.pixelColor(x, row);
-        const float red = colour.redF(), green = colour.greenF(), blue = colour.blueF();
-        coloured += std::max({red, green, blue}) - std::min({red, green, blue}) > 0.25f;
+        if (colour.hsvSaturationF() * colour.valueF() <= 0.25f)
+            continue;
+        double apart = tint ? std::abs(colour.hsvHueF() - *tint) : 0.5;
+        apart = std::min(apart, 1 - apart);
+        coloured += apart > 1.0 / 6;  // 60 degrees of hue
     }
     return double(coloured) / (x1 - x0);
 }
+
 }  // namespace
 
 Profile laneProfile(const GelPicture& picture, Strip strip, int y0, int y1, bool darkBands)
@@ -494,9 +531,20 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
     if (context && !context->wellsEnd.empty())
         from = std::max(from, y0 + 1 + 0.03 * picture.height());
     std::vector<Peak> peaks;
+    const QImage::Format format = picture.image().format();
+    const bool colour = format != QImage::Format_Grayscale8 && format != QImage::Format_Grayscale16;
+    bool tintKnown = false;
+    std::optional<double> tint;
     for (const Peak& peak : findPeaks(profile)) {
-        if (peak.centre >= from && peak.centre < to && colouredShare(picture, lane, peak.centre) < 0.2)
-            peaks.push_back(peak);
+        if (peak.centre < from || peak.centre >= to)
+            continue;
+        if (colour && !tintKnown) {
+            tint = tintOf(picture.image());
+            tintKnown = true;
+        }
+        if (colour && colouredShare(picture, lane, peak.centre, tint) >= 0.2)
+            continue;
+        peaks.push_back(peak);
     }
     // Standing out of the noise is not enough to be a band: a shoulder on a band's flank and
     // the bumps of a smear of unresolved fragments do so too. What tells them from bands is

@@ -227,3 +227,43 @@ TEST(GelBands, TheSnapWindowIsInPictureRows)
     ASSERT_TRUE(snapped.has_value());
     EXPECT_NEAR(*snapped, 150, 0.3);
 }
+
+// A printed label is no band, whatever its brightness; the bands of a gel stained and lit in one
+// hue are bands. One lane 40 columns wide down a 120 x 300 colour picture.
+TEST(GelBands, ALabelIsNoBandButATintedGelsBandsAre)
+{
+    const auto colourPicture = [](const std::function<QRgb(double, double)>& colour) {
+        QImage image(120, 300, QImage::Format_RGB888);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, colour(x, y));
+        return image;
+    };
+    const auto mix = [](double share, QRgb from, QRgb to) {
+        const auto channel = [&](int a, int b) {
+            return int(std::clamp(std::lround(a + share * (b - a)), 0L, 255L));
+        };
+        return qRgb(channel(qRed(from), qRed(to)), channel(qGreen(from), qGreen(to)), channel(qBlue(from), qBlue(to)));
+    };
+    const auto bandsAt = [](double x, double y, std::initializer_list<double> rows) {
+        double level = 0;
+        for (const double row : rows)
+            level += gaussian(y - row, 2.5);
+        return across(x, 60, 20) * std::min(1.0, level) * (0.9 + 0.1 * fixedNoise(int(x), int(y)));
+    };
+    // A grey gel with light bands, and a red label across the lane below them.
+    const GelPicture labelled(colourPicture([&](double x, double y) {
+        if (y >= 200 && y < 212 && x >= 30 && x < 110 && int(x) % 6 < 4)
+            return qRgb(230, 20, 20);
+        return mix(bandsAt(x, y, {100, 150}), qRgb(30, 30, 30), qRgb(220, 220, 220));
+    }));
+    EXPECT_EQ(centresOf(detectBands(labelled, straightLane(40, 81), 60, 260)).size(), 2u);
+    // A gel stained blue on a light box: dark blue bands on a pale blue gel.
+    const GelPicture stained(colourPicture([&](double x, double y) {
+        return mix(bandsAt(x, y, {100, 150, 200}), qRgb(200, 215, 245), qRgb(40, 60, 150));
+    }));
+    const std::vector<double> bands = centresOf(detectBands(stained, straightLane(40, 81), 60, 260));
+    ASSERT_EQ(bands.size(), 3u) << listOf(bands);
+    EXPECT_NEAR(bands[0], 100, 0.5);
+    EXPECT_NEAR(bands[2], 200, 0.5);
+}
