@@ -3,6 +3,7 @@
 // sample bands) and prints, for each goal, the figure and its ratio to one decode of that
 // JPEG measured in the same run, so that a busy machine shifts both alike.
 #include "analysis/gelpicture.h"
+#include "analysis/lanes.h"
 #include "analysis/profile.h"
 #include "app/form1.h"
 #include "app/splash.h"
@@ -270,6 +271,18 @@ int main(int argc, char** argv)
         const Cost detect = median(11, [&] { analysis::detectBands(full, analysis::Strip{500, 1000}, 0, 4000); });
         row("Band detection in a lane of the 24-MP picture, CPU", ms(detect.cpu), detect.cpu / decode.cpu, "< 200 ms",
             detect.cpu < 0.2);
+
+        // Detect over the whole gel: the lanes between the range lines, and the bands of each.
+        std::size_t lanesFound = 0;
+        const Cost gel = median(5, [&] {
+            const analysis::GelLanes found = analysis::findGelLanes(full, 200, 3800);
+            for (const analysis::Lane& lane : found.lanes)
+                analysis::detectBands(full, lane, 200, 3800, &found);
+            lanesFound = found.lanes.size();
+        });
+        out << QStringLiteral("(Lanes found on the 24-MP picture: %1)\n").arg(lanesFound);
+        row("Lanes and every lane's bands, 24-MP picture, CPU", ms(gel.cpu), gel.cpu / decode.cpu, "< 500 ms",
+            gel.cpu < 0.5);
 
         // The canvas viewed at 400 % in a 1600 x 1200 view: a repaint after a drawing changed
         // (a click's cross, the rubber band), and one at a new place (scrolled), where the

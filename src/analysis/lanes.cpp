@@ -25,10 +25,9 @@ struct Grid {
     double pictureRow(double row) const { return top + (row + 0.5) * rowStep - 0.5; }
 };
 
-Grid gridOf(const GelPicture& picture, int y0, int y1)
+Grid gridOf(const LuminanceField& field, int y0, int y1)
 {
     Grid grid;
-    const LuminanceField field(picture, 0, picture.width(), y0, y1, LuminanceField::stepFor(picture), false);
     grid.step = field.step();
     grid.columns = field.groups();
     grid.rowStep = std::max(1, (y1 - y0) / 400);
@@ -617,7 +616,12 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
     if (picture.isNull() || y1 - y0 < 8 || picture.width() < 8)
         return found;
     found.gel = QRect(0, y0, picture.width(), y1 - y0);
-    Grid grid = gridOf(picture, y0, y1);
+    // The picture is read once: the range and beyond it, as far as the lanes' bands are read
+    // (their own ground and a tilted lane's line across).
+    const int margin = bandReadingMargin(picture) + picture.width() / 8 + 8;
+    const LuminanceField field(picture, 0, picture.width(), y0 - margin, y1 + margin, LuminanceField::stepFor(picture),
+                               false);
+    Grid grid = gridOf(field, y0, y1);
     found.darkBands = darkBandsIn(grid);
     keepBandsOnly(grid, found.darkBands);
 
@@ -662,7 +666,7 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
     // The lanes holding bands, apart from the wells.
     std::vector<std::vector<Peak>> bands;
     for (const Lane& lane : comb.lanes)
-        bands.push_back(detectBands(picture, lane, y0, y1, &comb));
+        bands.push_back(detectBands(picture, lane, y0, y1, &comb, &field));
     std::vector<double> centres;
     for (const Lane& lane : comb.lanes)
         centres.push_back(lane.centreAt(0.5 * (y0 + y1)));

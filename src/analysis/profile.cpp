@@ -218,6 +218,7 @@ struct Reading {
     bool besideGround = true;  // take the gel beside the lane off
     bool wholeWidth = false;   // read the lane's whole width, not its central part
     std::vector<double>* beside = nullptr;  // where given: the gel beside the lane, row by row
+    const LuminanceField* field = nullptr;   // where given: the picture as read already (not turned)
 };
 
 // The lane's profile over rows [y0, y1) (clipped), bands upwards: the gel beside it and the
@@ -252,8 +253,21 @@ Profile measureLane(const GelPicture& picture, const Lane& lane, int y0, int y1,
     highest = std::max(highest, lane.centreAt(y1));
     // A tilted lane's line across reaches rows above and below its centre's row.
     const int slack = int(std::ceil(reach * 0.3)) + 1;
-    const LuminanceField field(picture, int(std::floor(lowest - reach)) - 1, int(std::ceil(highest + reach)) + 2,
-                               y0 - slack, y1 + slack, LuminanceField::stepFor(picture), darkBands);
+    // The picture read once for the lane, unless the field given already holds what it needs.
+    const int x0 = int(std::floor(lowest - reach)) - 1, x1 = int(std::ceil(highest + reach)) + 2;
+    const LuminanceField* field = reading.field;
+    std::optional<LuminanceField> own;
+    if (!field || field->step() != LuminanceField::stepFor(picture) || field->left() > std::max(0, x0) ||
+        field->right() < std::min(picture.width(), x1) || field->top() > std::max(0, y0 - slack) ||
+        field->bottom() < std::min(picture.height(), y1 + slack)) {
+        own.emplace(picture, x0, x1, y0 - slack, y1 + slack, LuminanceField::stepFor(picture), false);
+        field = &*own;
+    }
+    // Bands upwards.
+    const auto across = [&](double y, Across part) {
+        const double mean = meanAcross(*field, lane, y, part);
+        return darkBands ? 65535.0 - mean : mean;
+    };
 
     const std::size_t rows = std::size_t(y1 - y0);
     profile.values.resize(rows);
@@ -264,11 +278,11 @@ Profile measureLane(const GelPicture& picture, const Lane& lane, int y0, int y1,
     }
     for (std::size_t i = 0; i < rows; ++i) {
         const double y = y0 + double(i);
-        profile.values[i] = meanAcross(field, lane, y, inside);
+        profile.values[i] = across(y, inside);
         if (reading.besideGround) {
             const auto [leftPart, rightPart] = besideLane(lane, y, context);
-            left[i] = meanAcross(field, lane, y, leftPart);
-            right[i] = meanAcross(field, lane, y, rightPart);
+            left[i] = across(y, leftPart);
+            right[i] = across(y, rightPart);
         }
     }
     // A side beyond the picture's edge holds no gel.
@@ -506,6 +520,8 @@ std::optional<double> snapToBand(const GelPicture& picture, double pictureX, dou
     return snapCentre(profile, row, window);
 }
 
+int bandReadingMargin(const GelPicture& picture) { return 2 * backgroundHalfWidth(picture); }
+
 std::vector<Peak> detectBands(const GelPicture& picture, Strip lane, int y0, int y1)
 {
     return detectBands(picture, straightLane(lane.x0, lane.x1), y0, y1);
@@ -513,10 +529,17 @@ std::vector<Peak> detectBands(const GelPicture& picture, Strip lane, int y0, int
 
 std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y0, int y1, const GelLanes* context)
 {
+    return detectBands(picture, lane, y0, y1, context, nullptr);
+}
+
+std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y0, int y1, const GelLanes* context,
+                              const LuminanceField* field)
+{
     const bool darkBands = context ? context->darkBands : bandsAreDark(picture);
     const int margin = 2 * backgroundHalfWidth(picture);
     std::vector<double> beside;
-    const Profile profile = measureLane(picture, lane, y0 - margin, y1 + margin, darkBands, context, {true, false, &beside});
+    const Profile profile =
+        measureLane(picture, lane, y0 - margin, y1 + margin, darkBands, context, {true, false, &beside, field});
     double from = y0, to = y1;
     // Nothing past the gel's end, nor on its rim.
     const double rim = 1 + 0.012 * picture.height();

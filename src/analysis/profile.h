@@ -70,6 +70,13 @@ Profile laneProfile(const GelPicture& picture, const Lane& lane, int y0, int y1,
 // The bands of the lane between rows y0 and y1 (the range lines where they cross the lane), top down.
 std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y0, int y1,
                               const GelLanes* context = nullptr);
+class LuminanceField;
+// As above, the picture read from `field` (its luminance as read, not turned) where it holds the
+// rows and columns the lane needs: the lanes of one gel read the picture once.
+std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y0, int y1, const GelLanes* context,
+                              const LuminanceField* field);
+// The rows above and below [y0, y1) a lane's bands are read from, for the lane's own ground.
+int bandReadingMargin(const GelPicture& picture);
 // Snap within `window` picture rows of the click in the lane under the click (none: a strip
 // 21 columns wide about the click).
 std::optional<double> snapToBand(const GelPicture& picture, double pictureX, double pictureY, double window,
