@@ -962,7 +962,10 @@ void Form1::reset()
     MeasurementRecord before = doc_.record();
     keepUnsavedWork();
     st_.flag2 = 0;
+    // The lanes set belong to the picture, which stays: the measurement on it starts over.
+    const std::optional<QString> lanes = st_.lanes;
     syokika();
+    st_.lanes = lanes;
     if (st_.flag == kNoPicture) {
         doc_.pushEdit(std::make_unique<ResetCommand>(doc_, std::move(before)));
         return;

@@ -138,7 +138,7 @@ CurveFigures curveFigures(const MeasurementState& state, const gellanes::Lanes& 
     const std::optional<LadderPair> pair = ladderPair(state, lanes);
     if (pair) {
         figures.model = pair->model;
-        figures.ladderNames = {laneName(pair->firstLane), laneName(pair->secondLane)};
+        figures.ladderNames = {laneName(lanes, pair->firstLane), laneName(lanes, pair->secondLane)};
         ladders.resize(2);
         ladders[0].lane = pair->first;
         ladders[1].lane = pair->second;

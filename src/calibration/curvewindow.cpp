@@ -293,9 +293,9 @@ void CurveWindow::refresh()
     // Two ladders size the samples by the chosen model whatever the markers together allow.
     const std::optional<calibration::LadderPair> ladders = calibration::ladderPair(document_.state(), lanes);
     laddersLabel->setText(ladders ? QStringLiteral("サンプルの分子量は2本のラダーから: %1（%2 点）と%3（%4 点）")
-                                        .arg(calibration::laneName(ladders->firstLane))
+                                        .arg(calibration::laneName(lanes, ladders->firstLane))
                                         .arg(ladders->first.markers.size())
-                                        .arg(calibration::laneName(ladders->secondLane))
+                                        .arg(calibration::laneName(lanes, ladders->secondLane))
                                         .arg(ladders->second.markers.size())
                                   : QString());
     laddersLabel->setVisible(drawn && ladders);

@@ -14,6 +14,7 @@
 #include "toolkit/interaction.h"
 #include "toolkit/numbertext.h"
 
+#include <QFontMetrics>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -156,15 +157,15 @@ void Detection::placeBesideLane(const analysis::Lane& lane)
         canvas_.widgetPosition(QPointF(mapping.toCanvasX(centre - lane.width / 2), canvasY)).toPoint());
     const QPoint right = canvas_.mapToGlobal(
         canvas_.widgetPosition(QPointF(mapping.toCanvasX(centre + lane.width / 2), canvasY)).toPoint());
-    window_->adjustSize();
     const QSize size = window_->frameGeometry().size().expandedTo(window_->size());
     const QScreen* screen = canvas_.screen();
     const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), QSize(1 << 20, 1 << 20));
-    constexpr int kGap = 16;
+    // Clear of the sizes written right of the bands too.
+    const int gap = 16 + QFontMetrics(canvas_.font()).horizontalAdvance(QStringLiteral("15000？"));
     // Right of the lane where the window fits, else left of it; never over the lane.
-    int x = right.x() + kGap;
-    if (x + size.width() > room.right() && left.x() - kGap - size.width() >= room.left())
-        x = left.x() - kGap - size.width();
+    int x = right.x() + gap;
+    if (x + size.width() > room.right() && left.x() - 16 - size.width() >= room.left())
+        x = left.x() - 16 - size.width();
     const int y = std::clamp(canvas_.mapToGlobal(QPoint(0, 0)).y(), room.top(),
                              std::max(room.top(), room.bottom() - size.height()));
     window_->move(x, y);

@@ -63,7 +63,8 @@ CurvePage curvePage(const MeasurementState& state, const QDateTime& printed, con
     const std::optional<calibration::LadderPair> ladders = calibration::ladderPair(state, lanes);
     if (ladders)
         model += QStringLiteral("（2本のラダー: %1 と %2）")
-                     .arg(calibration::laneName(ladders->firstLane), calibration::laneName(ladders->secondLane));
+                     .arg(calibration::laneName(lanes, ladders->firstLane),
+                          calibration::laneName(lanes, ladders->secondLane));
     else if (use.used != use.chosen)
         model += QStringLiteral("（計算は %1）").arg(calibration::modelName(use.used));
     page.above = {{{kHeadingPosition, kCurvePageHeading}},

@@ -86,10 +86,11 @@ TEST(Form1Start, CaptionToolbarAndStartState)
         {20, "btnProfile", "Profile", "レーンプロファイル", QKeySequence(Qt::CTRL | Qt::Key_J)},
         {21, "btnDetect", "Detect", "バンド検出", QKeySequence(Qt::CTRL | Qt::Key_D)},
         {22, "btnView", "View", "表示の調整", QKeySequence()},
+        {23, "btnLanes", "Lanes", "レーンの編集", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
     };
     // The twelve, then a separator and Curve, then a separator, Undo and Redo, then a
-    // separator, Snap, Profile, Detect and View.
-    ASSERT_EQ(form.toolbar()->actions().size(), 22);
+    // separator, Snap, Profile, Detect, View and Lanes.
+    ASSERT_EQ(form.toolbar()->actions().size(), 23);
     for (int separator : {5, 8, 11, 13, 15, 18})
         EXPECT_TRUE(form.button(separator)->isSeparator()) << separator;
     for (const Button& b : buttons) {
@@ -106,7 +107,7 @@ TEST(Form1Start, CaptionToolbarAndStartState)
     EXPECT_FALSE(form.buttonEnabled(btnCurveIndex));
     EXPECT_FALSE(form.buttonEnabled(btnUndoIndex));
     EXPECT_FALSE(form.buttonEnabled(btnRedoIndex));
-    for (const int index : {btnSnapIndex, btnProfileIndex, btnDetectIndex, btnViewIndex})
+    for (const int index : {btnSnapIndex, btnProfileIndex, btnDetectIndex, btnViewIndex, btnLanesIndex})
         EXPECT_FALSE(form.buttonEnabled(index)) << index;
     // Snapping is off at the first start.
     EXPECT_TRUE(form.button(btnSnapIndex)->isCheckable());

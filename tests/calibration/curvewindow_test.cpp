@@ -36,6 +36,14 @@ namespace {
 const QString kTooFew = "分子量マーカーが２点以上ないため、検量線を引けません。";
 
 struct CurveWindowTest : MeasurementFixture {
+    // The fixture's picture is a texture of diagonal stripes, no gel: its stripes would read
+    // as lanes, which are none of these tests' business. The user has removed them.
+    void SetUp() override
+    {
+        MeasurementFixture::SetUp();
+        st().lanes = QString();
+    }
+
     bool curveOn() { return form().buttonEnabled(btnCurveIndex); }
 
     CurveWindow& openCurve()

@@ -146,8 +146,11 @@ TEST_F(LaneMode, TheLanesAreSavedWithTheMeasurementAndOpenedAgain)
     EXPECT_TRUE(file.readAll().endsWith("\"mobirun-lanes=" + edited->toLatin1() + "\"\r\n"));
     file.close();
 
-    // Reset forgets them with the rest of the measurement; Data open gives them back.
+    // Reset starts the measurement over on the same picture and keeps its lanes; a new
+    // picture has its own; Data open gives them back.
     form().Toolbar1_ButtonClick("btnReset");
+    EXPECT_EQ(st().lanes, edited);
+    ASSERT_EQ(form().openGelPicture(kGel), Form1::PictureOpening::Opened);
     EXPECT_FALSE(st().lanes);
     f.ui->fileAnswers.push_back(path);
     form().Toolbar1_ButtonClick("btnFileOpen");

@@ -69,7 +69,9 @@ struct PcrGel : ::testing::Test {
     static double mass(const QString& listed) { return numbertext::toDouble(listed.split(' ').first()).value_or(0); }
 
     // The mean |error| in % of samples listed from `first` on, each taken for the ladder band
-    // of lane 10 nearest its row (none more than 2 rows off).
+    // of lane 10 nearest its row (none more than 2 rows off, 4 for the diffuse 500 and 200 bp
+    // bands); over the bands whose listed centres are good to half a row, as those of the 500
+    // and 200 bp bands are good to 1-3 rows only, and a row there moves a size by 3 %.
     double laneTenError(int first)
     {
         double sum = 0;
@@ -81,6 +83,8 @@ struct PcrGel : ::testing::Test {
                 if (std::abs(pcrgel::kCentres[1][band] - y) < std::abs(pcrgel::kCentres[1][nearest] - y))
                     nearest = band;
             EXPECT_LT(std::abs(pcrgel::kCentres[1][nearest] - y), pcrgel::kPrecise[nearest] ? 2.0 : 4.0) << "sample " << i;
+            if (!pcrgel::kPrecise[nearest])
+                continue;
             sum += std::abs(mass(st().List1.List(i)) / pcrgel::kLadderSizes[nearest] - 1);
             ++count;
         }

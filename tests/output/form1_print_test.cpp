@@ -25,6 +25,9 @@ struct PrintCommand : MeasurementFixture {
     void SetUp() override
     {
         MeasurementFixture::SetUp();
+        // The fixture's picture is a texture of diagonal stripes, no gel: its stripes would
+        // read as lanes. The user has removed them.
+        st().lanes = QString();
         setUpMarkers();
         pickSamples();
         form().setCommentText(QStringLiteral("泳動条件: 12% ゲル\n染める時間は 30 分"));
