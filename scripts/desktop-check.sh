@@ -407,25 +407,33 @@ real_gel_picture() {
         -fill 'rgb(255,255,0)' -draw 'rectangle 0,994 29,1023' -fill 'rgb(255,128,0)' -draw 'rectangle 1330,994 1359,1023' \
         "$work/pictures/realgel.png" 2>/dev/null
 }
+# A screen with the program on PICTURE (of the check's pictures): the picture's place on the
+# screen in gx0 gy0 gx1 gy1.
+open_gel() {  # PICTURE WHAT
+    start_screen 1280 1024 || { note "Xvfb or openbox did not start"; return 1; }
+    start_program "$1" || { note "the main window did not appear"; return 1; }
+    shot opened
+    local rect; rect=$(python3 "$helper" locate "$last")
+    [[ "$rect" != none ]] || { note "$2 is not on the screen"; return 1; }
+    read -r gx0 gy0 gx1 gy1 <<<"$rect"
+}
+# Setting and the two range lines, by CLICK (a function taking picture x and y).
+range_lines() {  # CLICK LEFT RIGHT START-ROW END-ROW
+    key ctrl+l; message "Setting" || return 1
+    "$1" "$2" "$4"; "$1" "$3" "$4"; message "start line" || return 1
+    "$1" "$2" "$5"; "$1" "$3" "$5"; message "end line" || return 1
+}
+detect_window() { wait_until 10 window_shown '^バンド検出$' || { note "no detection window after $1"; return 1; }
+                  xdo windowactivate --sync "$(visible '^バンド検出$')" >/dev/null 2>&1; sleep 0.4; }
 gel_x() { echo $((gx0 + ($1 * (gx1 - gx0 + 1) + 680) / 1360)); }  # picture to screen
 gel_y() { echo $((gy0 + ($1 * (gy1 - gy0 + 1) + 512) / 1024)); }
+gel_click() { xdo mousemove "$(gel_x "$1")" "$(gel_y "$2")"; sleep 0.2; xdo click 1; sleep 0.6; }
 check_detect() {
     dir="$work/detect"; mkdir -p "$dir"
     real_gel_picture || { note "cannot make the real gel's picture"; return; }
-    start_screen 1280 1024 || { note "Xvfb or openbox did not start"; return; }
-    extra_settings='[calibration]\nmodel=southern\n' start_program realgel.png ||
-        { note "the main window did not appear"; return; }
-    shot opened
-    local rect; rect=$(python3 "$helper" locate "$last")
-    [[ "$rect" != none ]] || { note "the real gel is not on the screen"; return; }
-    read -r gx0 gy0 gx1 gy1 <<<"$rect"
-    gel_click() { xdo mousemove "$(gel_x "$1")" "$(gel_y "$2")"; sleep 0.2; xdo click 1; sleep 0.6; }
-    key ctrl+l; message "Setting" || return
-    gel_click 40 150; gel_click 1320 150; message "start line" || return
-    gel_click 40 650; gel_click 1320 650; message "end line" || return
+    extra_settings='[calibration]\nmodel=southern\n' open_gel realgel.png "the real gel" || return
+    range_lines gel_click 40 1320 150 650 || return
     local steps=0 lane
-    detect_window() { wait_until 10 window_shown '^バンド検出$' || { note "no detection window after $1"; return 1; }
-                      xdo windowactivate --sync "$(visible '^バンド検出$')" >/dev/null 2>&1; sleep 0.4; }
     key ctrl+d; ((steps++))
     gel_click 388 400; ((steps++)); detect_window "lane 1" || return
     xdo key Down; ((steps++)); sleep 0.5
@@ -453,25 +461,16 @@ check_detect() {
 # both ladders sized right at their bands and no sample on the wells, the gel's edge or the label.
 pcr_x() { echo $((gx0 + ($1 * (gx1 - gx0 + 1) + 320) / 640)); }
 pcr_y() { echo $((gy0 + ($1 * (gy1 - gy0 + 1) + 240) / 480)); }
+pcr_click() { xdo mousemove "$(pcr_x "$1")" "$(pcr_y "$2")"; sleep 0.2; xdo click 1; sleep 0.8; }
 check_pcrgel() {
     dir="$work/pcrgel"; mkdir -p "$dir"
     convert "$pcr_gel" -type TrueColor \
         -fill 'rgb(255,0,255)' -draw 'rectangle 0,0 9,9' -fill 'rgb(0,255,255)' -draw 'rectangle 630,0 639,9' \
         -fill 'rgb(255,255,0)' -draw 'rectangle 0,470 9,479' -fill 'rgb(255,128,0)' -draw 'rectangle 630,470 639,479' \
         "$work/pictures/pcrgel.png" 2>/dev/null || { note "cannot make the PCR gel's picture"; return; }
-    start_screen 1280 1024 || { note "Xvfb or openbox did not start"; return; }
-    start_program pcrgel.png || { note "the main window did not appear"; return; }
-    shot opened
-    local rect; rect=$(python3 "$helper" locate "$last")
-    [[ "$rect" != none ]] || { note "the PCR gel is not on the screen"; return; }
-    read -r gx0 gy0 gx1 gy1 <<<"$rect"
-    pcr_click() { xdo mousemove "$(pcr_x "$1")" "$(pcr_y "$2")"; sleep 0.2; xdo click 1; sleep 0.8; }
-    key ctrl+l; message "Setting" || return
-    pcr_click 12 182; pcr_click 628 182; message "start line" || return
-    pcr_click 12 445; pcr_click 628 445; message "end line" || return
+    open_gel pcrgel.png "the PCR gel" || return
+    range_lines pcr_click 12 628 182 445 || return
     local steps=0
-    detect_window() { wait_until 10 window_shown '^バンド検出$' || { note "no detection window after $1"; return 1; }
-                      xdo windowactivate --sync "$(visible '^バンド検出$')" >/dev/null 2>&1; sleep 0.4; }
     key ctrl+d; ((steps++))
     pcr_click 45 320; ((steps++)); detect_window "lane 1" || return
     xdo key i; ((steps++)); sleep 0.5
@@ -500,21 +499,13 @@ check_pcrgel() {
 check_lanes() {
     dir="$work/lanes"; mkdir -p "$dir"
     real_gel_picture || { note "cannot make the real gel's picture"; return; }
-    start_screen 1280 1024 || { note "Xvfb or openbox did not start"; return; }
-    start_program realgel.png || { note "the main window did not appear"; return; }
-    shot opened
-    local rect; rect=$(python3 "$helper" locate "$last")
-    [[ "$rect" != none ]] || { note "the real gel is not on the screen"; return; }
-    read -r gx0 gy0 gx1 gy1 <<<"$rect"
-    gel_click() { xdo mousemove "$(gel_x "$1")" "$(gel_y "$2")"; sleep 0.2; xdo click 1; sleep 0.6; }
+    open_gel realgel.png "the real gel" || return
     gel_drag() {  # GX1 GX2 GY
         xdo mousemove "$(gel_x "$1")" "$(gel_y "$3")"; sleep 0.2; xdo mousedown 1; sleep 0.2
         xdo mousemove "$(gel_x $((($1 + $2) / 2)))" "$(gel_y "$3")"; sleep 0.2
         xdo mousemove "$(gel_x "$2")" "$(gel_y "$3")"; sleep 0.2; xdo mouseup 1; sleep 0.8
     }
-    key ctrl+l; message "Setting" || return
-    gel_click 40 150; gel_click 1320 150; message "start line" || return
-    gel_click 40 650; gel_click 1320 650; message "end line" || return
+    range_lines gel_click 40 1320 150 650 || return
     # Two markers and a sample, so that there is a measurement to save.
     gel_click 615 271; mass 3001
     gel_click 615 405; mass 1000
