@@ -517,22 +517,22 @@ check_lanes() {
     gel_click 388 300
     key Delete
     shot edited
-    key ctrl+s; file_dialog '^Save$' "$work/data/lanes.mrd" || return
+    key ctrl+s; file_dialog '^Save$' "$work/data/lanes-edited.mrd" || return
     local verdict
-    verdict=$(python3 "$helper" lanes "$work/data/lanes.mrd" 4 1360 "$((gx1 - gx0 + 1))") || note "after the edits: $verdict"
+    verdict=$(python3 "$helper" lanes "$work/data/lanes-edited.mrd" 4 1360 "$((gx1 - gx0 + 1))") || note "after the edits: $verdict"
     key ctrl+z; key ctrl+z; key ctrl+z
-    key ctrl+s; file_dialog '^Save$' "$work/data/undone.mrd" || return
-    verdict=$(python3 "$helper" lanes "$work/data/undone.mrd" none) || note "after three Ctrl+Z: $verdict"
+    key ctrl+s; file_dialog '^Save$' "$work/data/lanes-undone.mrd" || return
+    verdict=$(python3 "$helper" lanes "$work/data/lanes-undone.mrd" none) || note "after three Ctrl+Z: $verdict"
     key ctrl+shift+z; key ctrl+shift+z; key ctrl+shift+z
-    key ctrl+s; file_dialog '^Save$' "$work/data/redone.mrd" || return
+    key ctrl+s; file_dialog '^Save$' "$work/data/lanes-redone.mrd" || return
     # The files differ in their first item only: the picture copy's path, after the file's name.
     same_data() { cmp -s <(tail -n +2 "$1") <(tail -n +2 "$2"); }
-    same_data "$work/data/lanes.mrd" "$work/data/redone.mrd" || note "after three Ctrl+Shift+Z the file differs"
+    same_data "$work/data/lanes-edited.mrd" "$work/data/lanes-redone.mrd" || note "after three Ctrl+Shift+Z the file differs"
     key Escape
-    key ctrl+shift+o; file_dialog 'Data Open$' "$work/data/lanes.mrd" || return
+    key ctrl+shift+o; file_dialog 'Data Open$' "$work/data/lanes-edited.mrd" || return
     shot reopened
-    key ctrl+s; file_dialog '^Save$' "$work/data/reopened.mrd" || return
-    same_data "$work/data/lanes.mrd" "$work/data/reopened.mrd" || note "saved again after Data open, the file differs"
+    key ctrl+s; file_dialog '^Save$' "$work/data/lanes-reopened.mrd" || return
+    same_data "$work/data/lanes-edited.mrd" "$work/data/lanes-reopened.mrd" || note "saved again after Data open, the file differs"
 }
 
 # --- 4. Large screens --------------------------------------------------------------------------
