@@ -17,8 +17,9 @@ namespace canvas {
 class LaneEditing : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kPrompt = QStringLiteral(
-        "レーンの編集：ドラッグでレーンを追加、レーンの端をドラッグで移動、クリックで選んで Delete で削除。Esc で終了");
+    // Short enough for the status line at the window's design size.
+    static inline const QString kPrompt =
+        QStringLiteral("レーン: ドラッグで追加・端をドラッグで移動・選んで Delete で削除・Esc で終了");
     static inline const QString kAdded = QStringLiteral("レーンの追加");
     static inline const QString kMoved = QStringLiteral("レーンの移動");
     static inline const QString kRemoved = QStringLiteral("レーンの削除");
