@@ -149,13 +149,7 @@ void DataFileCommands::openDataFileAt(const QString& path)
         return;
     }
 
-    st_.fpath = contents->fpath;
-    for (int number = 1; number <= 11; ++number)
-        st_.list(number).setItems(contents->list(number));
-    st_.fitconst = contents->fitconst;
-    st_.fitslope = contents->fitslope;
-    st_.model = contents->model;
-    st_.lanes = contents->lanes;
+    datafile::applyContents(*contents, st_);
     document_.setComment(contents->comment);
 
     // The canvas takes the size it had when the file was saved, so that the stored

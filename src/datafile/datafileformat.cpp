@@ -158,4 +158,15 @@ std::optional<Contents> readDataFile(const QByteArray& bytes)
     return contents;
 }
 
+void applyContents(const Contents& contents, MeasurementState& st)
+{
+    st.fpath = contents.fpath;
+    for (int number = 1; number <= 11; ++number)
+        st.list(number).setItems(contents.list(number));
+    st.fitconst = contents.fitconst;
+    st.fitslope = contents.fitslope;
+    st.model = contents.model;
+    st.lanes = contents.lanes;
+}
+
 }  // namespace datafile

@@ -67,4 +67,8 @@ struct Contents {
 // left out.
 std::optional<Contents> readDataFile(const QByteArray& bytes);
 
+// Puts what the file keeps of the measurement into a state: the picture path, the lists, the
+// fit, the model and the lanes (not the window's size, nor the comment, which go elsewhere).
+void applyContents(const Contents& contents, MeasurementState& st);
+
 }  // namespace datafile

@@ -64,13 +64,7 @@ std::unique_ptr<Measurement> readMeasurement(const QString& path, const PaintedS
 
     auto measurement = std::make_unique<Measurement>();
     MeasurementState& st = measurement->state;
-    st.fpath = contents->fpath;
-    for (int number = 1; number <= 11; ++number)
-        st.list(number).setItems(contents->list(number));
-    st.fitconst = contents->fitconst;
-    st.fitslope = contents->fitslope;
-    st.model = contents->model;
-    st.lanes = contents->lanes;
+    datafile::applyContents(*contents, st);
     st.fwide2 = static_cast<std::int16_t>(contents->width);
     st.fheigh2 = static_cast<std::int16_t>(contents->height);
     st.startslope = drawing->start.slope;
