@@ -100,7 +100,7 @@ void Form1::updateViewButtons()
     if (laneEditing_) {
         if (!lanesEditable)
             laneEditing_->setOn(false);
-        else
+        else if (laneEditing_->on())
             laneEditing_->showGuides();
         removeLane_->setEnabled(laneEditing_->on() && laneEditing_->selected().has_value());
         if (QAction* action = button(btnLanesIndex)) {

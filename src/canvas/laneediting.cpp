@@ -46,8 +46,10 @@ void LaneEditing::setOn(bool on)
     drag_.reset();
     if (!on)
         selected_.reset();
+    // Off, the guides are left alone: Detect draws its proposal there.
     if (on == on_) {
-        showGuides();
+        if (on_)
+            showGuides();
         return;
     }
     on_ = on;
