@@ -1,7 +1,7 @@
 // The program's command line.
 #include "app/commandline.h"
 
-#include "app/layout.h"
+#include "toolkit/layout.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 // other folder (Reset, Analyze, Help, PaintGelPicture).
 #include "app/form1.h"
 
-#include "app/apppaths.h"
+#include "toolkit/apppaths.h"
 #include "app/commandline.h"
 #include "app/helpwindow.h"
-#include "app/layout.h"
+#include "toolkit/layout.h"
 #include "app/statustext.h"
 #include "app/viewpanel.h"
 #include "calibration/curvewindow.h"
@@ -13,13 +13,13 @@
 #include "calibration/resultlists.h"
 #include "datafile/datafilecommands.h"
 #include "datafile/recovery.h"
-#include "canvas/canvasmessages.h"
+#include "measurement/workflowmessages.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/detection.h"
 #include "canvas/laneediting.h"
 #include "canvas/form3.h"
 #include "canvas/profilewindow.h"
-#include "canvas/markermass.h"
+#include "calibration/markermass.h"
 #include "calibration/canvasredraw.h"
 #include "calibration/bandmarks.h"
 #include "measurement/commands/commentcommand.h"
@@ -948,7 +948,7 @@ void Form1::analyze()
     }
     setButtonEnabled(btnSettingIndex, false);
     if (st_.List5.ListCount() < 2) {
-        ui_.msgBox(canvasmessages::kShortOfMarkers);
+        ui_.msgBox(workflowmessages::kShortOfMarkers);
         st_.flag = kMarkerEntry;
         return;
     }

@@ -2,7 +2,7 @@
 // and the toolbar, and offers the operations the other windows call.
 #pragma once
 
-#include "app/layout.h"
+#include "toolkit/layout.h"
 #include "calibration/models.h"
 #include "image/pictureopener.h"
 #include "measurement/markerfile.h"

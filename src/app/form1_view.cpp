@@ -2,7 +2,7 @@
 // band's centre, the lane profile and the notices of the status line.
 #include "app/form1.h"
 
-#include "app/layout.h"
+#include "toolkit/layout.h"
 #include "app/viewpanel.h"
 #include "calibration/recompute.h"
 #include "canvas/canvasclicks.h"

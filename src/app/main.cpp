@@ -1,5 +1,5 @@
 // The program: the command line, the splash window, then the main window.
-#include "app/apppaths.h"
+#include "toolkit/apppaths.h"
 #include "app/commandline.h"
 #include "app/form1.h"
 #include "app/splash.h"

@@ -1,7 +1,7 @@
 // The splash window shown for two seconds before the main window.
 #include "app/splash.h"
 
-#include "app/layout.h"
+#include "toolkit/layout.h"
 
 #include <QGuiApplication>
 #include <QLabel>

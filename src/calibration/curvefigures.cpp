@@ -5,7 +5,7 @@
 #include "calibration/laddermasses.h"
 #include "calibration/lanenumbers.h"
 #include "calibration/modelmasses.h"
-#include "canvas/markermass.h"
+#include "calibration/markermass.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
 

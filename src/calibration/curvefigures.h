@@ -5,7 +5,7 @@
 #include "calibration/fit.h"
 #include "calibration/models.h"
 #include "calibration/ranges.h"
-#include "canvas/gellanes.h"
+#include "analysis/gellanes.h"
 
 #include <QPointF>
 

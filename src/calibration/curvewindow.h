@@ -4,7 +4,7 @@
 
 #include "calibration/curvefigures.h"
 #include "calibration/modelmasses.h"
-#include "canvas/gellanes.h"
+#include "analysis/gellanes.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,7 +1,7 @@
 // The calibration of a gel: every marker's Rf and the least-squares line of ln(mass) on Rf.
 #include "calibration/fit.h"
 
-#include "canvas/markermass.h"
+#include "calibration/markermass.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
 

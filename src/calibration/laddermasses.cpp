@@ -3,7 +3,7 @@
 
 #include "calibration/lanenumbers.h"
 #include "calibration/modelmasses.h"
-#include "canvas/markermass.h"
+#include "calibration/markermass.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
 

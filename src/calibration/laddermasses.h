@@ -6,7 +6,7 @@
 #include "calibration/bandmass.h"
 #include "calibration/models.h"
 #include "calibration/twoladders.h"
-#include "canvas/gellanes.h"
+#include "analysis/gellanes.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // The lane each band lies in, numbered as the user counts lanes: 1 for the leftmost found.
 #pragma once
 
-#include "canvas/gellanes.h"
+#include "analysis/gellanes.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // The sample masses of the calibration model chosen for the measurement.
 #include "calibration/modelmasses.h"
 
-#include "canvas/markermass.h"
+#include "calibration/markermass.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
 

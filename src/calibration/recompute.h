@@ -3,7 +3,7 @@
 // and the lists of the measurement.
 #pragma once
 
-#include "canvas/gellanes.h"
+#include "analysis/gellanes.h"
 #include "toolkit/picture.h"
 
 #include <QString>

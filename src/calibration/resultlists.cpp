@@ -3,9 +3,9 @@
 
 #include "calibration/bandmarks.h"
 #include "calibration/recompute.h"
-#include "canvas/canvasmessages.h"
-#include "canvas/markermass.h"
-#include "canvas/storedposition.h"
+#include "measurement/workflowmessages.h"
+#include "calibration/markermass.h"
+#include "measurement/storedposition.h"
 #include "measurement/commands/deletemarkercommand.h"
 #include "measurement/commands/deletesamplecommand.h"
 #include "measurement/commands/editmarkermasscommand.h"
@@ -155,7 +155,7 @@ void ResultLists::mouseDown(Which list, int button)
     MeasurementState& st = document_.state();
     const Kind& kind = kindOf(list);
     if (enteringRange(st)) {
-        ui_.msgBox(canvasmessages::kListBusy);
+        ui_.msgBox(workflowmessages::kListBusy);
         return;
     }
     const int index = selectedIndex(view(list));
@@ -184,7 +184,7 @@ void ResultLists::mouseDown(Which list, int button)
         // The band would stay on the canvas as if it were still measured: nothing goes.
         for (const auto& [removed, items] : kept)
             removed->setItems(items);
-        recompute_.tellRedrawFailed(canvasmessages::kNothingDeleted);
+        recompute_.tellRedrawFailed(workflowmessages::kNothingDeleted);
         return;
     }
     if (list == Which::Samples && st.List1.ListCount() == 0)
@@ -200,11 +200,11 @@ void ResultLists::editMarkerMass(int index)
     if ((st.flag != kMarkerEntry && st.flag != kSamplePicking) || index < 0 || index >= st.List5.ListCount())
         return;
     const QString old = st.List5.List(index);
-    const QString typed = ui_.inputBox(canvasmessages::kMassPrompt, canvasmessages::kMassTitle, old);
+    const QString typed = ui_.inputBox(workflowmessages::kMassPrompt, workflowmessages::kMassTitle, old);
     if (typed.isEmpty() || typed == old)
         return;
     if (!markermass::isPositiveMass(typed)) {
-        ui_.msgBox(canvasmessages::kMassNotChanged.arg(typed));
+        ui_.msgBox(workflowmessages::kMassNotChanged.arg(typed));
         return;
     }
     MeasurementRecord before = document_.record();
@@ -214,7 +214,7 @@ void ResultLists::editMarkerMass(int index)
     st.List5.setItems(masses);
     if (!recompute_.calculate()) {
         st.List5.setItems(before.list(5));
-        recompute_.tellRedrawFailed(canvasmessages::kMassNotChangedRedraw);
+        recompute_.tellRedrawFailed(workflowmessages::kMassNotChangedRedraw);
         return;
     }
     recompute_.FitLine();

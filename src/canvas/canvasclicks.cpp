@@ -3,9 +3,9 @@
 
 #include "calibration/recompute.h"
 #include "calibration/bandmarks.h"
-#include "canvas/bandsnap.h"
-#include "canvas/canvasmessages.h"
-#include "canvas/markermass.h"
+#include "analysis/bandsnap.h"
+#include "measurement/workflowmessages.h"
+#include "calibration/markermass.h"
 #include "canvas/migrationrange.h"
 #include "measurement/commands/addmarkercommand.h"
 #include "measurement/commands/addsamplecommand.h"
@@ -17,7 +17,7 @@
 #include "toolkit/interaction.h"
 #include "toolkit/numbertext.h"
 
-using namespace canvasmessages;
+using namespace workflowmessages;
 using migrationrange::Line;
 
 namespace {
@@ -154,7 +154,7 @@ float CanvasClicks::snapped(float x, float y)
         return y;
     }
     if (aside)
-        emit notice(canvasmessages::kNoLaneAtClick);
+        emit notice(workflowmessages::kNoLaneAtClick);
     return static_cast<float>(*centre);
 }
 

@@ -4,7 +4,7 @@
 #include "analysis/profile.h"
 #include "calibration/bandmarks.h"
 #include "calibration/recompute.h"
-#include "canvas/canvasmessages.h"
+#include "measurement/workflowmessages.h"
 #include "canvas/migrationrange.h"
 #include "ladder/detectwindow.h"
 #include "measurement/commands/detectcommand.h"
@@ -59,7 +59,7 @@ void Detection::click(float x, float y)
     const std::optional<int> index = lanes.laneAt(x, y);
     const analysis::Lane lane = index ? lanes.lanes.at(std::size_t(*index)) : lanes.laneAround(x);
     if (!index)
-        emit notice(canvasmessages::kNoLaneAtClick);
+        emit notice(workflowmessages::kNoLaneAtClick);
     const std::vector<ladder::DetectedBand> bands = bandsOf(lane, index.has_value());
     if (bands.empty()) {
         ui_.msgBox(kNoBands);
@@ -225,7 +225,7 @@ void Detection::addMarkers(const std::vector<ladder::ProposedBand>& proposal, co
         for (TextList* list : {&st_.List11, &st_.List5, &st_.List6, &st_.List7})
             while (list->ListCount() > listed)
                 list->RemoveItem(list->ListCount() - 1);
-        recompute_.tellRedrawFailed(canvasmessages::kMarkerNotAdded);
+        recompute_.tellRedrawFailed(workflowmessages::kMarkerNotAdded);
         return;
     }
     recompute_.FitLine();

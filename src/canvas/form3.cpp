@@ -1,7 +1,7 @@
 // The settings window: re-set the migration range, add markers, or cancel.
 #include "canvas/form3.h"
 
-#include "app/layout.h"
+#include "toolkit/layout.h"
 
 #include <QCloseEvent>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // lane and removes it; each change is one edit of the measurement's lanes.
 #pragma once
 
-#include "measurement/lanetext.h"
+#include "analysis/lanetext.h"
 
 #include <QObject>
 #include <optional>

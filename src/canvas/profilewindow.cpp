@@ -1,7 +1,7 @@
 // The lane profile window: the profile's numbers from the picture and the lists, and its drawing.
 #include "canvas/profilewindow.h"
 
-#include "canvas/bandsnap.h"
+#include "analysis/bandsnap.h"
 #include "measurement/measurementdocument.h"
 #include "toolkit/canvas.h"
 #include "toolkit/numbertext.h"

@@ -3,7 +3,7 @@
 #include "datafile/datafileformat.h"
 
 #include "calibration/models.h"
-#include "measurement/lanetext.h"
+#include "analysis/lanetext.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/textfile.h"

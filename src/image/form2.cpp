@@ -1,7 +1,7 @@
 // The image open window: drive, folder and file lists, a preview, Open and Cancel.
 #include "image/form2.h"
 
-#include "app/layout.h"
+#include "toolkit/layout.h"
 #include "image/drivelist.h"
 #include "image/filelist.h"
 #include "image/folderlist.h"

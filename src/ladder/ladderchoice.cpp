@@ -1,7 +1,7 @@
 // The chosen ladder, its folders and the mass it offers.
 #include "ladder/ladderchoice.h"
 
-#include "app/apppaths.h"
+#include "toolkit/apppaths.h"
 #include "toolkit/numbertext.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "calibration/ranges.h"
-#include "canvas/gellanes.h"
+#include "analysis/gellanes.h"
 #include "output/report.h"
 
 #include <QDateTime>

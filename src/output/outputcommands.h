@@ -3,7 +3,7 @@
 // not take them.
 #pragma once
 
-#include "canvas/gellanes.h"
+#include "analysis/gellanes.h"
 #include "output/spreadsheet.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "calibration/models.h"
-#include "canvas/gellanes.h"
+#include "analysis/gellanes.h"
 #include "measurement/measurementstate.h"
 
 #include <QSize>

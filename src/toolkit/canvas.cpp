@@ -369,7 +369,7 @@ void Canvas::copyPicture(const QImage& stretched)
     update();
 }
 
-void Canvas::setFullPicture(std::shared_ptr<const analysis::GelPicture> picture, QSize paintedSize)
+void Canvas::setFullPicture(std::shared_ptr<const toolkit::FullPicture> picture, QSize paintedSize)
 {
     full_ = std::move(picture);
     paintedSize_ = paintedSize;
@@ -578,7 +578,7 @@ const QImage& Canvas::zoomedPicture() const
     zoomedKey_ = key;
     zoomedPicture_ = QImage(view, QImage::Format_ARGB32);
     zoomedPicture_.fill(Qt::transparent);
-    const analysis::GelPicture& picture = *full_;
+    const toolkit::FullPicture& picture = *full_;
     // Picture pixels per screen pixel; a screen pixel shows the mean of those it covers.
     const double perX = double(picture.width()) / (paintedSize_.width() * zoom_);
     const double perY = double(picture.height()) / (paintedSize_.height() * zoom_);

@@ -3,7 +3,7 @@
 // and adjusts contrast for the eye without changing the image.
 #pragma once
 
-#include "analysis/gelpicture.h"
+#include "toolkit/fullpicture.h"
 
 #include <QColor>
 #include <QFont>
@@ -96,8 +96,8 @@ public:
 
     // The picture at full resolution and the canvas size it was painted over, for the
     // zoomed view; nothing keeps the view on the canvas's own pixels.
-    void setFullPicture(std::shared_ptr<const analysis::GelPicture> picture, QSize paintedSize);
-    const std::shared_ptr<const analysis::GelPicture>& fullPicture() const { return full_; }
+    void setFullPicture(std::shared_ptr<const toolkit::FullPicture> picture, QSize paintedSize);
+    const std::shared_ptr<const toolkit::FullPicture>& fullPicture() const { return full_; }
     QSize paintedSize() const { return paintedSize_; }
 
     // Black and white points of the view and whether it is inverted, for the picture's own
@@ -225,7 +225,7 @@ private:
     QScrollBar* horizontal_ = nullptr;
     QScrollBar* vertical_ = nullptr;
     std::optional<QPoint> panFrom_;  // middle-button drag
-    std::shared_ptr<const analysis::GelPicture> full_;
+    std::shared_ptr<const toolkit::FullPicture> full_;
     QSize paintedSize_;
     Levels levels_;
     std::vector<QPolygonF> laneOutlines_;

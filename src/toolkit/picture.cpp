@@ -134,14 +134,14 @@ QImage PictureCache::keep(const QString& path, const std::optional<PictureStamp>
                           QSize size)
 {
     kept_.reset();
-    auto full = std::make_shared<const analysis::GelPicture>(std::move(picture));
+    auto full = std::make_shared<const toolkit::FullPicture>(std::move(picture));
     QImage result = StretchPicture(full->image(), size);
     if (stamp)
         kept_ = Kept{path, *stamp, std::move(full), result};
     return result;
 }
 
-std::shared_ptr<const analysis::GelPicture> PictureCache::full() const
+std::shared_ptr<const toolkit::FullPicture> PictureCache::full() const
 {
     return kept_ ? kept_->full : nullptr;
 }

@@ -1,7 +1,7 @@
 // Loading a picture file, its format recognised from the contents whatever its name.
 #pragma once
 
-#include "analysis/gelpicture.h"
+#include "toolkit/fullpicture.h"
 #include "toolkit/stretch.h"
 
 #include <QImage>
@@ -68,7 +68,7 @@ public:
     QImage keep(const QString& path, const std::optional<PictureStamp>& stamp, QImage picture, QSize size);
 
     // The full-resolution picture of the file kept; null when none is.
-    std::shared_ptr<const analysis::GelPicture> full() const;
+    std::shared_ptr<const toolkit::FullPicture> full() const;
 
     void clear() { kept_.reset(); }
 
@@ -76,7 +76,7 @@ private:
     struct Kept {
         QString path;
         PictureStamp stamp;
-        std::shared_ptr<const analysis::GelPicture> full;
+        std::shared_ptr<const toolkit::FullPicture> full;
         QImage stretched;
     };
     std::optional<Kept> kept_;

@@ -1,7 +1,7 @@
 // The main window: start state, toolbar, data folder, Reset, Analyze, Help, resizing.
 #include "app/form1.h"
 #include "app/helpwindow.h"
-#include "app/layout.h"
+#include "toolkit/layout.h"
 #include "toolkit/canvas.h"
 
 #include "support/scriptedinteraction.h"

@@ -1,6 +1,6 @@
 // The canvas redraw: picture, red lines, marker labels and crosses, buttons and mode.
 #include "app/form1.h"
-#include "app/layout.h"
+#include "toolkit/layout.h"
 #include "support/scriptedinteraction.h"
 #include "support/form1fixture.h"
 #include "support/testfiles.h"

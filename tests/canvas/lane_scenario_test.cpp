@@ -2,7 +2,7 @@
 // edge dragged, a lane picked and removed with Delete, each one edit that undo takes back; the
 // lanes kept with the measurement and given back by Data open.
 #include "app/form1.h"
-#include "canvas/gellanes.h"
+#include "analysis/gellanes.h"
 #include "canvas/laneediting.h"
 #include "calibration/recompute.h"
 #include "measurement/measurementstate.h"

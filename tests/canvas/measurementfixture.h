@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/form1.h"
-#include "canvas/canvasmessages.h"
+#include "measurement/workflowmessages.h"
 #include "canvas/form3.h"
 #include "measurement/markerfile.h"
 #include "toolkit/canvas.h"
@@ -22,7 +22,7 @@
 
 namespace scenario {
 
-using namespace canvasmessages;
+using namespace workflowmessages;
 
 inline const QString kSelectFirst =
     QStringLiteral("左ボタンで削除する項目を選択してから、右ボタンを押してください。");

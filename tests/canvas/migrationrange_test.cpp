@@ -1,8 +1,8 @@
 // The numbers of the migration range: lines through two clicks, their list texts, the
 // range check of marker clicks, the re-setting check, masses and highlight positions.
-#include "canvas/markermass.h"
+#include "calibration/markermass.h"
 #include "canvas/migrationrange.h"
-#include "canvas/storedposition.h"
+#include "measurement/storedposition.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "calibration/models.h"
 #include "calibration/recompute.h"
 #include "canvas/detection.h"
-#include "canvas/gellanes.h"
+#include "analysis/gellanes.h"
 #include "ladder/detectwindow.h"
 #include "ladder/ladderchoice.h"
 #include "measurement/measurementstate.h"

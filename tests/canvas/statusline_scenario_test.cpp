@@ -3,7 +3,7 @@
 // warnings, and a place that leaves every other control where it was.
 #include "measurementfixture.h"
 
-#include "app/layout.h"
+#include "toolkit/layout.h"
 #include "calibration/models.h"
 
 #include <QLabel>

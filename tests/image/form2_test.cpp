@@ -2,7 +2,7 @@
 #include "image/form2.h"
 
 #include "app/form1.h"
-#include "app/layout.h"
+#include "toolkit/layout.h"
 #include "image/drivelist.h"
 #include "image/filelist.h"
 #include "image/folderlist.h"

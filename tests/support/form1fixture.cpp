@@ -2,7 +2,7 @@
 #include "form1fixture.h"
 
 #include "app/form1.h"
-#include "app/layout.h"
+#include "toolkit/layout.h"
 #include "scriptedinteraction.h"
 
 #include <QSettings>

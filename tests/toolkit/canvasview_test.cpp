@@ -29,7 +29,7 @@ struct ViewedCanvas {
     ViewedCanvas()
     {
         canvas.setInnerSize(40, 30);
-        const auto full = std::make_shared<const analysis::GelPicture>(finePicture());
+        const auto full = std::make_shared<const toolkit::FullPicture>(finePicture());
         // The canvas as painted: the fine picture's mean over each canvas pixel.
         QImage stretched(40, 30, QImage::Format_RGB32);
         for (int y = 0; y < 30; ++y)

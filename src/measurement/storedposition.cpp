@@ -1,5 +1,5 @@
 // A band's position as its lists keep it, read back as whole canvas pixels.
-#include "canvas/storedposition.h"
+#include "measurement/storedposition.h"
 
 #include "toolkit/numbertext.h"
 

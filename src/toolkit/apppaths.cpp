@@ -1,5 +1,5 @@
 // Where the program keeps its data folder and finds its help text.
-#include "app/apppaths.h"
+#include "toolkit/apppaths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // The lanes a user set: their text, and drawing, moving and removing one.
-#include "measurement/lanetext.h"
+#include "analysis/lanetext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The picture of a measurement at full resolution and the canvas-to-picture mapping.
-#include "analysis/gelpicture.h"
+#include "toolkit/fullpicture.h"
 
 #include <algorithm>
 
-namespace analysis {
+namespace toolkit {
 
 double PixelMapping::pictureXPerCanvas() const
 {
@@ -42,7 +42,7 @@ QImage::Format ownFormat(const QImage& picture)
 
 }  // namespace
 
-GelPicture::GelPicture(QImage picture)
+FullPicture::FullPicture(QImage picture)
 {
     if (picture.isNull())
         return;
@@ -76,7 +76,7 @@ GelPicture::GelPicture(QImage picture)
     displayWhite_ = std::max<quint16>(point(0.999), displayBlack_ + 1);
 }
 
-quint8 GelPicture::toDisplay(quint16 value) const
+quint8 FullPicture::toDisplay(quint16 value) const
 {
     if (value <= displayBlack_)
         return 0;
@@ -85,7 +85,7 @@ quint8 GelPicture::toDisplay(quint16 value) const
     return static_cast<quint8>((value - displayBlack_) * 255.0 / (displayWhite_ - displayBlack_) + 0.5);
 }
 
-QRgb GelPicture::displayPixel(int x, int y) const
+QRgb FullPicture::displayPixel(int x, int y) const
 {
     const uchar* line = image_.constScanLine(y);
     switch (image_.format()) {
@@ -108,12 +108,12 @@ QRgb GelPicture::displayPixel(int x, int y) const
     }
 }
 
-bool GelPicture::isDeep() const
+bool FullPicture::isDeep() const
 {
     return image_.format() == QImage::Format_Grayscale16 || image_.format() == QImage::Format_RGBX64;
 }
 
-void GelPicture::addLuminanceRow(int y, int x0, int x1, double* sums) const
+void FullPicture::addLuminanceRow(int y, int x0, int x1, double* sums) const
 {
     if (y < 0 || y >= height())
         return;
@@ -153,7 +153,7 @@ void GelPicture::addLuminanceRow(int y, int x0, int x1, double* sums) const
     }
 }
 
-std::vector<double> GelPicture::rowMeans(int x0, int x1, int y0, int y1) const
+std::vector<double> FullPicture::rowMeans(int x0, int x1, int y0, int y1) const
 {
     std::vector<double> means(std::max(0, y1 - y0), 0.0);
     const int from = std::max(x0, 0), to = std::min(x1, width());
@@ -171,4 +171,4 @@ std::vector<double> GelPicture::rowMeans(int x0, int x1, int y0, int y1) const
     return means;
 }
 
-}  // namespace analysis
+}  // namespace toolkit

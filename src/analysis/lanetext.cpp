@@ -1,5 +1,5 @@
 // The lanes a user set, as the measurement keeps them.
-#include "measurement/lanetext.h"
+#include "analysis/lanetext.h"
 
 #include "toolkit/numbertext.h"
 

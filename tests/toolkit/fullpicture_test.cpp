@@ -1,6 +1,6 @@
 // The full-resolution picture: kept once in its own depth, shared by the canvas's cache, and
 // stretched again from there for another canvas size without decoding the file again.
-#include "analysis/gelpicture.h"
+#include "toolkit/fullpicture.h"
 #include "toolkit/picture.h"
 
 #include "support/testfiles.h"
@@ -25,7 +25,7 @@ TEST(GelPicture, IsKeptInItsOwnDepth)
         SCOPED_TRACE(c.given);
         QImage picture(6, 4, c.given);
         picture.fill(c.colour);
-        const analysis::GelPicture gel(picture);
+        const toolkit::FullPicture gel(picture);
         EXPECT_EQ(gel.image().format(), c.kept);
         EXPECT_EQ(gel.image().pixelColor(5, 3).rgb(), c.colour.rgb());
     }

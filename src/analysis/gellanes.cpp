@@ -1,5 +1,5 @@
 // The lanes of the measurement's gel between its range lines.
-#include "canvas/gellanes.h"
+#include "analysis/gellanes.h"
 
 #include "toolkit/numbertext.h"
 

@@ -1,5 +1,5 @@
 // The layout rule of the main window.
-#include "app/layout.h"
+#include "toolkit/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The data folder's place and the help text's, in a build folder and installed.
-#include "app/apppaths.h"
+#include "toolkit/apppaths.h"
 #include "support/testfiles.h"
 
 #include <QDir>

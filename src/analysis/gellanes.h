@@ -5,7 +5,7 @@
 #include "analysis/gelpicture.h"
 #include "analysis/lanes.h"
 #include "analysis/profile.h"
-#include "measurement/lanetext.h"
+#include "analysis/lanetext.h"
 
 #include <QPolygonF>
 #include <QSize>

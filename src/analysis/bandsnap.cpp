@@ -1,5 +1,5 @@
 // Snapping a click on the canvas to the centre of the band under it.
-#include "canvas/bandsnap.h"
+#include "analysis/bandsnap.h"
 
 #include <algorithm>
 #include <cmath>

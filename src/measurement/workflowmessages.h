@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace canvasmessages {
+namespace workflowmessages {
 
 inline const QString kStartLinePrompt =
     QStringLiteral("ゲル左右の泳動開始点をクリックして泳動開始線を設定してください。");
@@ -75,4 +75,4 @@ inline QString markersOutside(const QString& linePrompt)
     return kMarkersOutside + QStringLiteral("\r\r") + linePrompt;
 }
 
-}  // namespace canvasmessages
+}  // namespace workflowmessages

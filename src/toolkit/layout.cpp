@@ -1,5 +1,5 @@
 // Twips and pixels, and the layout rule of the main window's controls.
-#include "app/layout.h"
+#include "toolkit/layout.h"
 
 #include <cmath>
 

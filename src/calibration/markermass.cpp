@@ -1,5 +1,5 @@
 // Whether a mass typed at the marker prompt can enter the calibration.
-#include "canvas/markermass.h"
+#include "calibration/markermass.h"
 
 #include "toolkit/numbertext.h"
 

@@ -1,0 +1,3 @@
+// b
+#include "a/a.h"
+#include <vector>

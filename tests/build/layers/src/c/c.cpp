@@ -1,0 +1,3 @@
+#include "c/own.h"
+#include "a/a.h"
+#include "nowhere/x.h"
