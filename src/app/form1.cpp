@@ -22,11 +22,8 @@
 #include "calibration/markermass.h"
 #include "calibration/canvasredraw.h"
 #include "calibration/bandmarks.h"
-#include "measurement/commands/commentcommand.h"
-#include "measurement/commands/editmarkermasscommand.h"
-#include "measurement/commands/modelchangecommand.h"
-#include "measurement/commands/recordcommand.h"
-#include "measurement/commands/resetcommand.h"
+#include "calibration/modelchoice.h"
+#include "canvas/measurementsteps.h"
 #include "image/form2.h"
 #include "output/outputcommands.h"
 #include "output/spreadsheet.h"
@@ -230,8 +227,6 @@ QIcon viewIcon()
     });
 }
 
-// The settings key of the calibration model chosen last.
-const QString kModelSetting = QStringLiteral("calibration/model");
 const QString kUndoTip = QStringLiteral("取り消し");
 const QString kRedoTip = QStringLiteral("やり直し");
 
@@ -277,6 +272,15 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     });
     connect(&doc_, &MeasurementDocument::freshStart, this, &Form1::resetView);
     laneEditing_ = std::make_unique<canvas::LaneEditing>(doc_, ui_, *Picture1, *recompute_);
+    steps_ = std::make_unique<canvas::MeasurementSteps>(
+        doc_, ui_, *Picture1, *recompute_,
+        canvas::MeasurementSteps::Hooks{[this] { keepUnsavedWork(); }, [this] { syokika(); },
+                                        [this] { return QSize(outerWidthTwips(), outerHeightTwips()); },
+                                        [this] { returnToStart(); }});
+    // Undo, redo and Esc: the canvas (which follows the document first) is repainted, then
+    // the comment box, the toolbar and the lists.
+    connect(&doc_, &MeasurementDocument::restored, this, &Form1::showRestored);
+    connect(&doc_, &MeasurementDocument::restored, this, &Form1::updateStatusLine);
     // The lanes shown follow every change of the measurement: an edit, undo, Data open.
     connect(&doc_, &MeasurementDocument::changed, this, &Form1::updateViewButtons);
     connect(&doc_, &MeasurementDocument::restored, this, &Form1::updateViewButtons);
@@ -512,9 +516,7 @@ void Form1::createControls()
     QUndoStack& history = doc_.history();
     connect(&history, &QUndoStack::indexChanged, this, &Form1::updateHistoryButtons);
     connect(&history, &QUndoStack::cleanChanged, this, &Form1::updateHistoryButtons);
-    connect(&doc_, &MeasurementDocument::restored, this, &Form1::showRestored);
     connect(&doc_, &MeasurementDocument::changed, this, &Form1::updateStatusLine);
-    connect(&doc_, &MeasurementDocument::restored, this, &Form1::updateStatusLine);
     connect(&doc_, &MeasurementDocument::commentShown, this, &Form1::showComment);
     connect(&doc_, &MeasurementDocument::buttonChanged, this, [this](int index, bool enabled) {
         if (QAction* action = button(index))
@@ -549,9 +551,7 @@ void Form1::Form_Load()
     st_.markmode = false;
     setCommentEditable(false);
     setCommentText(kCommentLocked);
-    for (int index : {btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex, btnOutputIndex,
-                      btnSaveIndex})
-        setButtonEnabled(index, false);
+    doc_.showButtonsAfter(toolbarset::Step::Start);
     updateCurveButton();
     doc_.startFreshHistory();
 }
@@ -809,15 +809,7 @@ void Form1::showComment()
     Text1->setReadOnly(!doc_.commentEditable());
 }
 
-void Form1::commitComment()
-{
-    const QString typed = Text1->toPlainText();
-    if (typed == doc_.comment())
-        return;
-    MeasurementRecord before = doc_.record();
-    doc_.setComment(typed);
-    doc_.pushEdit(std::make_unique<CommentCommand>(doc_, std::move(before)));
-}
+void Form1::commitComment() { doc_.commitComment(Text1->toPlainText()); }
 
 bool Form1::hasUnsavedWork() const
 {
@@ -826,48 +818,21 @@ bool Form1::hasUnsavedWork() const
 
 void Form1::syokika()
 {
-    st_.clearLists();
-    setCommentText(QString());
+    doc_.startMeasurement(static_cast<std::uint8_t>(rememberedModel()));
     const layout::Layout l = layout::compute(st_.fwide, st_.fheigh);
     setCanvasSizeTwips(l.list5Left - 300, numbertext::toIntegerOrZero(st_.fheigh * (4.0 / 6.0)));
-    st_.fitconst = 0;
-    st_.fitslope = 0;
-    st_.model = static_cast<std::uint8_t>(rememberedModel());
-    st_.lanes.reset();
-    st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
-    setCommentEditable(true);
 }
 
-calibration::Model Form1::rememberedModel()
-{
-    const QString key = QSettings().value(kModelSetting).toString();
-    return calibration::modelFromKey(key).value_or(calibration::Model::Line);
-}
+calibration::Model Form1::rememberedModel() { return calibration::rememberedModel(); }
 
 void Form1::chooseCalibrationModel(calibration::Model model)
 {
-    QSettings().setValue(kModelSetting, calibration::modelKey(model));
-    if (!isEnabled() || st_.flag == kStartLine || st_.flag == kEndLine ||
-        st_.model == static_cast<std::uint8_t>(model))
+    calibration::rememberModel(model);
+    if (!isEnabled() || !steps_->takesModel(model))
         return;
     const MeasurementDocument::Step step(doc_);
     commitComment();
-    MeasurementRecord before = doc_.record();
-    st_.model = static_cast<std::uint8_t>(model);
-    // With bands measured, the masses and their labels are drawn anew under the new model.
-    if (st_.List8.ListCount() == 6 && st_.List9.ListCount() == 6 && st_.flag != kPicturePainted) {
-        const std::uint8_t mode = st_.flag;
-        if (!calculate()) {
-            st_.model = before.model;
-            tellRedrawFailed(QStringLiteral("検量モデルは変更していません。画像ファイルを元の場所に戻してから、"
-                                            "もう一度操作してください。"));
-            return;
-        }
-        FitLine();
-        band();
-        st_.flag = mode;
-    }
-    doc_.pushEdit(std::make_unique<ModelChangeCommand>(doc_, std::move(before)));
+    steps_->chooseModel(model);
 }
 
 // The recompute chain lives with the calibration; these are its names on the window.
@@ -939,57 +904,12 @@ void Form1::Toolbar1_ButtonClick(const QString& key)
 
 void Form1::startSetting() { clicks_->startSetting(); }
 
-void Form1::analyze()
-{
-    QString error;
-    if (!MarkerFile::rewrite(st_.markerpath, st_.List5.items(), &error)) {
-        ui_.msgBox(QStringLiteral("マーカーファイルに書き込めませんでした。\n%1\n%2")
-                       .arg(QDir::toNativeSeparators(st_.markerpath), error));
-    }
-    setButtonEnabled(btnSettingIndex, false);
-    if (st_.List5.ListCount() < 2) {
-        ui_.msgBox(workflowmessages::kShortOfMarkers);
-        st_.flag = kMarkerEntry;
-        return;
-    }
-    st_.flag = kSamplePicking;
-    ui_.msgBox(QStringLiteral("目的のバンドをクリックしてください。"));
-}
+void Form1::analyze() { steps_->analyze(); }
 
 void Form1::reset()
 {
     resetView();
-    MeasurementRecord before = doc_.record();
-    keepUnsavedWork();
-    st_.flag2 = 0;
-    // The lanes set belong to the picture, which stays: the measurement on it starts over.
-    const std::optional<QString> lanes = st_.lanes;
-    syokika();
-    st_.lanes = lanes;
-    if (st_.flag == kNoPicture) {
-        doc_.pushEdit(std::make_unique<ResetCommand>(doc_, std::move(before)));
-        return;
-    }
-    Picture1->Cls();
-    st_.fwide2 = numbertext::toIntegerOrZero(outerWidthTwips());
-    st_.fheigh2 = numbertext::toIntegerOrZero(outerHeightTwips());
-    QString error;
-    if (!PaintGelPicture(st_.fpath, &error)) {
-        // Without its picture the measurement cannot go on: back to the start state.
-        ui_.msgBox(QStringLiteral("画像ファイルを開くことができませんでした。\n%1\n%2\n"
-                                  "もう一度、画像ファイルを開いてください。")
-                       .arg(QDir::toNativeSeparators(st_.fpath), error));
-        returnToStart();
-        return;
-    }
-    st_.flag = kPicturePainted;
-    for (int index : {btnOpenIndex, btnSettingIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex,
-                      btnHelpIndex})
-        setButtonEnabled(index, true);
-    for (int index : {btnAnalyzeIndex, btnOutputIndex, btnSaveIndex})
-        setButtonEnabled(index, false);
-    // Undone, the measurement comes back whole.
-    doc_.pushEdit(std::make_unique<ResetCommand>(doc_, std::move(before)));
+    steps_->reset();
 }
 
 QString Form1::recoveredFolder() const { return st_.datapath + QStringLiteral("recovered/"); }
@@ -1010,24 +930,7 @@ void Form1::keepUnsavedWork()
 void Form1::returnToStart()
 {
     Picture1->Cls();
-    st_.clearLists();
-    st_.fpath.clear();
-    st_.fitconst = st_.fitslope = 0;
-    st_.lanes.reset();
-    st_.startslope = st_.startconst = st_.endslope = st_.endconst = 0;
-    st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
-    st_.fwide2 = st_.fheigh2 = 0;
-    st_.flag = kNoPicture;
-    st_.flag2 = 0;
-    st_.markmode = false;
-    setCommentEditable(false);
-    setCommentText(kCommentLocked);
-    for (int index : {btnOpenIndex, btnFileOpenIndex, btnHelpIndex})
-        setButtonEnabled(index, true);
-    for (int index : {btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex, btnOutputIndex,
-                      btnSaveIndex})
-        setButtonEnabled(index, false);
-    doc_.startFreshHistory();
+    doc_.returnToStart(kCommentLocked);
 }
 
 void Form1::openFile(const QString& path)
@@ -1211,8 +1114,7 @@ void Form1::showCurveWindow()
 
 void Form1::updateCurveButton()
 {
-    const bool enteringRange = st_.flag == kStartLine || st_.flag == kEndLine;
-    setButtonEnabled(btnCurveIndex, st_.List5.ListCount() >= 2 && !enteringRange && isEnabled());
+    setButtonEnabled(btnCurveIndex, (followerButtons() >> btnCurveIndex & 1u) != 0);
     updateHistoryButtons();
     updateViewButtons();
     // Wherever a step may have changed the mode or the markers, the status line follows.

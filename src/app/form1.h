@@ -35,7 +35,7 @@ class ViewPanel;
 
 namespace toolkit { class Canvas; }
 namespace calibration { class Recompute; class ResultLists; }
-namespace canvas { class CanvasClicks; class Detection; class LaneEditing; }
+namespace canvas { class CanvasClicks; class Detection; class LaneEditing; class MeasurementSteps; }
 namespace datafile { class DataFileCommands; }
 namespace output { class OutputCommands; }
 namespace calibration { struct Line; }
@@ -291,8 +291,11 @@ private:
     void openPendingFile();
     // The settings window closed once a choice is taken.
     void closeSettingsWindow();
-    // After undo, redo or Esc put a state back: the comment box, the toolbar and the canvas.
+    // After undo, redo or Esc put a state back: the comment box, the toolbar and the lists
+    // (the canvas follows the document by itself).
     void showRestored();
+    // The buttons that follow the measurement and the window (toolbarset::followers).
+    std::uint32_t followerButtons() const;
     void showComment();
     // Undo (true) or redo of one edit, once its state can be painted.
     void stepHistory(bool back);
@@ -311,7 +314,6 @@ private:
     MeasurementDocument doc_;
     MeasurementState& st_ = doc_.state();
     MarkerFile& markerFile_ = doc_.markerFile();
-    bool canvasRestored_ = false;  // the canvas already shows the state being put back
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;
     bool inResize_ = false;
@@ -321,6 +323,7 @@ private:
     std::unique_ptr<canvas::CanvasClicks> clicks_;
     std::unique_ptr<canvas::Detection> detection_;
     std::unique_ptr<canvas::LaneEditing> laneEditing_;
+    std::unique_ptr<canvas::MeasurementSteps> steps_;
     QAction* removeLane_ = nullptr;
     std::unique_ptr<datafile::DataFileCommands> dataFiles_;
     std::unique_ptr<image::PictureOpener> pictures_;

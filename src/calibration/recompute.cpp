@@ -9,7 +9,6 @@
 #include "calibration/massnotice.h"
 #include "calibration/modelmasses.h"
 #include "measurement/measurementdocument.h"
-#include "measurement/toolbarbuttons.h"
 #include "toolkit/canvas.h"
 #include "toolkit/interaction.h"
 
@@ -21,7 +20,13 @@ Recompute::Recompute(MeasurementDocument& document, toolkit::Interaction& ui, to
                      std::function<void(std::int16_t, std::int16_t)> restorePaintedSize)
     : document_(document), ui_(ui), canvas_(canvas), restorePaintedSize_(std::move(restorePaintedSize))
 {
+    followRestored_ = QObject::connect(&document_, &MeasurementDocument::restored, &document_, [this] {
+        if (!repaintFrom(document_.record()))
+            tellRedrawFailed(QString());
+    });
 }
+
+Recompute::~Recompute() { QObject::disconnect(followRestored_); }
 
 bool Recompute::PaintGelPicture(const QString& path, QString* error)
 {
@@ -98,10 +103,7 @@ bool Recompute::calculate()
     canvasredraw::drawRangeLine(canvas_, st.List9);
     canvasredraw::drawMarkers(canvas_, st);
 
-    if (st.List5.ListCount() > 1)
-        document_.setButtonEnabled(btnAnalyzeIndex, true);
-    if (st.List1.ListCount() > 1)
-        document_.setButtonEnabled(btnSaveIndex, true);
+    document_.showButtonsAfter(toolbarset::Step::Redrawn);
     st.flag = kMarkerEntry;
     st.sselx = st.ssely = st.mselx = st.msely = 0;
     return true;
@@ -139,11 +141,26 @@ void Recompute::band()
         }
     }
 
-    if (st.List5.ListCount() >= 2)
-        document_.setButtonEnabled(btnOutputIndex, true);
+    document_.showButtonsAfter(toolbarset::Step::MassesListed);
 
     if (const auto notice = massNotice(fit, st.List5.items(), samples))
         ui_.msgBox(*notice);
+}
+
+bool Recompute::canRepaintFrom(const MeasurementRecord& record)
+{
+    if (record.flag == kNoPicture || record.fpath.isEmpty())
+        return true;
+    const toolkit::Canvas::Snapshot previousCanvas = canvas_.snapshot();
+    restorePaintedSize_(record.fwide2, record.fheigh2);
+    QString error;
+    // Read once here, the picture is kept for the repaint that follows.
+    if (pictureCache_.stretched(record.fpath, QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()), &error).isNull()) {
+        canvas_.restore(previousCanvas);
+        redrawFailure_ = QDir::toNativeSeparators(record.fpath) + QLatin1Char('\n') + error;
+        return false;
+    }
+    return true;
 }
 
 bool Recompute::repaintFrom(const MeasurementRecord& record)

@@ -12,7 +12,6 @@
 #include "measurement/commands/rangeresetcommand.h"
 #include "measurement/commands/rangesetcommand.h"
 #include "measurement/measurementdocument.h"
-#include "measurement/toolbarbuttons.h"
 #include "toolkit/canvas.h"
 #include "toolkit/interaction.h"
 #include "toolkit/numbertext.h"
@@ -21,14 +20,6 @@ using namespace workflowmessages;
 using migrationrange::Line;
 
 namespace {
-
-void setButtons(MeasurementDocument& document, std::initializer_list<int> on, std::initializer_list<int> off)
-{
-    for (const int index : on)
-        document.setButtonEnabled(index, true);
-    for (const int index : off)
-        document.setButtonEnabled(index, false);
-}
 
 // A new band click first gives the highlighted bands their normal colours again.
 void restoreHighlights(toolkit::Canvas& canvas, const MeasurementState& st)
@@ -80,40 +71,22 @@ void CanvasClicks::enterMarker(float x, float y)
         return;
     }
 
-    st.List11.AddItem(numbertext::doubleText(static_cast<double>(y) - st.ystart));
-    st.List5.AddItem(mass);
-    st.List6.AddItem(numbertext::singleText(y));
-    st.List7.AddItem(numbertext::singleText(x));
     // Without its picture the canvas cannot show the new marker: it is not added.
-    if (!recompute_.calculate()) {
-        for (TextList* list : {&st.List11, &st.List5, &st.List6, &st.List7})
-            list->RemoveItem(list->ListCount() - 1);
-        recompute_.tellRedrawFailed(kMarkerNotAdded);
-        return;
-    }
-    recompute_.FitLine();
-    recompute_.band();
-    document_.pushEdit(std::make_unique<AddMarkerCommand>(document_, std::move(before), mass));
+    document_.perform(std::make_unique<AddMarkerCommand>(
+        document_, recompute_, MarkerBand{x, y, mass, click.ystart, click.yend}, std::move(before)));
 }
 
 void CanvasClicks::pickSample(float x, float y)
 {
     MeasurementState& st = st_;
-    MeasurementRecord before = document_.record();
     if (st.List5.ListCount() < 2) {
         ui_.msgBox(kShortOfMarkers);
         st.flag = kMarkerEntry;
         return;
     }
-    document_.setButtonEnabled(btnSaveIndex, true);
     restoreHighlights(canvas_, st);
     bandmarks::drawCross(canvas_, x, y, toolkit::kGreen);
-    st.List2.AddItem(numbertext::singleText(x));
-    st.List3.AddItem(numbertext::singleText(y));
-    recompute_.FitLine();
-    recompute_.band();
-    document_.setButtonEnabled(btnOutputIndex, true);
-    document_.pushEdit(std::make_unique<AddSampleCommand>(document_, std::move(before)));
+    document_.perform(std::make_unique<AddSampleCommand>(document_, recompute_, QPointF(x, y)));
 }
 
 bool CanvasClicks::endBelowStart(const calibration::Line& end) const
@@ -205,9 +178,7 @@ void CanvasClicks::markerset(float& X, float& Y, std::uint8_t& flag, bool& markm
         ui_.msgBox(kStartLinePrompt);
         flag = kStartLine;
         // No command while the lines are entered.
-        setButtons(document_, {},
-                   {btnOpenIndex, btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex,
-                    btnOutputIndex, btnFileOpenIndex, btnSaveIndex, btnHelpIndex});
+        document_.showButtonsAfter(toolbarset::Step::RangeEntry);
         return;
     }
     if (flag != kStartLine && flag != kEndLine)
@@ -284,8 +255,7 @@ void CanvasClicks::markerset(float& X, float& Y, std::uint8_t& flag, bool& markm
         if (!recompute_.calculate())
             recompute_.tellRedrawFailed(kEndLineSetWithoutRedraw);
         ui_.msgBox(kMarkerPrompt);
-        setButtons(document_, {btnOpenIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex, btnHelpIndex},
-                   {btnSettingIndex, btnAnalyzeIndex, btnOutputIndex, btnSaveIndex});
+        document_.showButtonsAfter(toolbarset::Step::MarkerEntry);
         // Marker entry offers the marker file from its first mass again.
         document_.markerFile().rewind(st_);
         flag = kMarkerEntry;
@@ -297,10 +267,7 @@ void CanvasClicks::markerset(float& X, float& Y, std::uint8_t& flag, bool& markm
     if (!redrawn)
         recompute_.tellRedrawFailed(kRangeResetWithoutRedraw);
     flag = kSamplePicking;
-    setButtons(document_,
-               {btnOpenIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex, btnOutputIndex,
-                btnFileOpenIndex, btnSaveIndex, btnHelpIndex},
-               {btnSettingIndex});
+    document_.showButtonsAfter(toolbarset::Step::RangeReset);
     st_.flag2 = 0;
     finishRangeEntry();
 }
@@ -320,7 +287,7 @@ void CanvasClicks::startSetting()
 {
     rangeEntryStart_ = document_.record();
     rangeEntryIsReset_ = false;
-    document_.setButtonEnabled(btnSettingIndex, false);
+    document_.showButtonsAfter(toolbarset::Step::SettingStarted);
     float x = 0, y = 0;
     markerset(x, y, st_.flag, st_.markmode);
 }
@@ -349,9 +316,7 @@ void CanvasClicks::resetRangeFromSettings()
     // The old lines stay drawn until the new end line is in.
     st_.List8.Clear();
     st_.List9.Clear();
-    setButtons(document_, {},
-               {btnOpenIndex, btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex,
-                btnOutputIndex, btnFileOpenIndex, btnSaveIndex, btnHelpIndex});
+    document_.showButtonsAfter(toolbarset::Step::RangeEntry);
     emit settingsWindowDone();
     ui_.msgBox(kStartLinePrompt);
 }
@@ -360,9 +325,7 @@ void CanvasClicks::addMarkersFromSettings()
 {
     st_.flag = kMarkerEntry;
     st_.flag2 = 1;
-    setButtons(document_, {btnOpenIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex, btnHelpIndex},
-               {btnSettingIndex, btnOutputIndex, btnSaveIndex});
-    document_.setButtonEnabled(btnAnalyzeIndex, st_.List5.ListCount() > 1);
+    document_.showButtonsAfter(toolbarset::Step::MoreMarkers);
     emit settingsWindowDone();
     ui_.msgBox(kMarkerPrompt);
 }

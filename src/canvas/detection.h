@@ -10,6 +10,7 @@
 #include "measurement/measurementrecord.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <optional>
 #include <vector>
@@ -73,10 +74,10 @@ private:
                 const analysis::Lane& lane);
     void addMarkers(const std::vector<ladder::ProposedBand>& proposal, const ladder::Ladder& ladder,
                     const analysis::Lane& lane);
-    // The bands as samples of the lane, without their edit; false when none was added.
-    bool addSamples(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane);
-    // The samples' masses and the one edit of the history.
-    void finishSamples(MeasurementRecord before);
+    // The bands as samples of the lane, crossed on the canvas and put after `samples` for
+    // their one edit; false when there are none.
+    bool addSamples(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane,
+                    std::vector<QPointF>& samples);
     // The proposal of the lane and the bands of every other lane not yet measured, as samples.
     void addRemainingLanes(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane,
                            std::optional<int> laneIndex);

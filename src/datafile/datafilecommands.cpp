@@ -3,7 +3,6 @@
 
 #include "calibration/recompute.h"
 #include "measurement/measurementdocument.h"
-#include "measurement/toolbarbuttons.h"
 #include "toolkit/interaction.h"
 #include "calibration/bandmarks.h"
 #include "datafile/datafileformat.h"
@@ -126,9 +125,7 @@ void DataFileCommands::openDataFileAt(const QString& path)
     st_.clearLists();
     document_.setComment(QString());
     st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
-    document_.setButtonEnabled(btnSettingIndex, false);
-    document_.setButtonEnabled(btnAnalyzeIndex, false);
-    document_.setButtonEnabled(btnResetIndex, true);
+    document_.showButtonsAfter(toolbarset::Step::DataOpening);
     document_.setCommentEditable(true);
 
     // Whatever fails, the user is left with the clean start of a new measurement rather
@@ -170,10 +167,8 @@ void DataFileCommands::openDataFileAt(const QString& path)
         st_.fpath = beside;
     }
 
-    for (int index : {btnAnalyzeIndex, btnPrintIndex, btnOutputIndex, btnFileOpenIndex})
-        document_.setButtonEnabled(index, true);
     st_.flag = kPicturePainted;
-    document_.setButtonEnabled(btnSaveIndex, true);
+    document_.showButtonsAfter(toolbarset::Step::DataOpened);
 
     // Drawn from the stored texts as they are; nothing is recomputed.
     const toolkit::Canvas::Batch batch(canvas_);

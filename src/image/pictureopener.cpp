@@ -3,7 +3,6 @@
 
 #include "calibration/recompute.h"
 #include "measurement/measurementdocument.h"
-#include "measurement/toolbarbuttons.h"
 #include "toolkit/interaction.h"
 #include "image/imagemessages.h"
 #include "toolkit/canvas.h"
@@ -62,11 +61,7 @@ PictureOpening PictureOpener::openGelPicture(const QString& path, QString* reaso
         return fail(PictureOpening::GivenUp);
     // Moved on: the decoded picture becomes the kept one, never held twice.
     recompute_.PaintGelPicture(std::move(picture), path, stamp);
-    for (int index : {btnOpenIndex, btnSettingIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex,
-                      btnHelpIndex})
-        document_.setButtonEnabled(index, true);
-    for (int index : {btnAnalyzeIndex, btnOutputIndex, btnSaveIndex})
-        document_.setButtonEnabled(index, false);
+    document_.showButtonsAfter(toolbarset::Step::PicturePainted);
     st_.flag = kPicturePainted;
     st_.fpath = path;
     hooks_.syokika();

@@ -1,16 +1,29 @@
-// The measurement as a document: its state, the comment, the toolbar's enabled set and the
-// history of the user's edits. Views show it and follow its signals; it knows no widget.
+// The measurement as a document: its state, the comment, the toolbar's enabled set, the
+// edits a user makes (each in one operation, whoever asks for it) and their history. Views
+// show it and follow its signals; it knows no widget.
 #pragma once
 
 #include "measurement/markerfile.h"
 #include "measurement/measurementrecord.h"
 #include "measurement/measurementstate.h"
+#include "measurement/toolbarset.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QUndoStack>
 #include <memory>
+#include <vector>
 
-class QUndoCommand;
+class RecordCommand;
+class Recalculation;
+
+// A marker band to add: where it is, its mass as typed or sized, and the range lines where
+// they cross its x (its distance is measured from the start line there).
+struct MarkerBand {
+    float x = 0, y = 0;
+    QString mass;
+    double ystart = 0, yend = 0;
+};
 
 class MeasurementDocument : public QObject {
     Q_OBJECT
@@ -34,6 +47,38 @@ public:
     bool buttonEnabled(int index) const;
     void setButtonEnabled(int index, bool enabled);
     std::uint32_t buttons() const { return buttons_; }
+    // The set as a step of the workflow leaves it (toolbarset::after, the one table of it).
+    void showButtonsAfter(toolbarset::Step step);
+
+    // The user's edits. Each is the one home of its edit, for a click, the profile window
+    // and Detect alike, and asks the recalculation for the redraw and the masses that
+    // follow; an edit whose redraw cannot read the picture is given up whole (false), the
+    // user told why.
+    // Marker bands added in order; the calibration and every mass follow.
+    bool addMarkers(const std::vector<MarkerBand>& markers, Recalculation& recalculation);
+    // Sample bands added in order (canvas pixels); the masses follow.
+    void addSamples(const std::vector<QPointF>& bands, Recalculation& recalculation);
+    // The sample (List1 to List4) or marker (List5, List6, List7, List10, List11) at index
+    // deleted; sample picking goes on.
+    bool deleteSample(int index, Recalculation& recalculation);
+    bool deleteMarker(int index, Recalculation& recalculation);
+    // A marker's mass typed anew; the mode stays.
+    bool setMarkerMass(int index, const QString& mass, Recalculation& recalculation);
+    // The calibration model of the sample masses; with bands measured they are drawn anew.
+    bool setModel(std::uint8_t model, Recalculation& recalculation);
+    // The lanes as the user set them; the masses follow when there are samples.
+    bool setLanes(const std::optional<QString>& lanes, Recalculation& recalculation);
+    // The comment as typed in its box, an edit of its own once it differs.
+    bool commitComment(const QString& typed);
+    // A new measurement on the picture shown: the lists, the comment, the fit and the lanes
+    // emptied, the model the one given, the comment open for typing.
+    void startMeasurement(std::uint8_t model);
+    // No picture and an empty measurement; the comment locked with `lockedText`.
+    void returnToStart(const QString& lockedText);
+
+    // Carries out a command's edit and keeps it in the history as one step. An edit given
+    // up or that changed nothing never enters it; false then.
+    bool perform(std::unique_ptr<RecordCommand> command);
 
     MeasurementRecord record() const;
     // Puts a recorded state back, highlight cleared, and says so with restored().
@@ -41,7 +86,7 @@ public:
 
     // An edit done since `command` took its record before: it goes into the history as
     // one step. An edit that changed nothing is dropped; false then.
-    bool pushEdit(std::unique_ptr<QUndoCommand> command);
+    bool pushEdit(std::unique_ptr<RecordCommand> command);
     // Opening a picture or a data file starts a history of its own.
     void startFreshHistory();
     // Saved or opened: the current state is what the file holds.
@@ -77,6 +122,11 @@ signals:
     void freshStart();
 
 private:
+    void setButtons(std::uint32_t buttons);
+    // Lists put back as they were kept, for an edit given up.
+    void putBack(const std::vector<std::pair<int, QStringList>>& kept);
+    bool deleteBand(std::initializer_list<int> removedInOrder, int index, Recalculation& recalculation);
+
     MeasurementState st_;
     MarkerFile markerFile_;
     QString comment_;
