@@ -1177,7 +1177,9 @@ void Form1::Picture1_MouseUp(int button, int, float x, float y)
 void Form1::DrawRubberLine(float x, float y) { clicks_->DrawRubberLine(x, y); }
 void Form1::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
 {
-    clicks_->markerset(X, Y, flag, markmode);
+    clicks_->markerset(X, Y);
+    flag = st_.flag;
+    markmode = st_.markmode;
 }
 
 void Form1::showSettingsWindow()

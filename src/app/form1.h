@@ -312,7 +312,7 @@ private:
     toolkit::Interaction& ui_;
     QString userDataDir_;
     MeasurementDocument doc_;
-    MeasurementState& st_ = doc_.state();
+    MeasurementState& st_ = doc_.writableState();
     MarkerFile& markerFile_ = doc_.markerFile();
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;

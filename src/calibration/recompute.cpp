@@ -83,7 +83,7 @@ void Recompute::restorePaintedSize()
 
 bool Recompute::calculate()
 {
-    MeasurementState& st = document_.state();
+    const MeasurementState& st = document_.state();
     // Kept to put back when the picture cannot be read again: the user keeps seeing the
     // measurement as it was.
     const toolkit::Canvas::Snapshot previousCanvas = canvas_.snapshot();
@@ -104,8 +104,8 @@ bool Recompute::calculate()
     canvasredraw::drawMarkers(canvas_, st);
 
     document_.showButtonsAfter(toolbarset::Step::Redrawn);
-    st.flag = kMarkerEntry;
-    st.sselx = st.ssely = st.mselx = st.msely = 0;
+    document_.setMode(kMarkerEntry);
+    document_.clearHighlight();
     return true;
 }
 
@@ -116,18 +116,26 @@ void Recompute::tellRedrawFailed(const QString& outcome)
 }
 
 // Silent: every caller runs band next, and band tells the user what is wrong.
-void Recompute::FitLine() { refit(document_.state()); }
+void Recompute::FitLine()
+{
+    document_.recalculate([](MeasurementState& st) { refit(st); });
+}
 
 void Recompute::band()
 {
-    MeasurementState& st = document_.state();
-    // The refit FitLine does; its outcome also says whether the masses can be computed.
-    const MarkerFit fit = refit(st);
-    SampleMasses samples = recomputeSamples(st, fit.calibration);
-    // The chosen model's masses replace the line's where it can be used.
-    applyModel(st, samples);
-    // Markers in two lanes are two ladders: theirs replace both on an uneven gel.
-    applyTwoLadders(st, samples, lanes());
+    const MeasurementState& st = document_.state();
+    const gellanes::Lanes& found = lanes();
+    std::optional<MarkerFit> fit;
+    SampleMasses samples;
+    document_.recalculate([&](MeasurementState& derived) {
+        // The refit FitLine does; its outcome also says whether the masses can be computed.
+        fit = refit(derived);
+        samples = recomputeSamples(derived, fit->calibration);
+        // The chosen model's masses replace the line's where it can be used.
+        applyModel(derived, samples);
+        // Markers in two lanes are two ladders: theirs replace both on an uneven gel.
+        applyTwoLadders(derived, samples, found);
+    });
 
     {
         const toolkit::Canvas::Batch batch(canvas_);
@@ -143,7 +151,7 @@ void Recompute::band()
 
     document_.showButtonsAfter(toolbarset::Step::MassesListed);
 
-    if (const auto notice = massNotice(fit, st.List5.items(), samples))
+    if (const auto notice = massNotice(*fit, st.List5.items(), samples))
         ui_.msgBox(*notice);
 }
 

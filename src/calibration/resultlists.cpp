@@ -111,7 +111,7 @@ int ResultLists::selectedIndex(const QListView& view)
 
 void ResultLists::click(Which list)
 {
-    MeasurementState& st = document_.state();
+    const MeasurementState& st = document_.state();
     const Kind& kind = kindOf(list);
     const TextList& shown = st.*kind.shown;
     if (enteringRange(st) || shown.ListCount() < 2)
@@ -127,9 +127,8 @@ void ResultLists::click(Which list)
     // At most one band is red: both kinds get their normal colours first, the other first.
     restoreCross(canvas_, st, otherKind(list));
     restoreCross(canvas_, st, kind);
-    st.selno = static_cast<std::int16_t>(index);
-    st.*kind.selx = static_cast<std::int16_t>(position->x());
-    st.*kind.sely = static_cast<std::int16_t>(position->y());
+    document_.setHighlight(list == Which::Samples, static_cast<std::int16_t>(index),
+                           static_cast<std::int16_t>(position->x()), static_cast<std::int16_t>(position->y()));
     bandmarks::drawCross(canvas_, st.*kind.selx, st.*kind.sely, toolkit::kRed);
     kind.drawLabel(canvas_, st.*kind.selx, st.*kind.sely, shown.List(index));
 }
@@ -147,7 +146,7 @@ void ResultLists::mouseDown(Which list, int button)
 {
     if (button != 2)
         return;
-    MeasurementState& st = document_.state();
+    const MeasurementState& st = document_.state();
     const Kind& kind = kindOf(list);
     if (enteringRange(st)) {
         ui_.msgBox(workflowmessages::kListBusy);
@@ -172,7 +171,7 @@ void ResultLists::mouseDown(Which list, int button)
 
 void ResultLists::editMarkerMass(int index)
 {
-    MeasurementState& st = document_.state();
+    const MeasurementState& st = document_.state();
     if ((st.flag != kMarkerEntry && st.flag != kSamplePicking) || index < 0 || index >= st.List5.ListCount())
         return;
     const QString old = st.List5.List(index);

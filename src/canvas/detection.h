@@ -83,7 +83,7 @@ private:
                            std::optional<int> laneIndex);
 
     MeasurementDocument& document_;
-    MeasurementState& st_;
+    const MeasurementState& st_;
     toolkit::Interaction& ui_;
     toolkit::Canvas& canvas_;
     calibration::Recompute& recompute_;

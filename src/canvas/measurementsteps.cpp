@@ -22,7 +22,7 @@ MeasurementSteps::MeasurementSteps(MeasurementDocument& document, toolkit::Inter
 
 void MeasurementSteps::analyze()
 {
-    MeasurementState& st = document_.state();
+    const MeasurementState& st = document_.state();
     QString error;
     if (!MarkerFile::rewrite(st.markerpath, st.List5.items(), &error)) {
         ui_.msgBox(QStringLiteral("マーカーファイルに書き込めませんでした。\n%1\n%2")
@@ -31,10 +31,10 @@ void MeasurementSteps::analyze()
     document_.showButtonsAfter(toolbarset::Step::Analyzed);
     if (st.List5.ListCount() < 2) {
         ui_.msgBox(workflowmessages::kShortOfMarkers);
-        st.flag = kMarkerEntry;
+        document_.setMode(kMarkerEntry);
         return;
     }
-    st.flag = kSamplePicking;
+    document_.setMode(kSamplePicking);
     ui_.msgBox(QStringLiteral("目的のバンドをクリックしてください。"));
 }
 
@@ -46,19 +46,18 @@ void MeasurementSteps::reset()
 
 bool MeasurementSteps::startOver()
 {
-    MeasurementState& st = document_.state();
+    const MeasurementState& st = document_.state();
     hooks_.keepUnsavedWork();
-    st.flag2 = 0;
+    document_.setMode(st.flag, 0);
     // The lanes set belong to the picture, which stays: the measurement on it starts over.
     const std::optional<QString> lanes = st.lanes;
     hooks_.syokika();
-    st.lanes = lanes;
+    document_.keepLanes(lanes);
     if (st.flag == kNoPicture)
         return true;
     canvas_.Cls();
     const QSize outer = hooks_.outerSizeTwips();
-    st.fwide2 = numbertext::toIntegerOrZero(outer.width());
-    st.fheigh2 = numbertext::toIntegerOrZero(outer.height());
+    document_.setPaintedSize(numbertext::toIntegerOrZero(outer.width()), numbertext::toIntegerOrZero(outer.height()));
     QString error;
     if (!recompute_.PaintGelPicture(st.fpath, &error)) {
         // Without its picture the measurement cannot go on: back to the start state.
@@ -68,7 +67,7 @@ bool MeasurementSteps::startOver()
         hooks_.returnToStart();
         return false;
     }
-    st.flag = kPicturePainted;
+    document_.setMode(kPicturePainted);
     document_.showButtonsAfter(toolbarset::Step::PicturePainted);
     return true;
 }

@@ -36,7 +36,7 @@ public:
 
 private:
     MeasurementDocument& document_;
-    MeasurementState& st_;
+    const MeasurementState& st_;
     toolkit::Interaction& ui_;
     toolkit::Canvas& canvas_;
     calibration::Recompute& recompute_;

@@ -30,8 +30,7 @@ PictureOpening PictureOpener::openGelPicture(const QString& path, QString* reaso
     const std::int16_t previousWidth = st_.fwide2, previousHeight = st_.fheigh2;
     const auto fail = [&](PictureOpening result = PictureOpening::Failed) {
         canvas_.restore(previousCanvas);
-        st_.fwide2 = previousWidth;
-        st_.fheigh2 = previousHeight;
+        document_.setPaintedSize(previousWidth, previousHeight);
         return result;
     };
 
@@ -41,8 +40,7 @@ PictureOpening PictureOpener::openGelPicture(const QString& path, QString* reaso
     const std::optional<std::int16_t> height = numbertext::toInteger(outer.height());
     if (!width || !height)
         return fail();
-    st_.fwide2 = *width;
-    st_.fheigh2 = *height;
+    document_.setPaintedSize(*width, *height);
     QString error;
     bool incomplete = false;
     // Stamped before reading: a file that changes while it is read is read again later.
@@ -62,8 +60,8 @@ PictureOpening PictureOpener::openGelPicture(const QString& path, QString* reaso
     // Moved on: the decoded picture becomes the kept one, never held twice.
     recompute_.PaintGelPicture(std::move(picture), path, stamp);
     document_.showButtonsAfter(toolbarset::Step::PicturePainted);
-    st_.flag = kPicturePainted;
-    st_.fpath = path;
+    document_.setMode(kPicturePainted);
+    document_.setPicture(path);
     hooks_.syokika();
     // A new picture starts a history of its own.
     document_.startFreshHistory();

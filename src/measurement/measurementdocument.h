@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QPointF>
 #include <QUndoStack>
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,7 +32,6 @@ class MeasurementDocument : public QObject {
 public:
     explicit MeasurementDocument(QObject* parent = nullptr);
 
-    MeasurementState& state() { return st_; }
     const MeasurementState& state() const { return st_; }
     MarkerFile& markerFile() { return markerFile_; }
     QUndoStack& history() { return history_; }
@@ -75,6 +76,45 @@ public:
     void startMeasurement(std::uint8_t model);
     // No picture and an empty measurement; the comment locked with `lockedText`.
     void returnToStart(const QString& lockedText);
+
+    // The steps of the workflow that are no edit of the history by themselves, on the fields
+    // the edits and the views go by.
+    void setMode(std::uint8_t flag);
+    void setMode(std::uint8_t flag, std::uint8_t flag2);
+    // The picture of the measurement, and the window size (twips) it was painted at.
+    void setPicture(const QString& path);
+    void setPaintedSize(std::int16_t fwide2, std::int16_t fheigh2);
+    // The range lines where they cross a marker click's x.
+    void setRangeOfClick(double ystart, double yend);
+    // A line being entered: its first point (the rubber band starting beside it), where the
+    // band was last drawn to, and its second point.
+    void startLine(float x, float y);
+    void followLine(float x, float y);
+    void finishLine(float x, float y);
+    // The start and the end line: y = slope * x + constant, kept as six entries.
+    void setStartLine(double slope, double constant, const QStringList& entries);
+    void setEndLine(double slope, double constant, const QStringList& entries);
+    void setLineFits(double startSlope, double startConstant, double endSlope, double endConstant);
+    // The markers' distances below the start line (List11), as a new start line measures them.
+    void setMarkerDistances(const QStringList& distances);
+    // Both lines' entries emptied, while the range is entered again.
+    void clearRangeLines();
+    // The band of a list entry highlighted on the canvas (a sample's or a marker's), or none.
+    void setHighlight(bool sample, std::int16_t index, std::int16_t x, std::int16_t y);
+    void clearHighlight();
+    // The mass the marker file offers next, and the file read again from its first mass.
+    QString takeOfferedMass();
+    void rewindMarkerFile();
+    // The lanes as set, without anything recomputed (a Reset keeps them).
+    void keepLanes(const std::optional<QString>& lanes);
+    // Every list emptied.
+    void clearLists();
+    // The measurement a data file holds, as Data open reads it.
+    void setContents(const QString& fpath, const std::array<QStringList, 11>& lists, double fitconst,
+                     double fitslope, std::uint8_t model, const std::optional<QString>& lanes);
+    // The results the recompute derives from the lists (every Rf, the fit, every sample's
+    // mass), written by the calibration's functions, which work on a measurement's state.
+    void recalculate(const std::function<void(MeasurementState&)>& derive);
 
     // Carries out a command's edit and keeps it in the history as one step. An edit given
     // up or that changed nothing never enters it; false then.
@@ -122,6 +162,13 @@ signals:
     void freshStart();
 
 private:
+    // The state is written by the operations above. Only the main window (its sizes and
+    // folders, and the marker file it rewinds) and the tests that set a measurement up
+    // field by field reach it directly.
+    friend class Form1;
+    friend struct MeasurementDocumentTestAccess;
+    MeasurementState& writableState() { return st_; }
+
     void setButtons(std::uint32_t buttons);
     // Lists put back as they were kept, for an edit given up.
     void putBack(const std::vector<std::pair<int, QStringList>>& kept);

@@ -10,6 +10,7 @@
 #include "measurement/recalculation.h"
 #include "measurement/toolbarbuttons.h"
 #include "measurement/workflowmessages.h"
+#include "support/documentaccess.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ namespace {
 
 struct Document : testing::Test {
     MeasurementDocument document;
-    MeasurementState& st() { return document.state(); }
+    MeasurementState& st() { return MeasurementDocumentTestAccess::state(document); }
 
     // A sample band added as a step and pushed as its edit.
     void addSample(const QString& x, const QString& y)
