@@ -314,6 +314,10 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
 
 Form1::~Form1()
 {
+    // The history clears itself as the document goes, after the controllers the window's
+    // handlers ask: the window no longer follows it.
+    disconnect(&doc_.history(), nullptr, this, nullptr);
+    disconnect(&doc_, nullptr, this, nullptr);
     // The curve window follows the lists, which go before Qt deletes the children.
     delete curveWindow_.data();
     delete profileWindow_.data();

@@ -75,7 +75,6 @@ bool MeasurementDocument::addMarkers(const std::vector<MarkerBand>& markers, Rec
 
 void MeasurementDocument::addSamples(const std::vector<QPointF>& bands, Recalculation& recalculation)
 {
-    setButtonEnabled(btnSaveIndex, true);
     for (const QPointF& band : bands) {
         st_.List2.AddItem(numbertext::singleText(static_cast<float>(band.x())));
         st_.List3.AddItem(numbertext::singleText(static_cast<float>(band.y())));
