@@ -373,6 +373,25 @@ int main(int argc, char** argv)
         });
         row("Sample click with 1,000 samples, CPU", ms(sample.cpu), sample.cpu / decode.cpu, "< 5 ms",
             sample.cpu < 0.005);
+
+        // The same click as the window shows it, with how often each view painted for it.
+        PaintCounter counter({window.form.Picture1, window.form.List1View->viewport(),
+                              window.form.List5View->viewport()});
+        counter.watchResets(window.form.List1View->model());
+        QApplication::processEvents();
+        counter.reset();
+        const Cost shownSample = median(21, [&] {
+            window.form.Picture1_MouseDown(1, 0, float(20 + click % 400), float(30 + click % 350));
+            ++click;
+            QApplication::processEvents();
+        });
+        out << QStringLiteral("(Sample click shown, 1,000 samples: %1 CPU; per click: canvas painted %2, "
+                              "Sample list %3, Marker list %4 times, Sample list reset %5 times)\n")
+                   .arg(ms(shownSample.cpu))
+                   .arg(double(counter.paints(0)) / 21)
+                   .arg(double(counter.paints(1)) / 21)
+                   .arg(double(counter.paints(2)) / 21)
+                   .arg(double(counter.resets) / 21);
     }
 
     {

@@ -247,7 +247,7 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
 {
     ui_.setParentWindow(this);
     setWindowTitle(kCaption);
-    st_.apppath = QDir(appDir).absolutePath() + QLatin1Char('/');
+    doc_.setProgramFolder(QDir(appDir).absolutePath() + QLatin1Char('/'));
     createToolbar();
     createControls();
     recompute_ = std::make_unique<calibration::Recompute>(
@@ -533,8 +533,7 @@ void Form1::Form_Load()
     // Beside the executable as long as the folder can be there; an installed program
     // keeps it in the user's own data location instead, without a word.
     const apppaths::DataFolder data = apppaths::chooseDataFolder(st_.apppath, userDataDir_);
-    st_.datapath = data.path;
-    st_.markerpath = st_.datapath + QStringLiteral("markerfile");
+    doc_.setDataFolder(data.path, data.path + QStringLiteral("markerfile"));
     if (!data.ready) {
         ui_.msgBox(QStringLiteral("データフォルダーを作成できませんでした。\n%1\n%2\n"
                                   "測定はできますが、マーカーの記憶とデータの保存先の既定はありません。")
@@ -546,13 +545,11 @@ void Form1::Form_Load()
                        .arg(QDir::toNativeSeparators(st_.markerpath), error));
     }
 
-    st_.fwide = numbertext::toIntegerOrZero(outerWidthTwips());
-    st_.fheigh = numbertext::toIntegerOrZero(outerHeightTwips());
+    doc_.setWindowSize(numbertext::toIntegerOrZero(outerWidthTwips()), numbertext::toIntegerOrZero(outerHeightTwips()));
     Form_Resize();
 
-    st_.flag = kNoPicture;
-    st_.flag2 = 0;
-    st_.markmode = false;
+    doc_.setMode(kNoPicture, 0);
+    doc_.endLineEntry();
     setCommentEditable(false);
     setCommentText(kCommentLocked);
     doc_.showButtonsAfter(toolbarset::Step::Start);
@@ -715,8 +712,7 @@ void Form1::Form_Resize()
     if (inResize_)
         return;
     inResize_ = true;
-    st_.fwide = numbertext::toIntegerOrZero(outerWidthTwips());
-    st_.fheigh = numbertext::toIntegerOrZero(outerHeightTwips());
+    doc_.setWindowSize(numbertext::toIntegerOrZero(outerWidthTwips()), numbertext::toIntegerOrZero(outerHeightTwips()));
     if (isMinimized()) {
         inResize_ = false;
         return;
@@ -732,16 +728,15 @@ void Form1::Form_Resize()
                 resize(layout::pixels(layout::kMinimumWidth) - frameExtra.width(), height());
             else
                 resize(width(), layout::pixels(layout::kMinimumHeight) - frameExtra.height());
-            st_.fwide = numbertext::toIntegerOrZero(outerWidthTwips());
-            st_.fheigh = numbertext::toIntegerOrZero(outerHeightTwips());
+            doc_.setWindowSize(numbertext::toIntegerOrZero(outerWidthTwips()),
+                               numbertext::toIntegerOrZero(outerHeightTwips()));
             placeLists(st_.fwide, st_.fheigh);
         }
     } else {
         const layout::Layout l = layout::compute(st_.fwide, st_.fheigh);
         setCanvasSizeTwips(l.pictureWidth, l.pictureHeight);
     }
-    st_.fwide = numbertext::toIntegerOrZero(outerWidthTwips());
-    st_.fheigh = numbertext::toIntegerOrZero(outerHeightTwips());
+    doc_.setWindowSize(numbertext::toIntegerOrZero(outerWidthTwips()), numbertext::toIntegerOrZero(outerHeightTwips()));
     if (!isMaximized()) {
         const layout::Layout l = layout::compute(st_.fwide, st_.fheigh);
         setCanvasSizeTwips(l.pictureWidth, l.pictureHeight);
@@ -941,7 +936,7 @@ void Form1::openFile(const QString& path)
 {
     if (commandline::isDataFile(path)) {
         // As the toolbar's Data open does, with the file already chosen.
-        markerFile_.rewind(st_);
+        doc_.rewindMarkerFile();
         openDataFileAt(path);
     } else {
         openPictureFile(path);
@@ -1232,7 +1227,7 @@ void Form1::openDataFileAt(const QString& path)
 // The Open command shows the image open window; opening a picture is the image folder's.
 void Form1::openImage()
 {
-    st_.temp = st_.flag;
+    doc_.rememberModeBeforeOpen();
     setEnabled(false);
     // A window closed with its close box is on its way out: a new one starts afresh.
     if (!form2_ || form2_->unloaded()) {

@@ -122,7 +122,8 @@ void DataFileCommands::openDataFileAt(const QString& path)
     // The current measurement gives way to the one being opened, kept first if unsaved.
     hooks_.keepUnsavedWork();
     canvas_.Cls();
-    document_.clearLists();
+    // The lists are replaced by the file's once it is read, each once (a failed read empties
+    // them with the rest of the measurement): the views lay each list out once.
     document_.setComment(QString());
     document_.clearHighlight();
     document_.showButtonsAfter(toolbarset::Step::DataOpening);

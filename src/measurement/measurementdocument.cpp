@@ -234,6 +234,22 @@ void MeasurementDocument::setMode(std::uint8_t flag, std::uint8_t flag2)
     st_.flag2 = flag2;
 }
 
+void MeasurementDocument::rememberModeBeforeOpen() { st_.temp = st_.flag; }
+
+void MeasurementDocument::setProgramFolder(const QString& apppath) { st_.apppath = apppath; }
+
+void MeasurementDocument::setDataFolder(const QString& datapath, const QString& markerpath)
+{
+    st_.datapath = datapath;
+    st_.markerpath = markerpath;
+}
+
+void MeasurementDocument::setWindowSize(std::int16_t fwide, std::int16_t fheigh)
+{
+    st_.fwide = fwide;
+    st_.fheigh = fheigh;
+}
+
 void MeasurementDocument::setPicture(const QString& path) { st_.fpath = path; }
 
 void MeasurementDocument::setPaintedSize(std::int16_t fwide2, std::int16_t fheigh2)
@@ -269,6 +285,8 @@ void MeasurementDocument::finishLine(float x, float y)
     st_.ly2 = y;
     st_.markmode = false;
 }
+
+void MeasurementDocument::endLineEntry() { st_.markmode = false; }
 
 void MeasurementDocument::setStartLine(double slope, double constant, const QStringList& entries)
 {

@@ -81,6 +81,13 @@ public:
     // the edits and the views go by.
     void setMode(std::uint8_t flag);
     void setMode(std::uint8_t flag, std::uint8_t flag2);
+    // The mode as the Open window is shown, for the window to go back to.
+    void rememberModeBeforeOpen();
+    // The folders of the program and of the data (with the marker file's path), and the
+    // window's outer size (twips) as it is now.
+    void setProgramFolder(const QString& apppath);
+    void setDataFolder(const QString& datapath, const QString& markerpath);
+    void setWindowSize(std::int16_t fwide, std::int16_t fheigh);
     // The picture of the measurement, and the window size (twips) it was painted at.
     void setPicture(const QString& path);
     void setPaintedSize(std::int16_t fwide2, std::int16_t fheigh2);
@@ -91,6 +98,8 @@ public:
     void startLine(float x, float y);
     void followLine(float x, float y);
     void finishLine(float x, float y);
+    // No line being entered.
+    void endLineEntry();
     // The start and the end line: y = slope * x + constant, kept as six entries.
     void setStartLine(double slope, double constant, const QStringList& entries);
     void setEndLine(double slope, double constant, const QStringList& entries);
