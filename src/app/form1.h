@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -134,8 +135,10 @@ public:
     // depends on, comes a moment after the window is shown.
     void openFileOnceShown(const QString& path);
 
-    // Toolbar: dispatch by key, and the enabled state by index.
+    // A command by its key, as its button or key runs it; its action by the key.
     void Toolbar1_ButtonClick(const QString& key);
+    QAction* action(const QString& key) const;
+    // The toolbar's buttons by index (measurement/toolbarbuttons.h).
     void setButtonEnabled(int index, bool enabled);
     bool buttonEnabled(int index) const;
     QAction* button(int index) const;
@@ -261,7 +264,11 @@ protected:
 private:
     void Form_Load();
     void createControls();
-    void createToolbar();
+    // The commands, one action each (app/mainactions.cpp).
+    struct Command;
+    std::vector<Command> commandTable();
+    void createActions();
+    void runCommand(const Command& command);
     void placeLists(int W, int H);
     void placeLowerControls();
     void placeStatusLine();
@@ -296,8 +303,6 @@ private:
     void showComment();
     // Undo (true) or redo of one edit, once its state can be painted.
     void stepHistory(bool back);
-    // The zoom keys and the view's own buttons of the toolbar.
-    void createViewActions();
     // The canvas viewed whole at 100 % again: a new measurement, or Reset.
     void resetView();
     // The canvas never takes more room than the window gives it; a larger one scrolls.
@@ -321,6 +326,7 @@ private:
     std::unique_ptr<canvas::CanvasClicks> clicks_;
     std::unique_ptr<canvas::Detection> detection_;
     std::unique_ptr<canvas::LaneEditing> laneEditing_;
+    std::vector<Command> commands_;
     QAction* removeLane_ = nullptr;
     std::unique_ptr<datafile::DataFileCommands> dataFiles_;
     std::unique_ptr<image::PictureOpener> pictures_;
