@@ -11,7 +11,7 @@
 #include "app/viewpanel.h"
 #include "calibration/curvewindow.h"
 #include "calibration/recompute.h"
-#include "calibration/resultlists.h"
+#include "calibration/resultlistevents.h"
 #include "datafile/datafilecommands.h"
 #include "datafile/recovery.h"
 #include "measurement/workflowmessages.h"
@@ -95,6 +95,12 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
         [this](std::int16_t fwide2, std::int16_t fheigh2) { restorePaintedSize(fwide2, fheigh2); });
     lists_ = std::make_unique<calibration::ResultLists>(doc_, ui_, *Picture1, *recompute_, *List1View,
                                                         *List5View);
+    listEvents_ = std::make_unique<calibration::ResultListEvents>(
+        doc_, *lists_, *List1View, *List5View, [this] { commitComment(); }, [this] { return isEnabled(); });
+    connect(listEvents_.get(), &calibration::ResultListEvents::bandChosen, this, [this](double x, double y) {
+        lastBandClick_ = QPointF(x, y);
+        followLastBandClick();
+    });
     clicks_ = std::make_unique<canvas::CanvasClicks>(doc_, ui_, *Picture1, *recompute_);
     connect(clicks_.get(), &canvas::CanvasClicks::settingsWindowWanted, this, &Form1::showSettingsWindow);
     connect(clicks_.get(), &canvas::CanvasClicks::settingsWindowDone, this, &Form1::closeSettingsWindow);
@@ -193,14 +199,11 @@ void Form1::createControls()
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setContextMenuPolicy(Qt::PreventContextMenu);
-        view->viewport()->installEventFilter(this);
-        view->installEventFilter(this);
         place(view, left, 1200, 1095, 4740);
         return view;
     };
     List5View = makeList(st_.List5, 6840);
     List1View = makeList(st_.List1, 8160);
-    connectListEvents();
     // Curve follows the marker count, whatever step changes it.
     QStringListModel* markers = st_.List5.model();
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -533,11 +536,6 @@ void Form1::commitComment()
     doc_.pushEdit(std::make_unique<CommentCommand>(doc_, std::move(before)));
 }
 
-bool Form1::hasUnsavedWork() const
-{
-    return doc_.hasUnsavedChanges() || Text1->toPlainText() != doc_.comment();
-}
-
 void Form1::syokika()
 {
     st_.clearLists();
@@ -655,20 +653,9 @@ void Form1::reset()
     doc_.pushEdit(std::make_unique<ResetCommand>(doc_, std::move(before)));
 }
 
-QString Form1::recoveredFolder() const { return st_.datapath + QStringLiteral("recovered/"); }
-
-void Form1::keepUnsavedWork()
-{
-    if (!hasUnsavedWork() || st_.flag == kNoPicture || st_.fpath.isEmpty())
-        return;
-    bool anything = !commentText().isEmpty();
-    for (int number = 1; number <= 11 && !anything; ++number)
-        anything = st_.list(number).ListCount() > 0;
-    if (!anything)
-        return;
-    // Silent: the user replaced the measurement on purpose; the copy is only a safety net.
-    recovery::keep(st_, commentText(), recoveredFolder(), QDateTime::currentDateTime());
-}
+QString Form1::recoveredFolder() const { return recovery::folder(st_); }
+void Form1::keepUnsavedWork() { recovery::keepUnsavedWork(doc_, commentText(), QDateTime::currentDateTime()); }
+bool Form1::hasUnsavedWork() const { return recovery::hasUnsavedWork(doc_, Text1->toPlainText()); }
 
 void Form1::returnToStart()
 {
@@ -719,135 +706,24 @@ void Form1::openPendingFile()
 
 HelpWindow* Form1::helpWindow() const { return helpWindow_.data(); }
 
-void Form1::help()
-{
-    const QString title = QStringLiteral("Help.txt");
-    if (helpWindow_ && helpWindow_->isVisible()) {
-        helpWindow_->raise();
-        helpWindow_->activateWindow();
-        return;
-    }
-    if (ui_.activateWindow(title))
-        return;
-    const QString helpPath = apppaths::helpFile(st_.apppath);
-    QFile file(helpPath);
-    if (!QFileInfo(helpPath).isFile() || !file.open(QIODevice::ReadOnly)) {
-        ui_.msgBox(QStringLiteral("ヘルプファイルが見つかりません。\n%1").arg(QDir::toNativeSeparators(helpPath)));
-        return;
-    }
-    const QString editor = toolkit::findTextEditor();
-    if (!editor.isEmpty() && ui_.startProgram(editor, {helpPath}, title, nullptr))
-        return;
-    // Without an editor that starts, the program shows the help itself.
-    helpWindow_ = new HelpWindow(title + QStringLiteral(" - MOBI-RUN"),
-                                 QString::fromUtf8(file.readAll()), this);
-    helpWindow_->setAttribute(Qt::WA_DeleteOnClose);
-    helpWindow_->show();
-    helpWindow_->activateWindow();
-}
+void Form1::help() { HelpWindow::openHelp(ui_, st_.apppath, helpWindow_, this); }
 
 int Form1::listIndex(const QListView* view) { return calibration::ResultLists::selectedIndex(*view); }
-
 // The result lists' handlers live with the calibration; these are their names on the window.
-void Form1::List1_Click()
-{
-    lists_->click(calibration::ResultLists::Which::Samples);
-    followListEntry(true, listIndex(List1View));
-}
-
-void Form1::List5_Click()
-{
-    lists_->click(calibration::ResultLists::Which::Markers);
-    followListEntry(false, listIndex(List5View));
-}
-void Form1::List1_LostFocus() { lists_->lostFocus(calibration::ResultLists::Which::Samples); }
-void Form1::List5_LostFocus() { lists_->lostFocus(calibration::ResultLists::Which::Markers); }
-
-void Form1::List1_MouseDown(int button)
-{
-    const MeasurementDocument::Step step(doc_);
-    commitComment();
-    lists_->mouseDown(calibration::ResultLists::Which::Samples, button);
-}
-
-void Form1::List5_MouseDown(int button)
-{
-    const MeasurementDocument::Step step(doc_);
-    commitComment();
-    lists_->mouseDown(calibration::ResultLists::Which::Markers, button);
-}
-
-void Form1::editMarkerMass(int index)
-{
-    if (!isEnabled())
-        return;
-    const MeasurementDocument::Step step(doc_);
-    commitComment();
-    lists_->editMarkerMass(index);
-}
-
-void Form1::connectListEvents()
-{
-    // A list's Click comes when the user selects an entry by mouse or keyboard, and again
-    // when the selected entry is clicked once more. It follows the selection, not the
-    // current row: a mouse press moves the current row before it selects.
-    for (QListView* view : {List1View, List5View}) {
-        const bool samples = view == List1View;
-        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this, view, samples](const QItemSelection& selected) {
-                    if (selected.isEmpty() || listIndex(view) < 0)
-                        return;
-                    listClickHandled_ = true;
-                    samples ? List1_Click() : List5_Click();
-                });
-        connect(view, &QAbstractItemView::clicked, this, [this, samples] {
-            if (!listClickHandled_)
-                samples ? List1_Click() : List5_Click();
-            listClickHandled_ = false;
-        });
-    }
-    // A marker's mass is typed anew from its entry.
-    connect(List5View, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { editMarkerMass(index.row()); });
-}
+using Which = calibration::ResultLists::Which;
+void Form1::List1_Click() { listEvents_->click(Which::Samples); }
+void Form1::List5_Click() { listEvents_->click(Which::Markers); }
+void Form1::List1_LostFocus() { listEvents_->lostFocus(Which::Samples); }
+void Form1::List5_LostFocus() { listEvents_->lostFocus(Which::Markers); }
+void Form1::List1_MouseDown(int button) { listEvents_->mouseDown(Which::Samples, button); }
+void Form1::List5_MouseDown(int button) { listEvents_->mouseDown(Which::Markers, button); }
+void Form1::editMarkerMass(int index) { listEvents_->editMarkerMass(index); }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Text1 && event->type() == QEvent::FocusOut) {
         const MeasurementDocument::Step step(doc_);
         commitComment();
-    }
-    if (watched == List5View && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 &&
-        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-        editMarkerMass(listIndex(List5View));
-        return true;
-    }
-    for (QListView* view : {List1View, List5View}) {
-        if (!view)
-            continue;
-        const bool samples = view == List1View;
-        if (watched == view->viewport() && event->type() == QEvent::MouseButtonPress) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::RightButton) {
-                // A right press deletes the entry selected before; it selects nothing.
-                samples ? List1_MouseDown(2) : List5_MouseDown(2);
-                return true;
-            }
-            listClickHandled_ = false;
-        }
-        if (watched == view && event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
-            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-            // Delete on the selected entry deletes it as the right button does.
-            samples ? List1_MouseDown(2) : List5_MouseDown(2);
-            return true;
-        }
-        if (watched == view && event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                samples ? List1_LostFocus() : List5_LostFocus();
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -35,7 +35,7 @@ class ProfileWindow;
 class ViewPanel;
 
 namespace toolkit { class Canvas; }
-namespace calibration { class Recompute; class ResultLists; }
+namespace calibration { class Recompute; class ResultLists; class ResultListEvents; }
 namespace canvas { class CanvasClicks; class Detection; class LaneEditing; }
 namespace datafile { class DataFileCommands; }
 namespace output { class OutputCommands; }
@@ -272,7 +272,6 @@ private:
     void placeLists(int W, int H);
     void placeLowerControls();
     void placeStatusLine();
-    void connectListEvents();
     void followFrame();
     void setSizeLimits();
     // The canvas size (twips) that fwide2 x fheigh2 gives; nullopt before any picture.
@@ -309,7 +308,6 @@ private:
     void limitCanvasToWindow();
     // The profile window shows the lane of the last band click, or of the list entry chosen.
     void followLastBandClick();
-    void followListEntry(bool sample, int row);
 
     toolkit::Interaction& ui_;
     QString userDataDir_;
@@ -323,6 +321,7 @@ private:
     QSize frame_{0, 0};  // what the window manager's frame adds to the window's inner size
     std::unique_ptr<calibration::Recompute> recompute_;
     std::unique_ptr<calibration::ResultLists> lists_;
+    std::unique_ptr<calibration::ResultListEvents> listEvents_;
     std::unique_ptr<canvas::CanvasClicks> clicks_;
     std::unique_ptr<canvas::Detection> detection_;
     std::unique_ptr<canvas::LaneEditing> laneEditing_;
@@ -337,7 +336,6 @@ private:
     QPointer<ViewPanel> viewPanel_;
     std::optional<QPointF> lastBandClick_;  // canvas position of the last marker or sample click
     QString statusNotice_;
-    bool listClickHandled_ = false;  // the press already reported a changed selection
     QString pendingFile_;  // named on the command line, to open once the window is up
     QString statusText_;   // the status line's whole text
 };

@@ -172,17 +172,3 @@ void Form1::followLastBandClick()
         return;
     profileWindow_->showLane(lastBandClick_->x(), lastBandClick_->y());
 }
-
-void Form1::followListEntry(bool sample, int row)
-{
-    const QStringList xs = sample ? st_.List2.items() : st_.List7.items();
-    const QStringList ys = sample ? st_.List3.items() : st_.List6.items();
-    if (row < 0 || row >= xs.size() || row >= ys.size())
-        return;
-    const std::optional<double> x = numbertext::toDouble(xs.at(row));
-    const std::optional<double> y = numbertext::toDouble(ys.at(row));
-    if (!x || !y)
-        return;
-    lastBandClick_ = QPointF(*x, *y);
-    followLastBandClick();
-}
