@@ -89,6 +89,7 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     setWindowTitle(kCaption);
     st_.apppath = QDir(appDir).absolutePath() + QLatin1Char('/');
     createActions();
+    createMenus();
     createControls();
     recompute_ = std::make_unique<calibration::Recompute>(
         doc_, ui_, *Picture1,
@@ -129,7 +130,8 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
                                           [this] {
                                               returnToStart();
                                               Form_Resize();
-                                          }});
+                                          },
+                                          [this](const QString& path) { rememberDataFile(path); }});
     pictures_ = std::make_unique<image::PictureOpener>(
         doc_, ui_, *Picture1, *recompute_,
         image::PictureOpener::Hooks{[this] { keepUnsavedWork(); },
@@ -143,7 +145,7 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
                                       [this] { return dataFiles_->lastPath(); },
                                       [this]() -> const gellanes::Lanes& { return recompute_->lanes(); }});
     setSizeLimits();
-    resize(layout::pixels(layout::kDesignWidth), layout::pixels(layout::kDesignHeight));
+    resize(layout::pixels(layout::kDesignWidth), layout::pixels(layout::kDesignHeight) + menuBarHeight());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     Form_Load();
@@ -277,15 +279,18 @@ void Form1::Form_Load()
 // the window manager changes (as when maximizing) is known only a moment after the new
 // size: meanwhile the size is held at the largest the fields take, never wrapped to 0.
 int Form1::outerWidthTwips() const { return std::min(twips(frameGeometry().width()), 32767); }
-int Form1::outerHeightTwips() const { return std::min(twips(frameGeometry().height()), 32767); }
+int Form1::outerHeightTwips() const
+{
+    return std::min(twips(frameGeometry().height() - menuBarHeight()), 32767);
+}
 bool Form1::isMaximizedWindow() const { return isMaximized(); }
 
 void Form1::setSizeLimits()
 {
     // The limits are on the outer size; Qt sets them on the inner one.
-    setMaximumSize(kLargestOuterPixels - frame_.width(), kLargestOuterPixels - frame_.height());
+    setMaximumSize(kLargestOuterPixels - frame_.width(), kLargestOuterPixels - frame_.height() + menuBarHeight());
     setMinimumSize(layout::pixels(layout::kMinimumWidth) - frame_.width(),
-                   layout::pixels(layout::kMinimumHeight) - frame_.height());
+                   layout::pixels(layout::kMinimumHeight) - frame_.height() + menuBarHeight());
 }
 
 void Form1::followFrame()
@@ -305,7 +310,7 @@ void Form1::followFrame()
 void Form1::setOuterSizeTwips(int width, int height)
 {
     const QSize frameExtra = frameGeometry().size() - geometry().size();
-    resize(layout::pixels(width) - frameExtra.width(), layout::pixels(height) - frameExtra.height());
+    resize(layout::pixels(width) - frameExtra.width(), layout::pixels(height) - frameExtra.height() + menuBarHeight());
     Form_Resize();
 }
 
@@ -444,7 +449,7 @@ void Form1::Form_Resize()
             if (st_.fwide < layout::kMinimumWidth)
                 resize(layout::pixels(layout::kMinimumWidth) - frameExtra.width(), height());
             else
-                resize(width(), layout::pixels(layout::kMinimumHeight) - frameExtra.height());
+                resize(width(), layout::pixels(layout::kMinimumHeight) - frameExtra.height() + menuBarHeight());
             st_.fwide = numbertext::toIntegerOrZero(outerWidthTwips());
             st_.fheigh = numbertext::toIntegerOrZero(outerHeightTwips());
             placeLists(st_.fwide, st_.fheigh);
@@ -614,7 +619,7 @@ void Form1::analyze()
         return;
     }
     st_.flag = kSamplePicking;
-    ui_.msgBox(QStringLiteral("目的のバンドをクリックしてください。"));
+    ui_.instruct(QStringLiteral("samples"), QStringLiteral("目的のバンドをクリックしてください。"));
 }
 
 void Form1::reset()
@@ -721,6 +726,10 @@ void Form1::editMarkerMass(int index) { listEvents_->editMarkerMass(index); }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == menuWidget() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        setSizeLimits();
+        Form_Resize();
+    }
     if (watched == Text1 && event->type() == QEvent::FocusOut) {
         const MeasurementDocument::Step step(doc_);
         commitComment();

@@ -25,6 +25,7 @@
 class QAction;
 class QLabel;
 class QListView;
+class QMenu;
 class QPlainTextEdit;
 class QToolBar;
 class Form2;
@@ -207,6 +208,13 @@ public:
     int outerHeightTwips() const;
     void setOuterSizeTwips(int width, int height);
     bool isMaximizedWindow() const;
+    // The menu bar's height (pixels): the window's outer height is taken less it, so that the
+    // layout, the canvas and the stored sizes are those of a window without it.
+    int menuBarHeight() const;
+    // The data files opened or saved last, newest first (the File menu lists them); one
+    // chosen that is no longer there is taken off the list, and the user told.
+    QStringList recentDataFiles() const;
+    void openRecentDataFile(const QString& path);
     void Form_Resize();
 
     // Controls.
@@ -269,6 +277,13 @@ private:
     std::vector<Command> commandTable();
     void createActions();
     void runCommand(const Command& command);
+    const Command* commandFor(const QAction* action) const;
+    void createMenus();  // app/mainmenu.cpp
+    void fillRecentItems();
+    void rememberDataFile(const QString& path);
+    void showLadderWindow();
+    void showKeys();
+    void showVersion();
     void placeLists(int W, int H);
     void placeLowerControls();
     void placeStatusLine();
@@ -326,6 +341,9 @@ private:
     std::unique_ptr<canvas::Detection> detection_;
     std::unique_ptr<canvas::LaneEditing> laneEditing_;
     std::vector<Command> commands_;
+    QMenu* recentMenu_ = nullptr;
+    QAction* recentSeparator_ = nullptr;
+    std::vector<QAction*> recentItems_;
     QAction* removeLane_ = nullptr;
     std::unique_ptr<datafile::DataFileCommands> dataFiles_;
     std::unique_ptr<image::PictureOpener> pictures_;

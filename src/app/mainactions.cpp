@@ -3,6 +3,7 @@
 #include "app/mainactions.h"
 
 #include "app/icons.h"
+#include "app/viewpanel.h"
 #include "canvas/laneediting.h"
 #include "measurement/toolbarbuttons.h"
 #include "toolkit/canvas.h"
@@ -72,12 +73,26 @@ std::vector<Form1::Command> Form1::commandTable()
          [this] { showViewPanel(); }, Place::ToolbarIconOnly},
         {"btnLanes", "Lanes", QStringLiteral("レーンの編集"), icons::lanesIcon(), {ctrlShift(Qt::Key_L)},
          [this] { setLaneModeOn(!laneEditing_->on()); }, Place::ToolbarIconOnly, true},
+        // The commands of the menus only.
+        {"saveCsv", {}, QStringLiteral("CSVファイルに出力"), {}, {}, [this] { SaveCsv(); }, Place::Menu},
+        {"quit", {}, QStringLiteral("終了"), themed("application-exit", {}), {QKeySequence::Quit},
+         [this] { close(); }, Place::Window},
+        {"laneOutlines", {}, QStringLiteral("レーンの輪郭を表示"), {}, {},
+         [this] { ViewPanel::showLanes(*Picture1, !Picture1->lanesShown()); }, Place::Window, true},
+        {"ladders", {}, QStringLiteral("ラダーの編集"), {}, {}, [this] { showLadderWindow(); }, Place::Window},
+        {"showAllInstructions", {}, QStringLiteral("案内メッセージをすべて表示する"), {}, {},
+         [] { toolkit::Interaction::showAllInstructions(); }, Place::Window},
+        {"keys", {}, QStringLiteral("キーの一覧"), {}, {}, [this] { showKeys(); }, Place::Window},
+        {"version", {}, QStringLiteral("バージョン情報"), {}, {}, [this] { showVersion(); }, Place::Window},
         // The view's zoom keys.
-        {"zoomIn", {}, {}, {}, {QKeySequence::ZoomIn, ctrl(Qt::Key_Equal)}, [this] { Picture1->zoomIn(); },
-         Place::Window},
-        {"zoomOut", {}, {}, {}, {QKeySequence::ZoomOut}, [this] { Picture1->zoomOut(); }, Place::Window},
-        {"zoomToFit", {}, {}, {}, {ctrl(Qt::Key_0)}, [this] { Picture1->zoomToFit(); }, Place::Window},
-        {"zoomActual", {}, {}, {}, {ctrl(Qt::Key_1)}, [this] { Picture1->setZoom(1.0); }, Place::Window},
+        {"zoomIn", {}, QStringLiteral("拡大"), themed("zoom-in", {}), {QKeySequence::ZoomIn, ctrl(Qt::Key_Equal)},
+         [this] { Picture1->zoomIn(); }, Place::Window},
+        {"zoomOut", {}, QStringLiteral("縮小"), themed("zoom-out", {}), {QKeySequence::ZoomOut},
+         [this] { Picture1->zoomOut(); }, Place::Window},
+        {"zoomToFit", {}, QStringLiteral("全体を表示"), themed("zoom-fit-best", {}), {ctrl(Qt::Key_0)},
+         [this] { Picture1->zoomToFit(); }, Place::Window},
+        {"zoomActual", {}, QStringLiteral("100 %"), themed("zoom-original", {}), {ctrl(Qt::Key_1)},
+         [this] { Picture1->setZoom(1.0); }, Place::Window},
         // Esc gives up the migration range being entered, or a detection awaiting its lane.
         {"cancelRangeEntry", {}, {}, {}, {QKeySequence(Qt::Key_Escape)},
          [this] {
@@ -94,7 +109,8 @@ std::vector<Form1::Command> Form1::commandTable()
         command.commitsComment = command.key != QLatin1String("btnUndo") && command.key != QLatin1String("btnRedo");
         static const QStringList rewinding = {QStringLiteral("btnAnalyze"), QStringLiteral("btnReset"),
                                               QStringLiteral("btnPrint"),   QStringLiteral("btnOutput"),
-                                              QStringLiteral("btnSave"),    QStringLiteral("btnFileOpen")};
+                                              QStringLiteral("btnSave"),    QStringLiteral("btnFileOpen"),
+                                              QStringLiteral("saveCsv")};
         command.rewindsMarkerFile = rewinding.contains(command.key);
     }
     return table;
@@ -118,7 +134,8 @@ void Form1::createActions()
         action->setData(command.key);
         action->setShortcuts(command.keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        action->setToolTip(command.toolTip);
+        if (!command.toolTip.isEmpty())
+            action->setToolTip(command.toolTip);
         action->setCheckable(command.checkable);
         connect(action, &QAction::triggered, this, [this, &command] {
             if (isEnabled())
@@ -140,9 +157,14 @@ void Form1::createActions()
     removeLane_->setEnabled(false);
 }
 
+QString Form1::Command::menuText() const
+{
+    return caption.isEmpty() ? toolTip : QStringLiteral("%1 (%2)").arg(toolTip, caption);
+}
+
 void Form1::runCommand(const Command& command)
 {
-    if (!command.onToolbar()) {
+    if (!command.isStep()) {
         command.handler();
         return;
     }

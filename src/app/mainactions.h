@@ -25,7 +25,8 @@ struct Form1::Command {
         ToolbarGroup,      // a button after a separator
         ToolbarIconOnly,   // a button without its caption, which would not fit the window
         GroupIconOnly,     // the same after a separator
-        Window,            // a key of the window's own, not a step of the measurement
+        Menu,              // a step in the menus only
+        Window,            // a key or menu item of the window's own, not a step of the measurement
     } place = Place::Toolbar;
     bool checkable = false;
     // Undo and Redo commit the comment themselves, as the first edit they take back.
@@ -33,7 +34,10 @@ struct Form1::Command {
     // The commands that share the marker file's handle rewind it first.
     bool rewindsMarkerFile = false;
 
-    bool onToolbar() const { return place != Place::Window; }
+    bool onToolbar() const { return place != Place::Window && place != Place::Menu; }
+    bool isStep() const { return place != Place::Window; }
+    // Its item in the menus: the tool tip, with the caption after it where there is one.
+    QString menuText() const;
     bool afterSeparator() const { return place == Place::ToolbarGroup || place == Place::GroupIconOnly; }
     bool iconOnly() const { return place == Place::ToolbarIconOnly || place == Place::GroupIconOnly; }
 };
