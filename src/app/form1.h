@@ -277,7 +277,6 @@ private:
     std::vector<Command> commandTable();
     void createActions();
     void runCommand(const Command& command);
-    const Command* commandFor(const QAction* action) const;
     void createMenus();  // app/mainmenu.cpp
     void fillRecentItems();
     void rememberDataFile(const QString& path);

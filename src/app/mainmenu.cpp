@@ -98,9 +98,10 @@ void Form1::createMenus()
             const QAction* shown = key == QLatin1String("saveCsv") ? action(QStringLiteral("btnOutput")) : source;
             connect(shown, &QAction::changed, item, [item, shown] { follow(item, shown); });
             connect(source, &QAction::toggled, item, [item, shown] { follow(item, shown); });
-            connect(item, &QAction::triggered, this, [this, item, source, shown] {
+            // The item runs its command as the command's button does.
+            connect(item, &QAction::triggered, this, [item, source, shown] {
                 if (shown->isEnabled())
-                    source->isCheckable() ? source->trigger() : runCommand(*commandFor(source));
+                    source->trigger();
                 follow(item, shown);
             });
             items.emplace_back(item, const_cast<QAction*>(shown));
@@ -114,15 +115,6 @@ void Form1::createMenus()
         });
     }
     fillRecentItems();
-}
-
-const Form1::Command* Form1::commandFor(const QAction* source) const
-{
-    for (const Command& command : commands_) {
-        if (command.key == source->objectName())
-            return &command;
-    }
-    return nullptr;
 }
 
 void Form1::fillRecentItems()

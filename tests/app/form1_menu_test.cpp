@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -195,6 +197,55 @@ TEST_F(MeasurementFixture, AMeasurementIsMadeFromTheMenusByTheRealMouse)
     ui().clearCalls();
     clickMenuItem(form(), "ヘルプ(&H)", "menu_version");
     EXPECT_EQ(ui().messages(), QStringList{"MOBI-RUN （ 移動度測定 )\nバージョン " + QCoreApplication::applicationVersion()});
+}
+
+// Every item whose command takes clicks now runs it once when clicked by the real mouse, at
+// the design size and maximized; the windows it opens are closed again.
+TEST_F(MeasurementFixture, EveryCommandIsReachedFromTheMenusByTheRealMouse)
+{
+    setUpMarkers();
+    pickSamples();
+    for (const bool maximized : {false, true}) {
+        if (maximized)
+            form().showMaximized();
+        // The toolbar's commands that take clicks in sample picking, each found in a menu.
+        QStringList expected;
+        for (const QAction* button : form().toolbar()->actions()) {
+            if (!button->isSeparator() && button->isEnabled() && button->objectName() != "btnOpen" &&
+                button->objectName() != "btnReset")
+                expected << button->objectName();
+        }
+        QStringList reached;
+        for (QAction* title : form().menuBar()->actions()) {
+            for (QAction* item : title->menu()->actions()) {
+                const QString key = item->objectName().mid(5);
+                // Open, Reset and quit take the measurement or the window away.
+                if (!item->objectName().startsWith("menu_") || key == "btnOpen" || key == "btnReset" || key == "quit")
+                    continue;
+                emit title->menu()->aboutToShow();
+                if (!item->isEnabled())
+                    continue;
+                QSignalSpy triggered(form().action(key), &QAction::triggered);
+                clickMenuItem(form(), title->text(), item->objectName());
+                EXPECT_EQ(triggered.count(), 1) << key.toStdString();
+                reached << key;
+                for (QWidget* window : QApplication::topLevelWidgets()) {
+                    if (window != &form() && window->isVisible() && !qobject_cast<QMenu*>(window))
+                        window->close();
+                }
+            }
+        }
+        for (const QString& key : expected)
+            EXPECT_TRUE(reached.contains(key)) << key.toStdString() << (maximized ? " maximized" : "");
+        // And the commands of the menus only.
+        QStringList menuOnly;
+        for (const QString& key : reached) {
+            if (!key.startsWith("btn"))
+                menuOnly << key;
+        }
+        EXPECT_EQ(menuOnly, (QStringList{"saveCsv", "zoomIn", "zoomOut", "zoomToFit", "zoomActual", "laneOutlines",
+                                         "showAllInstructions", "ladders", "keys", "version"}));
+    }
 }
 
 TEST_F(MeasurementFixture, AMenuItemOfADisabledCommandDoesNothing)
