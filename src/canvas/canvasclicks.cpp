@@ -174,7 +174,7 @@ void CanvasClicks::markerset(float X, float Y)
 {
     const std::uint8_t flag = st_.flag;
     if (flag == kPicturePainted) {
-        ui_.msgBox(kStartLinePrompt);
+        ui_.instruct(QStringLiteral("startLine"), kStartLinePrompt);
         document_.setMode(kStartLine);
         // No command while the lines are entered.
         document_.showButtonsAfter(toolbarset::Step::RangeEntry);
@@ -232,7 +232,7 @@ void CanvasClicks::markerset(float X, float Y)
         document_.setEndLine(line->slope, line->constant, entries);
 
     if (startLine) {
-        ui_.msgBox(kEndLinePrompt);
+        ui_.instruct(QStringLiteral("endLine"), kEndLinePrompt);
         document_.setMode(kEndLine);
         return;
     }
@@ -242,7 +242,7 @@ void CanvasClicks::markerset(float X, float Y)
     if (st_.flag2 != 1 || st_.List5.ListCount() < 2) {
         if (!recompute_.calculate())
             recompute_.tellRedrawFailed(kEndLineSetWithoutRedraw);
-        ui_.msgBox(kMarkerPrompt);
+        ui_.instruct(QStringLiteral("markers"), kMarkerPrompt);
         document_.showButtonsAfter(toolbarset::Step::MarkerEntry);
         // Marker entry offers the marker file from its first mass again.
         document_.rewindMarkerFile();
@@ -303,7 +303,7 @@ void CanvasClicks::resetRangeFromSettings()
     document_.clearRangeLines();
     document_.showButtonsAfter(toolbarset::Step::RangeEntry);
     emit settingsWindowDone();
-    ui_.msgBox(kStartLinePrompt);
+    ui_.instruct(QStringLiteral("startLine"), kStartLinePrompt);
 }
 
 void CanvasClicks::addMarkersFromSettings()
@@ -311,7 +311,7 @@ void CanvasClicks::addMarkersFromSettings()
     document_.setMode(kMarkerEntry, 1);
     document_.showButtonsAfter(toolbarset::Step::MoreMarkers);
     emit settingsWindowDone();
-    ui_.msgBox(kMarkerPrompt);
+    ui_.instruct(QStringLiteral("markers"), kMarkerPrompt);
 }
 
 }  // namespace canvas

@@ -35,7 +35,7 @@ void MeasurementSteps::analyze()
         return;
     }
     document_.setMode(kSamplePicking);
-    ui_.msgBox(QStringLiteral("目的のバンドをクリックしてください。"));
+    ui_.instruct(QStringLiteral("samples"), QStringLiteral("目的のバンドをクリックしてください。"));
 }
 
 void MeasurementSteps::reset()
