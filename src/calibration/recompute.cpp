@@ -116,26 +116,49 @@ void Recompute::tellRedrawFailed(const QString& outcome)
 }
 
 // Silent: every caller runs band next, and band tells the user what is wrong.
-void Recompute::FitLine()
+namespace {
+
+// The fit kept in the measurement, as refit keeps it: nothing without markers.
+MarkerFit keepFit(MeasurementDocument& document)
 {
-    document_.recalculate([](MeasurementState& st) { refit(st); });
+    const MarkerFit fit = markerFitOf(document.state());
+    if (fit.status == FitStatus::NoMarkers)
+        return fit;
+    const Calibration calibration = fit.calibration.value_or(Calibration{});
+    document.setMarkerFit(fit.rfTexts, fit.rf, fit.yspan, calibration.slope, calibration.constant);
+    return fit;
 }
+
+}  // namespace
+
+void Recompute::FitLine() { keepFit(document_); }
 
 void Recompute::band()
 {
     const MeasurementState& st = document_.state();
-    const gellanes::Lanes& found = lanes();
-    std::optional<MarkerFit> fit;
-    SampleMasses samples;
-    document_.recalculate([&](MeasurementState& derived) {
-        // The refit FitLine does; its outcome also says whether the masses can be computed.
-        fit = refit(derived);
-        samples = recomputeSamples(derived, fit->calibration);
-        // The chosen model's masses replace the line's where it can be used.
-        applyModel(derived, samples);
-        // Markers in two lanes are two ladders: theirs replace both on an uneven gel.
-        applyTwoLadders(derived, samples, found);
-    });
+    // The refit FitLine does; its outcome also says whether the masses can be computed.
+    const MarkerFit fit = keepFit(document_);
+    SampleMasses samples =
+        sampleMasses(st.List2.items(), st.List3.items(), st.List8.items(), st.List9.items(), fit.calibration);
+    {
+        QStringList masses, rfs;
+        for (const SampleMass& sample : samples.samples) {
+            masses.append(sample.massText);
+            rfs.append(sample.rfText);
+        }
+        std::optional<MeasurementDocument::BandRange> last;
+        if (samples.lastRange)
+            last = MeasurementDocument::BandRange{samples.lastRange->ystart, samples.lastRange->yend,
+                                                  samples.lastRange->yspan};
+        document_.setSampleResults(masses, rfs, last);
+    }
+    // The chosen model's masses replace the line's where it can be used; markers in two
+    // lanes are two ladders, and theirs replace both on an uneven gel.
+    QStringList masses = st.List1.items();
+    const bool model = applyModel(st, samples, masses).used != Model::Line;
+    const bool ladders = applyTwoLadders(st, samples, lanes(), masses).has_value();
+    if (model || ladders)
+        document_.setSampleMasses(masses);
 
     {
         const toolkit::Canvas::Batch batch(canvas_);
@@ -151,7 +174,7 @@ void Recompute::band()
 
     document_.showButtonsAfter(toolbarset::Step::MassesListed);
 
-    if (const auto notice = massNotice(*fit, st.List5.items(), samples))
+    if (const auto notice = massNotice(fit, st.List5.items(), samples))
         ui_.msgBox(*notice);
 }
 

@@ -348,7 +348,29 @@ void MeasurementDocument::setContents(const QString& fpath, const std::array<QSt
     st_.lanes = lanes;
 }
 
-void MeasurementDocument::recalculate(const std::function<void(MeasurementState&)>& derive) { derive(st_); }
+void MeasurementDocument::setMarkerFit(const QStringList& rfTexts, const std::vector<double>& rf, double yspan,
+                                       double slope, double constant)
+{
+    st_.List10.setItems(rfTexts);
+    st_.markerrf = rf;
+    st_.yspan = yspan;
+    st_.fitslope = slope;
+    st_.fitconst = constant;
+}
+
+void MeasurementDocument::setSampleResults(const QStringList& masses, const QStringList& rfs,
+                                           const std::optional<BandRange>& last)
+{
+    st_.List1.setItems(masses);
+    st_.List4.setItems(rfs);
+    if (last) {
+        st_.ystart = last->ystart;
+        st_.yend = last->yend;
+        st_.yspan = last->yspan;
+    }
+}
+
+void MeasurementDocument::setSampleMasses(const QStringList& masses) { st_.List1.setItems(masses); }
 
 bool MeasurementDocument::perform(std::unique_ptr<RecordCommand> command)
 {

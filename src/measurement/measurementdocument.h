@@ -12,7 +12,6 @@
 #include <QPointF>
 #include <QUndoStack>
 #include <array>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -121,9 +120,18 @@ public:
     // The measurement a data file holds, as Data open reads it.
     void setContents(const QString& fpath, const std::array<QStringList, 11>& lists, double fitconst,
                      double fitslope, std::uint8_t model, const std::optional<QString>& lanes);
-    // The results the recompute derives from the lists (every Rf, the fit, every sample's
-    // mass), written by the calibration's functions, which work on a measurement's state.
-    void recalculate(const std::function<void(MeasurementState&)>& derive);
+    // The results the recompute derives from the lists. The markers' fit: every marker's Rf
+    // (List10 and as numbers), the range length it was measured over and the coefficients.
+    void setMarkerFit(const QStringList& rfTexts, const std::vector<double>& rf, double yspan, double slope,
+                      double constant);
+    // Every sample's mass and Rf (List1, List4) in List2 order, and the lines at the last band
+    // whose range could be measured.
+    struct BandRange {
+        double ystart = 0, yend = 0, yspan = 0;
+    };
+    void setSampleResults(const QStringList& masses, const QStringList& rfs, const std::optional<BandRange>& last);
+    // The sample masses (List1) as a calibration model or two ladders give them.
+    void setSampleMasses(const QStringList& masses);
 
     // Carries out a command's edit and keeps it in the history as one step. An edit given
     // up or that changed nothing never enters it; false then.
