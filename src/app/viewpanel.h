@@ -9,12 +9,12 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSlider;
-namespace toolkit { class Canvas; }
+namespace toolkit { class CanvasView; }
 
 class ViewPanel : public QFrame {
     Q_OBJECT
 public:
-    ViewPanel(toolkit::Canvas& canvas, QWidget* parent = nullptr);
+    ViewPanel(toolkit::CanvasView& canvas, QWidget* parent = nullptr);
     // Whether the lanes are outlined, as chosen last (on at the first start).
     static bool rememberedLanesShown();
 
@@ -30,7 +30,7 @@ private:
     void follow();
     void apply();
 
-    toolkit::Canvas& canvas_;
+    toolkit::CanvasView& canvas_;
     QSlider* black_ = nullptr;
     QSlider* white_ = nullptr;
     QPushButton* automatic_ = nullptr;
