@@ -4,6 +4,7 @@
 #include "support/testfiles.h"
 
 #include <QPainter>
+#include <QSignalSpy>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -133,4 +134,43 @@ TEST(Canvas, PictureIsStretchedOverTheRectangle)
     EXPECT_EQ(canvas.pixel(210, 0), qRgb(0, 255, 0));
     EXPECT_EQ(canvas.pixel(0, 150), qRgb(0, 0, 255));
     EXPECT_EQ(canvas.pixel(419, 299), qRgb(255, 255, 0));
+}
+
+TEST(Canvas, EachDrawingTellsTheViewsWhereAndABatchTellsThemOnce)
+{
+    CanvasImage canvas;
+    canvas.setInnerSize(100, 60);
+    QSignalSpy changed(&canvas, &CanvasImage::changed);
+    QSignalSpy resized(&canvas, &CanvasImage::resized);
+    const auto area = [&](qsizetype index) { return changed.at(index).at(0).toRect(); };
+    canvas.line(30, 25, 10, 20, toolkit::kRed);
+    canvas.box(40, 5, 50, 8, toolkit::kBlack);
+    canvas.line(90, 50, 200, 50, toolkit::kBlue);  // the part on the canvas
+    ASSERT_EQ(changed.size(), 3);
+    EXPECT_EQ(area(0), QRect(QPoint(10, 20), QPoint(30, 25)));
+    EXPECT_EQ(area(1), QRect(QPoint(40, 5), QPoint(50, 8)));
+    EXPECT_EQ(area(2), QRect(QPoint(90, 50), QPoint(99, 50)));
+
+    changed.clear();
+    {
+        const CanvasImage::Batch batch(canvas);
+        canvas.line(0, 0, 5, 5, toolkit::kGreen);
+        canvas.box(90, 55, 99, 59, toolkit::kGreen);
+        canvas.print(20, 30, QStringLiteral("12"), toolkit::kBlue);
+        EXPECT_EQ(changed.size(), 0);
+    }
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(area(0), QRect(QPoint(0, 0), QPoint(99, 59)));
+
+    changed.clear();
+    canvas.Cls();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(area(0), QRect(0, 0, 100, 60));
+    EXPECT_EQ(resized.size(), 0);
+    canvas.setInnerSize(120, 80);
+    EXPECT_EQ(resized.size(), 1);
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(area(1), QRect(0, 0, 120, 80));
+    canvas.setInnerSize(120, 80);
+    EXPECT_EQ(resized.size(), 1);
 }

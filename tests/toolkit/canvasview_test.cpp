@@ -187,3 +187,23 @@ TEST(CanvasView, TheMiddleButtonDragsTheViewAndClicksNothing)
     EXPECT_EQ(canvas.scrollPosition(), QPoint(30, 20));
     EXPECT_EQ(clicks.size(), 0);
 }
+
+TEST(CanvasView, AViewOfAnImageItDoesNotOwnShowsItAndTakesItsSize)
+{
+    toolkit::CanvasImage image;
+    image.setInnerSize(40, 30);
+    image.box(0, 0, 39, 29, toolkit::kGreen);
+    CanvasView view(image);
+    EXPECT_EQ(&view.image(), &image);
+    EXPECT_EQ(view.size(), QSize(44, 34));
+    EXPECT_EQ(view.viewImage().pixel(39, 29), toolkit::kGreen.rgb());
+    // Drawn and sized by another hand than the view's: the view shows it.
+    image.setInnerSize(60, 50);
+    image.line(0, 45, 59, 45, toolkit::kRed);
+    EXPECT_EQ(view.size(), QSize(64, 54));
+    EXPECT_EQ(view.ScaleWidth(), 60);
+    const QImage shown = view.viewImage();
+    EXPECT_EQ(shown.size(), QSize(60, 50));
+    EXPECT_EQ(shown.pixel(59, 45), toolkit::kRed.rgb());
+    EXPECT_EQ(shown.pixel(50, 40), toolkit::CanvasImage::kBackground.rgb());
+}
