@@ -5,12 +5,13 @@
 #include "toolkit/apppaths.h"
 #include "app/commandline.h"
 #include "app/helpwindow.h"
+#include "app/mainactions.h"
 #include "toolkit/layout.h"
 #include "app/statustext.h"
 #include "app/viewpanel.h"
 #include "calibration/curvewindow.h"
 #include "calibration/recompute.h"
-#include "calibration/resultlists.h"
+#include "calibration/resultlistevents.h"
 #include "datafile/datafilecommands.h"
 #include "datafile/recovery.h"
 #include "measurement/workflowmessages.h"
@@ -48,8 +49,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSettings>
@@ -57,7 +56,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -70,171 +68,8 @@ namespace {
 const QString kCaption = QStringLiteral("MOBI-RUN （ 移動度測定 )");
 const QString kCommentLocked = QStringLiteral("画像を開かないと、コメントの記入はできません。");
 
-struct ToolbarEntry {
-    const char* key;
-    const char* caption;
-    QString toolTip;
-    const char* themeIcon;
-    QStyle::StandardPixmap fallbackIcon;
-    QKeySequence shortcut;
-};
-
-// The twelve buttons; an empty key is a separator.
-std::vector<ToolbarEntry> toolbarEntries()
-{
-    return {
-        {"btnOpen", "Open", QStringLiteral("画像ファイルを開く"), "document-open",
-         QStyle::SP_DialogOpenButton, QKeySequence::Open},
-        {"btnSetting", "Setting", QStringLiteral("泳動範囲、マーカーの設定"), "document-properties",
-         QStyle::SP_FileDialogDetailedView, QKeySequence(Qt::CTRL | Qt::Key_L)},
-        {"btnAnalyze", "Analyze", QStringLiteral("分子量測定"), "edit-find",
-         QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_M)},
-        // Its own icon: the undo arrow belongs to Undo.
-        {"btnReset", "Reset", QStringLiteral("元に戻す"), "edit-clear", QStyle::SP_DialogResetButton,
-         QKeySequence(Qt::CTRL | Qt::Key_R)},
-        {"", "", {}, "", QStyle::SP_CustomBase, {}},
-        {"btnPrint", "Print", QStringLiteral("データをプリンターに出力"), "document-print",
-         QStyle::SP_DriveFDIcon, QKeySequence::Print},
-        {"btnOutput", "Output", QStringLiteral("Excel or CSVファイルに出力"), "go-next",
-         QStyle::SP_ArrowForward, QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {"", "", {}, "", QStyle::SP_CustomBase, {}},
-        {"btnFileOpen", "Data open", QStringLiteral("データファイルを開く"), "edit-copy",
-         QStyle::SP_DirOpenIcon, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
-        {"btnSave", "Save", QStringLiteral("現在の状態をファイルに保存"), "document-save",
-         QStyle::SP_DialogSaveButton, QKeySequence::Save},
-        {"", "", {}, "", QStyle::SP_CustomBase, {}},
-        {"btnHelp", "Help", QStringLiteral("ﾍﾙﾌﾟ"), "help-contents", QStyle::SP_DialogHelpButton,
-         QKeySequence::HelpContents},
-    };
-}
-
-// An icon of the program's own, drawn at 16 and 32 pixels: `draw` gets the painter and the
-// size of one sixteenth of the side.
-QIcon drawnIcon(const std::function<void(QPainter&, double)>& draw)
-{
-    QIcon icon;
-    for (const int side : {16, 32}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter, side / 16.0);
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-// Curve's own icon where the desktop's theme has no chart: points on a falling line.
-QIcon curveIcon()
-{
-    return drawnIcon([](QPainter& painter, double u) {
-        painter.setPen(QPen(QColor(96, 96, 96), u));
-        painter.drawLine(QPointF(1.5 * u, 1 * u), QPointF(1.5 * u, 14.5 * u));
-        painter.drawLine(QPointF(1.5 * u, 14.5 * u), QPointF(15 * u, 14.5 * u));
-        painter.setPen(QPen(QColor(64, 64, 64), 1.2 * u));
-        painter.drawLine(QPointF(3 * u, 3 * u), QPointF(14.5 * u, 12.5 * u));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 255));
-        for (const QPointF at : {QPointF(4.5, 4.8), QPointF(8.5, 7.4), QPointF(12.5, 11.4)})
-            painter.drawEllipse(at * u, 1.8 * u, 1.8 * u);
-    });
-}
-
-// Undo's and Redo's own arrows where the desktop's theme has none: a curved arrow bending
-// back to the left for Undo, its mirror image for Redo.
-QIcon historyIcon(bool back)
-{
-    return drawnIcon([back](QPainter& painter, double u) {
-        if (!back) {
-            painter.translate(16 * u, 0);
-            painter.scale(-1, 1);
-        }
-        QPainterPath arc;
-        arc.moveTo(4 * u, 6.5 * u);
-        arc.cubicTo(9 * u, 3 * u, 15 * u, 6 * u, 13 * u, 13 * u);
-        painter.setPen(QPen(QColor(40, 80, 160), 2 * u, Qt::SolidLine, Qt::RoundCap));
-        painter.drawPath(arc);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(40, 80, 160));
-        painter.drawPolygon(QPolygonF({QPointF(1 * u, 7.5 * u), QPointF(6.5 * u, 2.5 * u),
-                                       QPointF(7 * u, 10 * u)}));
-    });
-}
-
-// The view's own buttons where the desktop's theme has no icons: a band with arrows closing
-// on its centre (Snap), a profile curve (Profile), bands under a lens (Detect), a half-dark
-// disc (View).
-QIcon snapIcon()
-{
-    return drawnIcon([](QPainter& painter, double u) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(60, 60, 60));
-        painter.drawRect(QRectF(2 * u, 7 * u, 12 * u, 2 * u));
-        painter.setBrush(QColor(200, 40, 40));
-        painter.drawPolygon(QPolygonF({QPointF(5 * u, 1 * u), QPointF(11 * u, 1 * u), QPointF(8 * u, 5.5 * u)}));
-        painter.drawPolygon(QPolygonF({QPointF(5 * u, 15 * u), QPointF(11 * u, 15 * u), QPointF(8 * u, 10.5 * u)}));
-    });
-}
-
-QIcon profileIcon()
-{
-    return drawnIcon([](QPainter& painter, double u) {
-        painter.setPen(QPen(QColor(96, 96, 96), u));
-        painter.drawLine(QPointF(1.5 * u, 1 * u), QPointF(1.5 * u, 15 * u));
-        QPainterPath curve;
-        curve.moveTo(2 * u, 14 * u);
-        curve.cubicTo(5 * u, 14 * u, 5 * u, 3 * u, 7 * u, 3 * u);
-        curve.cubicTo(9 * u, 3 * u, 9 * u, 12 * u, 11 * u, 12 * u);
-        curve.cubicTo(12.5 * u, 12 * u, 12.5 * u, 7 * u, 15 * u, 13 * u);
-        painter.setPen(QPen(QColor(20, 110, 40), 1.5 * u));
-        painter.drawPath(curve);
-    });
-}
-
-QIcon detectIcon()
-{
-    return drawnIcon([](QPainter& painter, double u) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(60, 60, 60));
-        for (const double y : {2.0, 5.5, 9.0})
-            painter.drawRect(QRectF(1 * u, y * u, 8 * u, 1.5 * u));
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColor(40, 80, 160), 1.6 * u));
-        painter.drawEllipse(QPointF(9.5 * u, 8.5 * u), 3.5 * u, 3.5 * u);
-        painter.drawLine(QPointF(12 * u, 11 * u), QPointF(15 * u, 14.5 * u));
-    });
-}
-
-QIcon lanesIcon()
-{
-    return drawnIcon([](QPainter& painter, double u) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColor(200, 150, 0), 1.2 * u));
-        painter.drawRect(QRectF(1.5 * u, 2 * u, 4.5 * u, 12 * u));
-        painter.setPen(QPen(QColor(40, 80, 160), 1.2 * u, Qt::SolidLine));
-        painter.drawRect(QRectF(9.5 * u, 2 * u, 4.5 * u, 12 * u));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(40, 80, 160));
-        painter.drawPolygon(QPolygonF({QPointF(14.5 * u, 8 * u), QPointF(16 * u, 6 * u), QPointF(16 * u, 10 * u)}));
-        painter.drawPolygon(QPolygonF({QPointF(9 * u, 8 * u), QPointF(7.5 * u, 6 * u), QPointF(7.5 * u, 10 * u)}));
-    });
-}
-
-QIcon viewIcon()
-{
-    return drawnIcon([](QPainter& painter, double u) {
-        painter.setPen(QPen(QColor(40, 40, 40), u));
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(QPointF(8 * u, 8 * u), 6.5 * u, 6.5 * u);
-        painter.setBrush(QColor(40, 40, 40));
-        painter.drawPie(QRectF(1.5 * u, 1.5 * u, 13 * u, 13 * u), 90 * 16, 180 * 16);
-    });
-}
-
 // The settings key of the calibration model chosen last.
 const QString kModelSetting = QStringLiteral("calibration/model");
-const QString kUndoTip = QStringLiteral("取り消し");
-const QString kRedoTip = QStringLiteral("やり直し");
 
 int twips(int pixels) { return pixels * layout::kTwipsPerPixel; }
 
@@ -254,13 +89,20 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     ui_.setParentWindow(this);
     setWindowTitle(kCaption);
     st_.apppath = QDir(appDir).absolutePath() + QLatin1Char('/');
-    createToolbar();
+    createActions();
+    createMenus();
     createControls();
     recompute_ = std::make_unique<calibration::Recompute>(
         doc_, ui_, Picture1->image(),
         [this](std::int16_t fwide2, std::int16_t fheigh2) { restorePaintedSize(fwide2, fheigh2); });
     lists_ = std::make_unique<calibration::ResultLists>(doc_, ui_, Picture1->image(), *recompute_, *List1View,
                                                         *List5View);
+    listEvents_ = std::make_unique<calibration::ResultListEvents>(
+        doc_, *lists_, *List1View, *List5View, [this] { commitComment(); }, [this] { return isEnabled(); });
+    connect(listEvents_.get(), &calibration::ResultListEvents::bandChosen, this, [this](double x, double y) {
+        lastBandClick_ = QPointF(x, y);
+        followLastBandClick();
+    });
     clicks_ = std::make_unique<canvas::CanvasClicks>(doc_, ui_, Picture1->image(), *recompute_);
     connect(clicks_.get(), &canvas::CanvasClicks::settingsWindowWanted, this, &Form1::showSettingsWindow);
     connect(clicks_.get(), &canvas::CanvasClicks::settingsWindowDone, this, &Form1::closeSettingsWindow);
@@ -291,7 +133,8 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
                                           [this] {
                                               returnToStart();
                                               Form_Resize();
-                                          }});
+                                          },
+                                          [this](const QString& path) { rememberDataFile(path); }});
     pictures_ = std::make_unique<image::PictureOpener>(
         doc_, ui_, Picture1->image(), *recompute_,
         image::PictureOpener::Hooks{[this] { keepUnsavedWork(); },
@@ -305,7 +148,7 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
                                       [this] { return dataFiles_->lastPath(); },
                                       [this]() -> const gellanes::Lanes& { return recompute_->lanes(); }});
     setSizeLimits();
-    resize(layout::pixels(layout::kDesignWidth), layout::pixels(layout::kDesignHeight));
+    resize(layout::pixels(layout::kDesignWidth), layout::pixels(layout::kDesignHeight) + menuBarHeight());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     Form_Load();
@@ -318,127 +161,6 @@ Form1::~Form1()
     delete profileWindow_.data();
     form3_.reset();
     form2_.reset();
-}
-
-void Form1::createToolbar()
-{
-    Toolbar1 = new QToolBar(QStringLiteral("Toolbar1"), this);
-    Toolbar1->setMovable(false);
-    Toolbar1->setFloatable(false);
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    Toolbar1->setIconSize(QSize(16, 16));
-    Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
-    addToolBar(Qt::TopToolBarArea, Toolbar1);
-    setContextMenuPolicy(Qt::NoContextMenu);
-
-    const auto addButton = [this](const QString& key, const char* caption, const QString& toolTip,
-                                  const QIcon& icon, const QKeySequence& shortcut) {
-        QAction* action = Toolbar1->addAction(icon, QString::fromLatin1(caption));
-        action->setObjectName(key);
-        action->setData(key);
-        action->setShortcut(shortcut);
-        action->setShortcutContext(Qt::WindowShortcut);
-        action->setToolTip(toolTip);
-        connect(action, &QAction::triggered, this, [this, key] {
-            if (isEnabled())
-                Toolbar1_ButtonClick(key);
-        });
-    };
-    for (const ToolbarEntry& entry : toolbarEntries()) {
-        if (QString::fromLatin1(entry.key).isEmpty()) {
-            Toolbar1->addSeparator();
-            continue;
-        }
-        addButton(QString::fromLatin1(entry.key), entry.caption, entry.toolTip,
-                  QIcon::fromTheme(QString::fromLatin1(entry.themeIcon),
-                                   style()->standardIcon(entry.fallbackIcon)),
-                  entry.shortcut);
-    }
-    // The standard curve comes after the twelve, which keep their indexes.
-    Toolbar1->addSeparator();
-    addButton(QStringLiteral("btnCurve"), "Curve", QStringLiteral("検量線"),
-              QIcon::fromTheme(QStringLiteral("office-chart-line"), curveIcon()),
-              QKeySequence(Qt::CTRL | Qt::Key_K));
-    // Undo and Redo show their icons only: captions would not fit the window at its design
-    // size. Their texts name them in the toolbar's extension menu.
-    Toolbar1->addSeparator();
-    addButton(QStringLiteral("btnUndo"), "Undo", kUndoTip,
-              QIcon::fromTheme(QStringLiteral("edit-undo"), historyIcon(true)), QKeySequence::Undo);
-    addButton(QStringLiteral("btnRedo"), "Redo", kRedoTip,
-              QIcon::fromTheme(QStringLiteral("edit-redo"), historyIcon(false)),
-              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    button(btnRedoIndex)->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    // Snapping, the lane profile, band detection and the view's levels, icons only as well.
-    Toolbar1->addSeparator();
-    addButton(QStringLiteral("btnSnap"), "Snap", QStringLiteral("バンドの中心に合わせる"),
-              QIcon::fromTheme(QStringLiteral("snap-bounding-box-center"), snapIcon()),
-              QKeySequence(Qt::CTRL | Qt::Key_B));
-    button(btnSnapIndex)->setCheckable(true);
-    addButton(QStringLiteral("btnProfile"), "Profile", QStringLiteral("レーンプロファイル"), profileIcon(),
-              QKeySequence(Qt::CTRL | Qt::Key_J));
-    addButton(QStringLiteral("btnDetect"), "Detect", QStringLiteral("バンド検出"), detectIcon(),
-              QKeySequence(Qt::CTRL | Qt::Key_D));
-    addButton(QStringLiteral("btnView"), "View", QStringLiteral("表示の調整"), viewIcon(), QKeySequence());
-    addButton(QStringLiteral("btnLanes"), "Lanes", QStringLiteral("レーンの編集"), lanesIcon(),
-              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
-    button(btnDetectIndex)->setCheckable(true);
-    button(btnLanesIndex)->setCheckable(true);
-    for (const int index :
-         {btnUndoIndex, btnRedoIndex, btnSnapIndex, btnProfileIndex, btnDetectIndex, btnViewIndex, btnLanesIndex}) {
-        if (auto* tool = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(button(index))))
-            tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
-    createViewActions();
-
-    // Esc gives up the migration range being entered, or a detection awaiting its lane.
-    auto* cancel = new QAction(this);
-    cancel->setObjectName(QStringLiteral("cancelRangeEntry"));
-    cancel->setShortcut(QKeySequence(Qt::Key_Escape));
-    cancel->setShortcutContext(Qt::WindowShortcut);
-    connect(cancel, &QAction::triggered, this, [this] {
-        if (!isEnabled())
-            return;
-        cancelDetection();
-        setLaneModeOn(false);
-        cancelRangeEntry();
-    });
-    addAction(cancel);
-    // Delete removes the lane picked in lane mode; only then, so that the lists keep the key.
-    removeLane_ = new QAction(this);
-    removeLane_->setObjectName(QStringLiteral("removeLane"));
-    removeLane_->setShortcut(QKeySequence(QKeySequence::Delete));
-    removeLane_->setShortcutContext(Qt::WindowShortcut);
-    removeLane_->setEnabled(false);
-    connect(removeLane_, &QAction::triggered, this, [this] {
-        if (isEnabled())
-            laneEditing_->removeSelected();
-    });
-    addAction(removeLane_);
-}
-
-QAction* Form1::button(int index) const
-{
-    const QList<QAction*> actions = Toolbar1->actions();
-    if (index < 1 || index > actions.size())
-        return nullptr;
-    return actions.at(index - 1);
-}
-
-void Form1::setButtonEnabled(int index, bool enabled)
-{
-    // The twelve buttons' set belongs to the measurement, which the toolbar shows; Curve,
-    // Undo and Redo follow it.
-    if (index >= btnOpenIndex && index <= btnHelpIndex)
-        doc_.setButtonEnabled(index, enabled);
-    else if (QAction* action = button(index))
-        action->setEnabled(enabled);
-}
-
-bool Form1::buttonEnabled(int index) const
-{
-    const QAction* action = button(index);
-    return action && action->isEnabled();
 }
 
 void Form1::createControls()
@@ -482,14 +204,11 @@ void Form1::createControls()
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setContextMenuPolicy(Qt::PreventContextMenu);
-        view->viewport()->installEventFilter(this);
-        view->installEventFilter(this);
         place(view, left, 1200, 1095, 4740);
         return view;
     };
     List5View = makeList(st_.List5, 6840);
     List1View = makeList(st_.List1, 8160);
-    connectListEvents();
     // Curve follows the marker count, whatever step changes it.
     QStringListModel* markers = st_.List5.model();
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -563,15 +282,18 @@ void Form1::Form_Load()
 // the window manager changes (as when maximizing) is known only a moment after the new
 // size: meanwhile the size is held at the largest the fields take, never wrapped to 0.
 int Form1::outerWidthTwips() const { return std::min(twips(frameGeometry().width()), 32767); }
-int Form1::outerHeightTwips() const { return std::min(twips(frameGeometry().height()), 32767); }
+int Form1::outerHeightTwips() const
+{
+    return std::min(twips(frameGeometry().height() - menuBarHeight()), 32767);
+}
 bool Form1::isMaximizedWindow() const { return isMaximized(); }
 
 void Form1::setSizeLimits()
 {
     // The limits are on the outer size; Qt sets them on the inner one.
-    setMaximumSize(kLargestOuterPixels - frame_.width(), kLargestOuterPixels - frame_.height());
+    setMaximumSize(kLargestOuterPixels - frame_.width(), kLargestOuterPixels - frame_.height() + menuBarHeight());
     setMinimumSize(layout::pixels(layout::kMinimumWidth) - frame_.width(),
-                   layout::pixels(layout::kMinimumHeight) - frame_.height());
+                   layout::pixels(layout::kMinimumHeight) - frame_.height() + menuBarHeight());
 }
 
 void Form1::followFrame()
@@ -591,7 +313,7 @@ void Form1::followFrame()
 void Form1::setOuterSizeTwips(int width, int height)
 {
     const QSize frameExtra = frameGeometry().size() - geometry().size();
-    resize(layout::pixels(width) - frameExtra.width(), layout::pixels(height) - frameExtra.height());
+    resize(layout::pixels(width) - frameExtra.width(), layout::pixels(height) - frameExtra.height() + menuBarHeight());
     Form_Resize();
 }
 
@@ -730,7 +452,7 @@ void Form1::Form_Resize()
             if (st_.fwide < layout::kMinimumWidth)
                 resize(layout::pixels(layout::kMinimumWidth) - frameExtra.width(), height());
             else
-                resize(width(), layout::pixels(layout::kMinimumHeight) - frameExtra.height());
+                resize(width(), layout::pixels(layout::kMinimumHeight) - frameExtra.height() + menuBarHeight());
             st_.fwide = numbertext::toIntegerOrZero(outerWidthTwips());
             st_.fheigh = numbertext::toIntegerOrZero(outerHeightTwips());
             placeLists(st_.fwide, st_.fheigh);
@@ -822,11 +544,6 @@ void Form1::commitComment()
     doc_.pushEdit(std::make_unique<CommentCommand>(doc_, std::move(before)));
 }
 
-bool Form1::hasUnsavedWork() const
-{
-    return doc_.hasUnsavedChanges() || Text1->toPlainText() != doc_.comment();
-}
-
 void Form1::syokika()
 {
     st_.clearLists();
@@ -889,57 +606,6 @@ void Form1::FitLine() { recompute_->FitLine(); }
 void Form1::band() { recompute_->band(); }
 bool Form1::repaintFrom(const MeasurementRecord& record) { return recompute_->repaintFrom(record); }
 
-void Form1::Toolbar1_ButtonClick(const QString& key)
-{
-    const MeasurementDocument::Step step(doc_);
-    showStatusNotice(QString());
-    if (key == QLatin1String("btnUndo") || key == QLatin1String("btnRedo")) {
-        key == QLatin1String("btnUndo") ? undo() : redo();
-        return;
-    }
-    // A command works on the comment as typed, which is an edit of its own before it.
-    commitComment();
-
-    // The commands that share the marker file's handle rewind it first.
-    static const QStringList rewinding = {QStringLiteral("btnAnalyze"), QStringLiteral("btnReset"),
-                                          QStringLiteral("btnPrint"),   QStringLiteral("btnOutput"),
-                                          QStringLiteral("btnSave"),    QStringLiteral("btnFileOpen")};
-    if (rewinding.contains(key))
-        markerFile_.rewind(st_);
-
-    if (key == QLatin1String("btnOpen"))
-        openImage();
-    else if (key == QLatin1String("btnSetting"))
-        startSetting();
-    else if (key == QLatin1String("btnAnalyze"))
-        analyze();
-    else if (key == QLatin1String("btnReset"))
-        reset();
-    else if (key == QLatin1String("btnPrint"))
-        printReport();
-    else if (key == QLatin1String("btnOutput"))
-        output();
-    else if (key == QLatin1String("btnSave"))
-        SaveDataFile();
-    else if (key == QLatin1String("btnFileOpen"))
-        OpenDataFile();
-    else if (key == QLatin1String("btnHelp"))
-        help();
-    else if (key == QLatin1String("btnCurve"))
-        showCurveWindow();
-    else if (key == QLatin1String("btnSnap"))
-        setSnapOn(!snapOn());
-    else if (key == QLatin1String("btnProfile"))
-        showProfileWindow();
-    else if (key == QLatin1String("btnView"))
-        showViewPanel();
-    else if (key == QLatin1String("btnDetect"))
-        armDetection();
-    else if (key == QLatin1String("btnLanes"))
-        setLaneModeOn(!laneEditing_->on());
-    updateCurveButton();
-}
-
 void Form1::startSetting() { clicks_->startSetting(); }
 
 void Form1::analyze()
@@ -956,7 +622,7 @@ void Form1::analyze()
         return;
     }
     st_.flag = kSamplePicking;
-    ui_.msgBox(QStringLiteral("目的のバンドをクリックしてください。"));
+    ui_.instruct(QStringLiteral("samples"), QStringLiteral("目的のバンドをクリックしてください。"));
 }
 
 void Form1::reset()
@@ -995,20 +661,9 @@ void Form1::reset()
     doc_.pushEdit(std::make_unique<ResetCommand>(doc_, std::move(before)));
 }
 
-QString Form1::recoveredFolder() const { return st_.datapath + QStringLiteral("recovered/"); }
-
-void Form1::keepUnsavedWork()
-{
-    if (!hasUnsavedWork() || st_.flag == kNoPicture || st_.fpath.isEmpty())
-        return;
-    bool anything = !commentText().isEmpty();
-    for (int number = 1; number <= 11 && !anything; ++number)
-        anything = st_.list(number).ListCount() > 0;
-    if (!anything)
-        return;
-    // Silent: the user replaced the measurement on purpose; the copy is only a safety net.
-    recovery::keep(st_, commentText(), recoveredFolder(), QDateTime::currentDateTime());
-}
+QString Form1::recoveredFolder() const { return recovery::folder(st_); }
+void Form1::keepUnsavedWork() { recovery::keepUnsavedWork(doc_, commentText(), QDateTime::currentDateTime()); }
+bool Form1::hasUnsavedWork() const { return recovery::hasUnsavedWork(doc_, Text1->toPlainText()); }
 
 void Form1::returnToStart()
 {
@@ -1059,135 +714,28 @@ void Form1::openPendingFile()
 
 HelpWindow* Form1::helpWindow() const { return helpWindow_.data(); }
 
-void Form1::help()
-{
-    const QString title = QStringLiteral("Help.txt");
-    if (helpWindow_ && helpWindow_->isVisible()) {
-        helpWindow_->raise();
-        helpWindow_->activateWindow();
-        return;
-    }
-    if (ui_.activateWindow(title))
-        return;
-    const QString helpPath = apppaths::helpFile(st_.apppath);
-    QFile file(helpPath);
-    if (!QFileInfo(helpPath).isFile() || !file.open(QIODevice::ReadOnly)) {
-        ui_.msgBox(QStringLiteral("ヘルプファイルが見つかりません。\n%1").arg(QDir::toNativeSeparators(helpPath)));
-        return;
-    }
-    const QString editor = toolkit::findTextEditor();
-    if (!editor.isEmpty() && ui_.startProgram(editor, {helpPath}, title, nullptr))
-        return;
-    // Without an editor that starts, the program shows the help itself.
-    helpWindow_ = new HelpWindow(title + QStringLiteral(" - MOBI-RUN"),
-                                 QString::fromUtf8(file.readAll()), this);
-    helpWindow_->setAttribute(Qt::WA_DeleteOnClose);
-    helpWindow_->show();
-    helpWindow_->activateWindow();
-}
+void Form1::help() { HelpWindow::openHelp(ui_, st_.apppath, helpWindow_, this); }
 
 int Form1::listIndex(const QListView* view) { return calibration::ResultLists::selectedIndex(*view); }
-
 // The result lists' handlers live with the calibration; these are their names on the window.
-void Form1::List1_Click()
-{
-    lists_->click(calibration::ResultLists::Which::Samples);
-    followListEntry(true, listIndex(List1View));
-}
-
-void Form1::List5_Click()
-{
-    lists_->click(calibration::ResultLists::Which::Markers);
-    followListEntry(false, listIndex(List5View));
-}
-void Form1::List1_LostFocus() { lists_->lostFocus(calibration::ResultLists::Which::Samples); }
-void Form1::List5_LostFocus() { lists_->lostFocus(calibration::ResultLists::Which::Markers); }
-
-void Form1::List1_MouseDown(int button)
-{
-    const MeasurementDocument::Step step(doc_);
-    commitComment();
-    lists_->mouseDown(calibration::ResultLists::Which::Samples, button);
-}
-
-void Form1::List5_MouseDown(int button)
-{
-    const MeasurementDocument::Step step(doc_);
-    commitComment();
-    lists_->mouseDown(calibration::ResultLists::Which::Markers, button);
-}
-
-void Form1::editMarkerMass(int index)
-{
-    if (!isEnabled())
-        return;
-    const MeasurementDocument::Step step(doc_);
-    commitComment();
-    lists_->editMarkerMass(index);
-}
-
-void Form1::connectListEvents()
-{
-    // A list's Click comes when the user selects an entry by mouse or keyboard, and again
-    // when the selected entry is clicked once more. It follows the selection, not the
-    // current row: a mouse press moves the current row before it selects.
-    for (QListView* view : {List1View, List5View}) {
-        const bool samples = view == List1View;
-        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this, view, samples](const QItemSelection& selected) {
-                    if (selected.isEmpty() || listIndex(view) < 0)
-                        return;
-                    listClickHandled_ = true;
-                    samples ? List1_Click() : List5_Click();
-                });
-        connect(view, &QAbstractItemView::clicked, this, [this, samples] {
-            if (!listClickHandled_)
-                samples ? List1_Click() : List5_Click();
-            listClickHandled_ = false;
-        });
-    }
-    // A marker's mass is typed anew from its entry.
-    connect(List5View, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { editMarkerMass(index.row()); });
-}
+using Which = calibration::ResultLists::Which;
+void Form1::List1_Click() { listEvents_->click(Which::Samples); }
+void Form1::List5_Click() { listEvents_->click(Which::Markers); }
+void Form1::List1_LostFocus() { listEvents_->lostFocus(Which::Samples); }
+void Form1::List5_LostFocus() { listEvents_->lostFocus(Which::Markers); }
+void Form1::List1_MouseDown(int button) { listEvents_->mouseDown(Which::Samples, button); }
+void Form1::List5_MouseDown(int button) { listEvents_->mouseDown(Which::Markers, button); }
+void Form1::editMarkerMass(int index) { listEvents_->editMarkerMass(index); }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == menuWidget() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        setSizeLimits();
+        Form_Resize();
+    }
     if (watched == Text1 && event->type() == QEvent::FocusOut) {
         const MeasurementDocument::Step step(doc_);
         commitComment();
-    }
-    if (watched == List5View && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 &&
-        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-        editMarkerMass(listIndex(List5View));
-        return true;
-    }
-    for (QListView* view : {List1View, List5View}) {
-        if (!view)
-            continue;
-        const bool samples = view == List1View;
-        if (watched == view->viewport() && event->type() == QEvent::MouseButtonPress) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::RightButton) {
-                // A right press deletes the entry selected before; it selects nothing.
-                samples ? List1_MouseDown(2) : List5_MouseDown(2);
-                return true;
-            }
-            listClickHandled_ = false;
-        }
-        if (watched == view && event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
-            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-            // Delete on the selected entry deletes it as the right button does.
-            samples ? List1_MouseDown(2) : List5_MouseDown(2);
-            return true;
-        }
-        if (watched == view && event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                samples ? List1_LostFocus() : List5_LostFocus();
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

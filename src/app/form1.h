@@ -20,10 +20,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
 class QListView;
+class QMenu;
 class QPlainTextEdit;
 class QToolBar;
 class Form2;
@@ -34,7 +36,7 @@ class ProfileWindow;
 class ViewPanel;
 
 namespace toolkit { class CanvasView; }
-namespace calibration { class Recompute; class ResultLists; }
+namespace calibration { class Recompute; class ResultLists; class ResultListEvents; }
 namespace canvas { class CanvasClicks; class Detection; class DetectionWindow; class LaneEditing; }
 namespace datafile { class DataFileCommands; }
 namespace output { class OutputCommands; }
@@ -134,8 +136,10 @@ public:
     // depends on, comes a moment after the window is shown.
     void openFileOnceShown(const QString& path);
 
-    // Toolbar: dispatch by key, and the enabled state by index.
+    // A command by its key, as its button or key runs it; its action by the key.
     void Toolbar1_ButtonClick(const QString& key);
+    QAction* action(const QString& key) const;
+    // The toolbar's buttons by index (measurement/toolbarbuttons.h).
     void setButtonEnabled(int index, bool enabled);
     bool buttonEnabled(int index) const;
     QAction* button(int index) const;
@@ -206,6 +210,13 @@ public:
     int outerHeightTwips() const;
     void setOuterSizeTwips(int width, int height);
     bool isMaximizedWindow() const;
+    // The menu bar's height (pixels): the window's outer height is taken less it, so that the
+    // layout, the canvas and the stored sizes are those of a window without it.
+    int menuBarHeight() const;
+    // The data files opened or saved last, newest first (the File menu lists them); one
+    // chosen that is no longer there is taken off the list, and the user told.
+    QStringList recentDataFiles() const;
+    void openRecentDataFile(const QString& path);
     void Form_Resize();
 
     // Controls.
@@ -263,11 +274,20 @@ protected:
 private:
     void Form_Load();
     void createControls();
-    void createToolbar();
+    // The commands, one action each (app/mainactions.cpp).
+    struct Command;
+    std::vector<Command> commandTable();
+    void createActions();
+    void runCommand(const Command& command);
+    void createMenus();  // app/mainmenu.cpp
+    void fillRecentItems();
+    void rememberDataFile(const QString& path);
+    void showLadderWindow();
+    void showKeys();
+    void showVersion();
     void placeLists(int W, int H);
     void placeLowerControls();
     void placeStatusLine();
-    void connectListEvents();
     void followFrame();
     void setSizeLimits();
     // The canvas size (twips) that fwide2 x fheigh2 gives; nullopt before any picture.
@@ -298,15 +318,12 @@ private:
     void showComment();
     // Undo (true) or redo of one edit, once its state can be painted.
     void stepHistory(bool back);
-    // The zoom keys and the view's own buttons of the toolbar.
-    void createViewActions();
     // The canvas viewed whole at 100 % again: a new measurement, or Reset.
     void resetView();
     // The canvas never takes more room than the window gives it; a larger one scrolls.
     void limitCanvasToWindow();
     // The profile window shows the lane of the last band click, or of the list entry chosen.
     void followLastBandClick();
-    void followListEntry(bool sample, int row);
 
     toolkit::Interaction& ui_;
     QString userDataDir_;
@@ -320,10 +337,15 @@ private:
     QSize frame_{0, 0};  // what the window manager's frame adds to the window's inner size
     std::unique_ptr<calibration::Recompute> recompute_;
     std::unique_ptr<calibration::ResultLists> lists_;
+    std::unique_ptr<calibration::ResultListEvents> listEvents_;
     std::unique_ptr<canvas::CanvasClicks> clicks_;
     std::unique_ptr<canvas::Detection> detection_;
     std::unique_ptr<canvas::DetectionWindow> detectionWindow_;
     std::unique_ptr<canvas::LaneEditing> laneEditing_;
+    std::vector<Command> commands_;
+    QMenu* recentMenu_ = nullptr;
+    QAction* recentSeparator_ = nullptr;
+    std::vector<QAction*> recentItems_;
     QAction* removeLane_ = nullptr;
     std::unique_ptr<datafile::DataFileCommands> dataFiles_;
     std::unique_ptr<image::PictureOpener> pictures_;
@@ -334,7 +356,6 @@ private:
     QPointer<ViewPanel> viewPanel_;
     std::optional<QPointF> lastBandClick_;  // canvas position of the last marker or sample click
     QString statusNotice_;
-    bool listClickHandled_ = false;  // the press already reported a changed selection
     QString pendingFile_;  // named on the command line, to open once the window is up
     QString statusText_;   // the status line's whole text
 };

@@ -21,26 +21,6 @@ namespace {
 const QString kSnapSetting = QStringLiteral("view/snap");
 }  // namespace
 
-void Form1::createViewActions()
-{
-    const auto addKey = [this](const QString& name, const QList<QKeySequence>& keys, auto act) {
-        auto* action = new QAction(this);
-        action->setObjectName(name);
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, act] {
-            if (isEnabled() && Picture1)
-                act();
-        });
-        addAction(action);
-    };
-    addKey(QStringLiteral("zoomIn"), {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-           [this] { Picture1->zoomIn(); });
-    addKey(QStringLiteral("zoomOut"), {QKeySequence::ZoomOut}, [this] { Picture1->zoomOut(); });
-    addKey(QStringLiteral("zoomToFit"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { Picture1->zoomToFit(); });
-    addKey(QStringLiteral("zoomActual"), {QKeySequence(Qt::CTRL | Qt::Key_1)}, [this] { Picture1->setZoom(1.0); });
-}
-
 void Form1::resetView()
 {
     if (!Picture1)
@@ -191,18 +171,4 @@ void Form1::followLastBandClick()
     if (!profileWindow_ || !lastBandClick_)
         return;
     profileWindow_->showLane(lastBandClick_->x(), lastBandClick_->y());
-}
-
-void Form1::followListEntry(bool sample, int row)
-{
-    const QStringList xs = sample ? st_.List2.items() : st_.List7.items();
-    const QStringList ys = sample ? st_.List3.items() : st_.List6.items();
-    if (row < 0 || row >= xs.size() || row >= ys.size())
-        return;
-    const std::optional<double> x = numbertext::toDouble(xs.at(row));
-    const std::optional<double> y = numbertext::toDouble(ys.at(row));
-    if (!x || !y)
-        return;
-    lastBandClick_ = QPointF(*x, *y);
-    followLastBandClick();
 }

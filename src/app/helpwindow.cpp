@@ -1,6 +1,14 @@
 // The help text in a window of the program's own, for desktops without a text editor.
 #include "app/helpwindow.h"
 
+#include "toolkit/apppaths.h"
+#include "toolkit/interaction.h"
+#include "toolkit/texteditor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <QFontDatabase>
 #include <QKeySequence>
 #include <QLabel>
@@ -57,4 +65,30 @@ bool HelpWindow::findNext(const QString& what)
     top.movePosition(QTextCursor::Start);
     text->setTextCursor(top);
     return text->find(what);
+}
+
+void HelpWindow::openHelp(toolkit::Interaction& ui, const QString& appPath, QPointer<HelpWindow>& shown,
+                          QWidget* parent)
+{
+    const QString title = QStringLiteral("Help.txt");
+    if (shown && shown->isVisible()) {
+        shown->raise();
+        shown->activateWindow();
+        return;
+    }
+    if (ui.activateWindow(title))
+        return;
+    const QString helpPath = apppaths::helpFile(appPath);
+    QFile file(helpPath);
+    if (!QFileInfo(helpPath).isFile() || !file.open(QIODevice::ReadOnly)) {
+        ui.msgBox(QStringLiteral("ヘルプファイルが見つかりません。\n%1").arg(QDir::toNativeSeparators(helpPath)));
+        return;
+    }
+    const QString editor = toolkit::findTextEditor();
+    if (!editor.isEmpty() && ui.startProgram(editor, {helpPath}, title, nullptr))
+        return;
+    shown = new HelpWindow(title + QStringLiteral(" - MOBI-RUN"), QString::fromUtf8(file.readAll()), parent);
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->show();
+    shown->activateWindow();
 }

@@ -17,6 +17,12 @@ const QString kLanesSetting = QStringLiteral("view/lanes");
 
 bool ViewPanel::rememberedLanesShown() { return QSettings().value(kLanesSetting, true).toBool(); }
 
+void ViewPanel::showLanes(toolkit::CanvasView& canvas, bool shown)
+{
+    canvas.setLanesShown(shown);
+    QSettings().setValue(kLanesSetting, shown);
+}
+
 ViewPanel::ViewPanel(toolkit::CanvasView& canvas, QWidget* parent) : QFrame(parent, Qt::Popup), canvas_(canvas)
 {
     setObjectName(QStringLiteral("viewPanel"));
@@ -55,8 +61,7 @@ ViewPanel::ViewPanel(toolkit::CanvasView& canvas, QWidget* parent) : QFrame(pare
     connect(lanes_, &QCheckBox::toggled, this, [this](bool shown) {
         if (following_)
             return;
-        canvas_.setLanesShown(shown);
-        QSettings().setValue(kLanesSetting, shown);
+        showLanes(canvas_, shown);
     });
     grid->addWidget(lanes_, 4, 1, 1, 3);
 

@@ -17,6 +17,8 @@ public:
     ViewPanel(toolkit::CanvasView& canvas, QWidget* parent = nullptr);
     // Whether the lanes are outlined, as chosen last (on at the first start).
     static bool rememberedLanesShown();
+    // The lanes outlined on the canvas or not, and remembered so.
+    static void showLanes(toolkit::CanvasView& canvas, bool shown);
 
     QSlider* blackSlider() const { return black_; }
     QSlider* whiteSlider() const { return white_; }

@@ -202,7 +202,7 @@ void CanvasClicks::DrawRubberLine(float x, float y)
 void CanvasClicks::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
 {
     if (flag == kPicturePainted) {
-        ui_.msgBox(kStartLinePrompt);
+        ui_.instruct(QStringLiteral("startLine"), kStartLinePrompt);
         flag = kStartLine;
         // No command while the lines are entered.
         setButtons(document_, {},
@@ -273,7 +273,7 @@ void CanvasClicks::markerset(float& X, float& Y, std::uint8_t& flag, bool& markm
         .setItems(migrationrange::lineEntries(st_.lx1, st_.ly1, st_.lx2, st_.ly2, *line));
 
     if (startLine) {
-        ui_.msgBox(kEndLinePrompt);
+        ui_.instruct(QStringLiteral("endLine"), kEndLinePrompt);
         flag = kEndLine;
         return;
     }
@@ -283,7 +283,7 @@ void CanvasClicks::markerset(float& X, float& Y, std::uint8_t& flag, bool& markm
     if (st_.flag2 != 1 || st_.List5.ListCount() < 2) {
         if (!recompute_.calculate())
             recompute_.tellRedrawFailed(kEndLineSetWithoutRedraw);
-        ui_.msgBox(kMarkerPrompt);
+        ui_.instruct(QStringLiteral("markers"), kMarkerPrompt);
         setButtons(document_, {btnOpenIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex, btnHelpIndex},
                    {btnSettingIndex, btnAnalyzeIndex, btnOutputIndex, btnSaveIndex});
         // Marker entry offers the marker file from its first mass again.
@@ -353,7 +353,7 @@ void CanvasClicks::resetRangeFromSettings()
                {btnOpenIndex, btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex,
                 btnOutputIndex, btnFileOpenIndex, btnSaveIndex, btnHelpIndex});
     emit settingsWindowDone();
-    ui_.msgBox(kStartLinePrompt);
+    ui_.instruct(QStringLiteral("startLine"), kStartLinePrompt);
 }
 
 void CanvasClicks::addMarkersFromSettings()
@@ -364,7 +364,7 @@ void CanvasClicks::addMarkersFromSettings()
                {btnSettingIndex, btnOutputIndex, btnSaveIndex});
     document_.setButtonEnabled(btnAnalyzeIndex, st_.List5.ListCount() > 1);
     emit settingsWindowDone();
-    ui_.msgBox(kMarkerPrompt);
+    ui_.instruct(QStringLiteral("markers"), kMarkerPrompt);
 }
 
 }  // namespace canvas

@@ -108,6 +108,8 @@ void DataFileCommands::SaveDataFile(const std::function<bool(SaveStep)>& saveSte
     }
     lastPath_ = path;
     document_.markSaved();
+    if (hooks_.fileUsed)
+        hooks_.fileUsed(path);
 }
 
 void DataFileCommands::OpenDataFile()
@@ -194,6 +196,8 @@ void DataFileCommands::openDataFileAt(const QString& path)
     // The file opened starts a history of its own.
     document_.startFreshHistory();
     lastPath_ = path;
+    if (hooks_.fileUsed)
+        hooks_.fileUsed(path);
     if (contents->unknownModel)
         ui_.msgBox(kUnknownModel.arg(*contents->unknownModel));
 }

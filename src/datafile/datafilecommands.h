@@ -20,6 +20,7 @@ public:
     struct Hooks {
         std::function<void()> keepUnsavedWork;  // the measurement replaced is kept first
         std::function<void()> returnToStart;    // a file that cannot be opened leaves a clean start
+        std::function<void(const QString&)> fileUsed = {};  // a data file saved or opened
     };
 
     DataFileCommands(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,

@@ -4,6 +4,7 @@
 
 #include "datafile/datafileformat.h"
 #include "datafile/savefiles.h"
+#include "measurement/measurementdocument.h"
 #include "measurement/measurementstate.h"
 
 #include <QDir>
@@ -37,6 +38,25 @@ QString keep(const MeasurementState& st, const QString& comment, const QString& 
         QFile::remove(old);
     }
     return path;
+}
+
+QString folder(const MeasurementState& st) { return st.datapath + QStringLiteral("recovered/"); }
+
+bool hasUnsavedWork(const MeasurementDocument& document, const QString& typedComment)
+{
+    return document.hasUnsavedChanges() || typedComment != document.comment();
+}
+
+void keepUnsavedWork(const MeasurementDocument& document, const QString& typedComment, const QDateTime& now)
+{
+    const MeasurementState& st = document.state();
+    if (!hasUnsavedWork(document, typedComment) || st.flag == kNoPicture || st.fpath.isEmpty())
+        return;
+    bool anything = !typedComment.isEmpty();
+    for (int number = 1; number <= 11 && !anything; ++number)
+        anything = st.list(number).ListCount() > 0;
+    if (anything)
+        keep(st, typedComment, folder(st), now);
 }
 
 }  // namespace recovery

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+class MeasurementDocument;
 struct MeasurementState;
 
 namespace recovery {
@@ -18,5 +19,17 @@ constexpr int kKept = 20;
 // an empty text when it could not be written.
 QString keep(const MeasurementState& st, const QString& comment, const QString& folder,
              const QDateTime& now);
+
+// The folder the measurements are recovered into: "recovered/" in the data folder.
+QString folder(const MeasurementState& st);
+
+// Whether the measurement holds work not saved: an edit since it was saved or opened, or a
+// comment typed in the box and not yet taken.
+bool hasUnsavedWork(const MeasurementDocument& document, const QString& typedComment);
+
+// A measurement on a picture changed since it was saved (or opened) and holding anything
+// (a list entry or the comment typed) is kept in the recovered folder, silently: the user
+// replaced it on purpose, and the copy is only a safety net.
+void keepUnsavedWork(const MeasurementDocument& document, const QString& typedComment, const QDateTime& now);
 
 }  // namespace recovery

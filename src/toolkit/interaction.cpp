@@ -1,8 +1,33 @@
 #include "toolkit/interaction.h"
 
 #include <QFileInfo>
+#include <QSettings>
 
 namespace toolkit {
+
+namespace {
+// The keys of the instruction boxes the user turned off.
+const QString kHiddenInstructions = QStringLiteral("instructions/hidden");
+}  // namespace
+
+void Interaction::instruct(const QString& key, const QString& text)
+{
+    if (!instructionShown(key))
+        return;
+    if (!instructionBox(text))
+        return;
+    QSettings settings;
+    QStringList hidden = settings.value(kHiddenInstructions).toStringList();
+    hidden.append(key);
+    settings.setValue(kHiddenInstructions, hidden);
+}
+
+void Interaction::showAllInstructions() { QSettings().remove(kHiddenInstructions); }
+
+bool Interaction::instructionShown(const QString& key)
+{
+    return !QSettings().value(kHiddenInstructions).toStringList().contains(key);
+}
 
 std::optional<SaveChoice> chooseSavePath(Interaction& ui, CommonDialog& dialog)
 {

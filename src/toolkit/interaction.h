@@ -17,6 +17,9 @@ inline const QString kCurvePageOption = QStringLiteral("検量線のページを
 
 // Message box styles and answers.
 enum MsgStyle : int { vbOKOnly = 0, vbOKCancel = 1, vbYesNoCancelQuestion = 35, vbYesNoQuestion = 36 };
+// The check box of the instruction boxes.
+inline const QString kDontShowAgain = QStringLiteral("次回から表示しない");
+
 enum MsgAnswer : int { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
 
 // The settings of one file dialog; it lives as long as its window, so the path chosen
@@ -35,6 +38,22 @@ public:
 
     // Modal message box titled "MOBIRUN"; returns one of MsgAnswer.
     virtual int msgBox(const QString& text, int style = vbOKOnly) = 0;
+
+    // A box that only says what to click next, as msgBox shows it, with a check box
+    // kDontShowAgain: true when the user checked it. Without a check box of its own, the
+    // message box.
+    virtual bool instructionBox(const QString& text)
+    {
+        msgBox(text, vbOKOnly);
+        return false;
+    }
+    // The instruction named by `key` (the same key for the same words wherever they are
+    // shown): in its box unless the user turned that box off, which is remembered. The
+    // status line says the same, so nothing is lost when it is off.
+    void instruct(const QString& key, const QString& text);
+    // Every instruction box shown again.
+    static void showAllInstructions();
+    static bool instructionShown(const QString& key);
 
     // Modal input box; the typed text, or an empty text on Cancel.
     virtual QString inputBox(const QString& prompt, const QString& title,

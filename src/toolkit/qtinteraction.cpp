@@ -43,6 +43,18 @@ int QtInteraction::msgBox(const QString& text, int style)
     }
 }
 
+bool QtInteraction::instructionBox(const QString& text)
+{
+    QMessageBox box(parent_);
+    box.setWindowTitle(kAppTitle);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    auto* dontShowAgain = new QCheckBox(kDontShowAgain, &box);
+    box.setCheckBox(dontShowAgain);
+    box.exec();
+    return dontShowAgain->isChecked();
+}
+
 QString QtInteraction::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool ok = false;

@@ -16,6 +16,7 @@ public:
     QtInteraction() = default;
 
     int msgBox(const QString& text, int style) override;
+    bool instructionBox(const QString& text) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> showOpen(CommonDialog& dialog) override;
     std::optional<QString> showSave(CommonDialog& dialog) override;

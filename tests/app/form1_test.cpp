@@ -480,13 +480,13 @@ TEST(Form1Resize, LargestWindowKeepsItsSizesInSixteenBitsAndEveryControlWhole)
     Form1& form = *f.form;
     form.resize(3840, 2160);
     const MeasurementState& st = form.state();
-    // The outer size, frame included, is what the 16-bit fields hold.
+    // The outer size, frame included and the menu bar left out, is what the 16-bit fields hold.
     EXPECT_EQ(st.fwide, 2184 * layout::kTwipsPerPixel);
-    EXPECT_EQ(st.fheigh, form.frameGeometry().height() * layout::kTwipsPerPixel);
+    EXPECT_EQ(st.fheigh, (form.frameGeometry().height() - form.menuBarHeight()) * layout::kTwipsPerPixel);
     // A window a few pixels past the largest size for a moment (a frame that changes after
     // the size does) is held at the largest, not wrapped to nothing.
     form.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    form.resize(2190, 2190);
+    form.resize(2190, 2190 + form.menuBarHeight());
     EXPECT_EQ(st.fwide, 32767);
     EXPECT_EQ(st.fheigh, 32767);
     for (const QWidget* control : std::initializer_list<const QWidget*>{

@@ -25,6 +25,16 @@ int ScriptedInteraction::msgBox(const QString& text, int style)
     return style == toolkit::vbYesNoQuestion ? toolkit::vbNo : toolkit::vbOK;
 }
 
+bool ScriptedInteraction::instructionBox(const QString& text)
+{
+    msgBox(text, toolkit::vbOKOnly);
+    if (dontShowAgainAnswers.empty())
+        return false;
+    const bool checked = dontShowAgainAnswers.front();
+    dontShowAgainAnswers.pop_front();
+    return checked;
+}
+
 QString ScriptedInteraction::inputBox(const QString& prompt, const QString& title,
                                       const QString& defaultText)
 {

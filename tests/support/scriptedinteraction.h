@@ -30,6 +30,9 @@ public:
     // Cancel (2) for the Yes/No/Cancel question; the input box answers its default; file
     // dialogs and the printer dialog are cancelled; a program starts; no window activates.
     std::deque<int> msgBoxAnswers;
+    // Whether the user checks "次回から表示しない" in the instruction boxes, in order;
+    // without one it stays unchecked. An instruction box is recorded as the message box it is.
+    std::deque<bool> dontShowAgainAnswers;
     std::deque<std::optional<QString>> inputAnswers;  // nullopt: take the default
     std::deque<std::optional<QString>> fileAnswers;   // nullopt: cancel
     std::deque<bool> printerAnswers;
@@ -55,6 +58,7 @@ public:
     void clearCalls() { calls.clear(); }
 
     int msgBox(const QString& text, int style) override;
+    bool instructionBox(const QString& text) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> showOpen(toolkit::CommonDialog& dialog) override;
     std::optional<QString> showSave(toolkit::CommonDialog& dialog) override;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -113,4 +114,26 @@ TEST(QtInteraction, CancelledPrinterDialogLeavesTheCurvePageChoice)
     });
     EXPECT_FALSE(ui.showPrinter(printer, &curvePage));
     EXPECT_TRUE(curvePage);
+}
+
+TEST(QtInteraction, AnInstructionBoxOffersToBeTurnedOff)
+{
+    toolkit::QtInteraction ui;
+    for (const bool check : {false, true}) {
+        QString shownText, boxText;
+        QTimer::singleShot(0, [&shownText, &boxText, check] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shownText = box->text();
+            ASSERT_NE(box->checkBox(), nullptr);
+            boxText = box->checkBox()->text();
+            EXPECT_FALSE(box->checkBox()->isChecked());
+            if (check)
+                QTest::mouseClick(box->checkBox(), Qt::LeftButton, {}, QPoint(5, box->checkBox()->height() / 2));
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        EXPECT_EQ(ui.instructionBox(QStringLiteral("目的のバンドをクリックしてください。")), check);
+        EXPECT_EQ(shownText, QStringLiteral("目的のバンドをクリックしてください。"));
+        EXPECT_EQ(boxText, QStringLiteral("次回から表示しない"));
+    }
 }
