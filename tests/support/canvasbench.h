@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -40,7 +41,7 @@ struct CanvasBench {
         state.fwide2 = 9510;
         state.fheigh2 = 7995;
         state.flag = kPicturePainted;
-        [[maybe_unused]] const bool painted = recompute.PaintGelPicture(path);
+        EXPECT_TRUE(recompute.PaintGelPicture(path)) << path.toStdString();
         return path;
     }
 
