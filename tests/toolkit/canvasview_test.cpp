@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -206,4 +208,54 @@ TEST(CanvasView, AViewOfAnImageItDoesNotOwnShowsItAndTakesItsSize)
     EXPECT_EQ(shown.size(), QSize(60, 50));
     EXPECT_EQ(shown.pixel(59, 45), toolkit::kRed.rgb());
     EXPECT_EQ(shown.pixel(50, 40), toolkit::CanvasImage::kBackground.rgb());
+}
+
+namespace {
+
+// The areas the widget is asked to paint.
+struct PaintedAreas : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST(CanvasView, ADrawingRepaintsOnlyWhereItChangedTheViewAndABatchAllAtOnce)
+{
+    ViewedCanvas v;
+    v.canvas.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v.canvas));
+    QCoreApplication::processEvents();
+    PaintedAreas areas;
+    v.canvas.installEventFilter(&areas);
+    const QPoint inner = v.canvas.contentsRect().topLeft();
+
+    v.canvas.image().line(5, 5, 20, 5, toolkit::kRed);
+    QCoreApplication::processEvents();
+    // The segment's pixels and two screen pixels around them.
+    EXPECT_EQ(areas.painted.boundingRect(), QRect(inner + QPoint(3, 3), inner + QPoint(22, 7)));
+
+    // At 300 %, from the canvas's top left: a canvas pixel is three screen pixels.
+    v.canvas.setZoom(3);
+    v.canvas.setScrollPosition(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    areas.painted = QRegion();
+    {
+        const toolkit::CanvasImage::Batch batch(v.canvas.image());
+        v.canvas.image().line(2, 2, 4, 2, toolkit::kBlue);
+        v.canvas.image().line(5, 4, 6, 4, toolkit::kBlue);
+    }
+    QCoreApplication::processEvents();
+    // Screen pixels 6 to 14 and 15 to 20 across, 6 to 8 and 12 to 14 down, two more around,
+    // within the view (the scroll bars take the rest).
+    EXPECT_EQ(areas.painted.boundingRect(),
+              QRect(inner + QPoint(4, 4), inner + QPoint(22, 16)) & QRect(inner, v.canvas.viewSize()));
+    // Painted whole, the widget shows the view's image.
+    const QImage shown = v.canvas.grab().toImage().copy(QRect(inner, v.canvas.viewSize())).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(shown == v.canvas.viewImage());
 }
