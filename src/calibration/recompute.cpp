@@ -10,14 +10,14 @@
 #include "calibration/modelmasses.h"
 #include "measurement/measurementdocument.h"
 #include "measurement/toolbarbuttons.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/interaction.h"
 
 #include <QDir>
 
 namespace calibration {
 
-Recompute::Recompute(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
+Recompute::Recompute(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
                      std::function<void(std::int16_t, std::int16_t)> restorePaintedSize)
     : document_(document), ui_(ui), canvas_(canvas), restorePaintedSize_(std::move(restorePaintedSize))
 {
@@ -81,7 +81,7 @@ bool Recompute::calculate()
     MeasurementState& st = document_.state();
     // Kept to put back when the picture cannot be read again: the user keeps seeing the
     // measurement as it was.
-    const toolkit::Canvas::Snapshot previousCanvas = canvas_.snapshot();
+    const toolkit::CanvasImage::Snapshot previousCanvas = canvas_.snapshot();
 
     restorePaintedSize_(st.fwide2, st.fheigh2);
     canvas_.Cls();
@@ -128,7 +128,7 @@ void Recompute::band()
     applyTwoLadders(st, samples, lanes());
 
     {
-        const toolkit::Canvas::Batch batch(canvas_);
+        const toolkit::CanvasImage::Batch batch(canvas_);
         for (const SampleMass& sample : samples.samples) {
             if (!sample.position)
                 continue;
@@ -148,7 +148,7 @@ void Recompute::band()
 
 bool Recompute::repaintFrom(const MeasurementRecord& record)
 {
-    const toolkit::Canvas::Snapshot previousCanvas = canvas_.snapshot();
+    const toolkit::CanvasImage::Snapshot previousCanvas = canvas_.snapshot();
     restorePaintedSize_(record.fwide2, record.fheigh2);
     canvas_.Cls();
     if (record.flag == kNoPicture || record.fpath.isEmpty())

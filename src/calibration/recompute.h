@@ -13,7 +13,7 @@
 
 class MeasurementDocument;
 struct MeasurementRecord;
-namespace toolkit { class Canvas; class Interaction; }
+namespace toolkit { class CanvasImage; class Interaction; }
 
 namespace calibration {
 
@@ -21,7 +21,7 @@ class Recompute {
 public:
     // restorePaintedSize gives the canvas the size a picture painted at a window of
     // fwide2 x fheigh2 twips had (the window's business).
-    Recompute(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
+    Recompute(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
               std::function<void(std::int16_t fwide2, std::int16_t fheigh2)> restorePaintedSize);
 
     // Loads the picture and paints it stretched over the whole canvas, without clearing
@@ -61,7 +61,7 @@ public:
 private:
     MeasurementDocument& document_;
     toolkit::Interaction& ui_;
-    toolkit::Canvas& canvas_;
+    toolkit::CanvasImage& canvas_;
     std::function<void(std::int16_t, std::int16_t)> restorePaintedSize_;
     toolkit::PictureCache pictureCache_;  // the picture painted last, stretched to the canvas
     QString redrawFailure_;               // the picture's path and why it could not be read

@@ -11,7 +11,7 @@
 #include "measurement/commands/editmarkermasscommand.h"
 #include "measurement/measurementdocument.h"
 #include "measurement/toolbarbuttons.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/interaction.h"
 
 #include <QItemSelectionModel>
@@ -42,7 +42,7 @@ struct Kind {
     int leftWithHighlight;  // the fewest entries with which leaving the list recolours
     int keptAtLeast;        // a deletion must leave more entries than this
     std::vector<TextList MeasurementState::*> removedInOrder;
-    std::function<void(toolkit::Canvas&, int x, int y, const QString& text)> drawLabel;
+    std::function<void(toolkit::CanvasImage&, int x, int y, const QString& text)> drawLabel;
     std::function<std::unique_ptr<QUndoCommand>(MeasurementDocument&, MeasurementRecord, const QString&)> deletion;
 };
 
@@ -54,7 +54,7 @@ const Kind& kindOf(ResultLists::Which list)
         {&MeasurementState::List2, &MeasurementState::List3, &MeasurementState::List4,
          &MeasurementState::List1},
         // The sample list's highlight draws its label one pixel narrower.
-        [](toolkit::Canvas& canvas, int x, int y, const QString& text) {
+        [](toolkit::CanvasImage& canvas, int x, int y, const QString& text) {
             bandmarks::drawSampleLabel(canvas, x, y, text, -1);
         },
         [](MeasurementDocument& document, MeasurementRecord before, const QString& mass) {
@@ -65,7 +65,7 @@ const Kind& kindOf(ResultLists::Which list)
         &MeasurementState::mselx, &MeasurementState::msely, toolkit::kBlue, 1, 2,
         {&MeasurementState::List6, &MeasurementState::List7, &MeasurementState::List10,
          &MeasurementState::List11, &MeasurementState::List5},
-        [](toolkit::Canvas& canvas, int x, int y, const QString& text) {
+        [](toolkit::CanvasImage& canvas, int x, int y, const QString& text) {
             bandmarks::drawMarkerLabel(canvas, x, y, text);
         },
         [](MeasurementDocument& document, MeasurementRecord before, const QString& mass) {
@@ -92,7 +92,7 @@ bool highlighted(const MeasurementState& st, const Kind& kind)
     return st.*kind.selx != 0 || st.*kind.sely != 0;
 }
 
-void restoreCross(toolkit::Canvas& canvas, const MeasurementState& st, const Kind& kind)
+void restoreCross(toolkit::CanvasImage& canvas, const MeasurementState& st, const Kind& kind)
 {
     if (highlighted(st, kind))
         bandmarks::drawCross(canvas, st.*kind.selx, st.*kind.sely, kind.normal);
@@ -101,7 +101,7 @@ void restoreCross(toolkit::Canvas& canvas, const MeasurementState& st, const Kin
 }  // namespace
 
 ResultLists::ResultLists(MeasurementDocument& document, toolkit::Interaction& ui,
-                         toolkit::Canvas& canvas, Recompute& recompute, QListView& samples,
+                         toolkit::CanvasImage& canvas, Recompute& recompute, QListView& samples,
                          QListView& markers)
     : document_(document), ui_(ui), canvas_(canvas), recompute_(recompute), samples_(samples),
       markers_(markers)

@@ -9,7 +9,7 @@
 #include "datafile/datafileformat.h"
 #include "datafile/savefiles.h"
 #include "datafile/storeddrawing.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/numbertext.h"
 
 #include <QFile>
@@ -68,7 +68,7 @@ std::optional<std::pair<std::int16_t, std::int16_t>> storedSize(const datafile::
 namespace datafile {
 
 DataFileCommands::DataFileCommands(MeasurementDocument& document, toolkit::Interaction& ui,
-                                   toolkit::Canvas& canvas, calibration::Recompute& recompute,
+                                   toolkit::CanvasImage& canvas, calibration::Recompute& recompute,
                                    toolkit::CommonDialog& saveDialog, toolkit::CommonDialog& openDialog,
                                    Hooks hooks)
     : document_(document), st_(document.state()), ui_(ui), canvas_(canvas), recompute_(recompute),
@@ -178,7 +178,7 @@ void DataFileCommands::openDataFileAt(const QString& path)
     document_.setButtonEnabled(btnSaveIndex, true);
 
     // Drawn from the stored texts as they are; nothing is recomputed.
-    const toolkit::Canvas::Batch batch(canvas_);
+    const toolkit::CanvasImage::Batch batch(canvas_);
     for (const StoredLine* line : {&drawing->start, &drawing->end})
         canvas_.line(line->x1, line->y1, line->x2, line->y2, toolkit::kRed);
     st_.startslope = drawing->start.slope;

@@ -4,7 +4,7 @@
 #include "analysis/gelpicture.h"
 #include "canvas/profilewindow.h"
 #include "measurement/measurementdocument.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/numbertext.h"
 
 #include <QSignalSpy>
@@ -71,7 +71,7 @@ struct ProfileWindowTest : ::testing::Test {
         QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(window.plotArea().center().x(), *row + below));
     }
 
-    toolkit::Canvas canvas;
+    toolkit::CanvasImage canvas;
     MeasurementDocument document;
     ProfileWindow window{document, canvas};
 };
