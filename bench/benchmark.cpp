@@ -8,7 +8,7 @@
 #include "app/form1.h"
 #include "app/splash.h"
 #include "datafile/datafileformat.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 #include "toolkit/interaction.h"
 #include "toolkit/picture.h"
 
@@ -172,7 +172,7 @@ void measure(Form1& form, const QString& picture, int samples)
     st.fwide2 = qint16(form.outerWidthTwips());
     st.fheigh2 = qint16(form.outerHeightTwips());
     form.restorePaintedSize();
-    form.Picture1->Cls();
+    form.Picture1->image().Cls();
     if (!form.PaintGelPicture(picture))
         qFatal("the picture does not open");
     st.List8.setItems({"10", "20", "500", "20", "0", "20"});
@@ -233,7 +233,7 @@ int child(const QString& what, const QString& picture)
     st.fpath = picture;
     st.fwide2 = qint16(window.form.outerWidthTwips());
     st.fheigh2 = qint16(window.form.outerHeightTwips());
-    window.form.Picture1->Cls();
+    window.form.Picture1->image().Cls();
     if (!window.form.PaintGelPicture(picture))
         return 1;
     QApplication::processEvents();
@@ -324,17 +324,17 @@ int main(int argc, char** argv)
         // The canvas viewed at 400 % in a 1600 x 1200 view: a repaint after a drawing changed
         // (a click's cross, the rubber band), and one at a new place (scrolled), where the
         // picture's part in view is read again from the full picture.
-        toolkit::Canvas canvas;
+        toolkit::CanvasView canvas;
         canvas.setInnerSize(475, 355);
-        canvas.copyPicture(toolkit::StretchPicture(full.image(), QSize(475, 355)));
-        canvas.setFullPicture(std::make_shared<const analysis::GelPicture>(full), QSize(475, 355));
+        canvas.image().copyPicture(toolkit::StretchPicture(full.image(), QSize(475, 355)));
+        canvas.image().setFullPicture(std::make_shared<const analysis::GelPicture>(full), QSize(475, 355));
         canvas.resize(1604 + 16, 1204 + 16);
         canvas.setZoom(4);
         canvas.setScrollPosition(QPoint(100, 100));
         canvas.viewImage();
         int drawn = 0;
         const Cost repaint = median(21, [&] {
-            canvas.line(10 + drawn % 300, 200, 60 + drawn % 300, 200, toolkit::kBlue);
+            canvas.image().line(10 + drawn % 300, 200, 60 + drawn % 300, 200, toolkit::kBlue);
             ++drawn;
             if (canvas.viewImage().isNull())
                 qFatal("no view");

@@ -17,6 +17,7 @@
 #include "measurement/workflowmessages.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/detection.h"
+#include "canvas/detectionwindow.h"
 #include "canvas/laneediting.h"
 #include "canvas/form3.h"
 #include "canvas/profilewindow.h"
@@ -28,7 +29,7 @@
 #include "image/form2.h"
 #include "output/outputcommands.h"
 #include "output/spreadsheet.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/picture.h"
 #include "toolkit/texteditor.h"
@@ -87,9 +88,9 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     createMenus();
     createControls();
     recompute_ = std::make_unique<calibration::Recompute>(
-        doc_, ui_, *Picture1,
+        doc_, ui_, Picture1->image(),
         [this](std::int16_t fwide2, std::int16_t fheigh2) { restorePaintedSize(fwide2, fheigh2); });
-    lists_ = std::make_unique<calibration::ResultLists>(doc_, ui_, *Picture1, *recompute_, *List1View,
+    lists_ = std::make_unique<calibration::ResultLists>(doc_, ui_, Picture1->image(), *recompute_, *List1View,
                                                         *List5View);
     listEvents_ = std::make_unique<calibration::ResultListEvents>(
         doc_, *lists_, *List1View, *List5View, [this] { commitComment(); }, [this] { return isEnabled(); });
@@ -97,7 +98,7 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
         lastBandClick_ = QPointF(x, y);
         followLastBandClick();
     });
-    clicks_ = std::make_unique<canvas::CanvasClicks>(doc_, ui_, *Picture1, *recompute_);
+    clicks_ = std::make_unique<canvas::CanvasClicks>(doc_, ui_, Picture1->image(), *recompute_);
     connect(clicks_.get(), &canvas::CanvasClicks::settingsWindowWanted, this, &Form1::showSettingsWindow);
     connect(clicks_.get(), &canvas::CanvasClicks::settingsWindowDone, this, &Form1::closeSettingsWindow);
     connect(clicks_.get(), &canvas::CanvasClicks::notice, this, &Form1::showStatusNotice);
@@ -105,7 +106,8 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
         lastBandClick_ = QPointF(x, y);
         followLastBandClick();
     });
-    detection_ = std::make_unique<canvas::Detection>(doc_, ui_, *Picture1, *recompute_, this);
+    detection_ = std::make_unique<canvas::Detection>(doc_, ui_, Picture1->image(), *recompute_);
+    detectionWindow_ = std::make_unique<canvas::DetectionWindow>(*detection_, *recompute_, ui_, *Picture1, this);
     clicks_->setMassOffer([this](float x, float y) { return detection_->offeredMass(x, y); });
     connect(detection_.get(), &canvas::Detection::notice, this, &Form1::showStatusNotice);
     connect(detection_.get(), &canvas::Detection::finished, this, [this] {
@@ -113,9 +115,10 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
         updateStatusLine();
     });
     connect(&doc_, &MeasurementDocument::freshStart, this, &Form1::resetView);
-    laneEditing_ = std::make_unique<canvas::LaneEditing>(doc_, ui_, *Picture1, *recompute_);
+    laneEditing_ = std::make_unique<canvas::LaneEditing>(doc_, ui_, Picture1->image(), *recompute_,
+                                                         [this] { return Picture1->zoom(); });
     steps_ = std::make_unique<canvas::MeasurementSteps>(
-        doc_, ui_, *Picture1, *recompute_,
+        doc_, ui_, Picture1->image(), *recompute_,
         canvas::MeasurementSteps::Hooks{[this] { keepUnsavedWork(); }, [this] { syokika(); },
                                         [this] { return QSize(outerWidthTwips(), outerHeightTwips()); },
                                         [this] { returnToStart(); }});
@@ -129,7 +132,7 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     setSnapOn(rememberedSnap());
     Picture1->setLanesShown(ViewPanel::rememberedLanesShown());
     dataFiles_ = std::make_unique<datafile::DataFileCommands>(
-        doc_, ui_, *Picture1, *recompute_, CommonDialog4, CommonDialog5,
+        doc_, ui_, Picture1->image(), *recompute_, CommonDialog4, CommonDialog5,
         datafile::DataFileCommands::Hooks{[this] { keepUnsavedWork(); },
                                           [this] {
                                               returnToStart();
@@ -137,7 +140,7 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
                                           },
                                           [this](const QString& path) { rememberDataFile(path); }});
     pictures_ = std::make_unique<image::PictureOpener>(
-        doc_, ui_, *Picture1, *recompute_,
+        doc_, ui_, Picture1->image(), *recompute_,
         image::PictureOpener::Hooks{[this] { keepUnsavedWork(); },
                                     [this] { return QSize(outerWidthTwips(), outerHeightTwips()); },
                                     [this] { syokika(); }});
@@ -194,13 +197,13 @@ void Form1::createControls()
     StatusLine->setTextFormat(Qt::PlainText);
     StatusLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    Picture1 = new toolkit::Canvas(client);
+    Picture1 = new toolkit::CanvasView(client);
     place(Picture1, 120, 1200, 6400, 4800);
-    connect(Picture1, &toolkit::Canvas::mouseDown, this,
+    connect(Picture1, &toolkit::CanvasView::mouseDown, this,
             [this](int button, float x, float y) { Picture1_MouseDown(button, 0, x, y); });
-    connect(Picture1, &toolkit::Canvas::mouseMove, this,
+    connect(Picture1, &toolkit::CanvasView::mouseMove, this,
             [this](int button, float x, float y) { Picture1_MouseMove(button, 0, x, y); });
-    connect(Picture1, &toolkit::Canvas::mouseUp, this,
+    connect(Picture1, &toolkit::CanvasView::mouseUp, this,
             [this](int button, float x, float y) { Picture1_MouseUp(button, 0, x, y); });
 
     auto makeList = [&](TextList& list, int left) {
@@ -360,8 +363,8 @@ QImage Form1::canvasImage() const
     QSize size(Picture1->ScaleWidth(), Picture1->ScaleHeight());
     if (const std::optional<layout::CanvasSize> painted = paintedCanvasTwips())
         size = QSize(layout::pixels(painted->width), layout::pixels(painted->height)) -
-               2 * QSize(toolkit::Canvas::frameWidthPixels(), toolkit::Canvas::frameWidthPixels());
-    return Picture1->image().copy(QRect(QPoint(0, 0), size.expandedTo(QSize(1, 1))));
+               2 * QSize(toolkit::CanvasView::frameWidthPixels(), toolkit::CanvasView::frameWidthPixels());
+    return Picture1->image().pixels().copy(QRect(QPoint(0, 0), size.expandedTo(QSize(1, 1))));
 }
 
 void Form1::placeLists(int W, int H)
@@ -583,7 +586,7 @@ bool Form1::hasUnsavedWork() const { return recovery::hasUnsavedWork(doc_, Text1
 
 void Form1::returnToStart()
 {
-    Picture1->Cls();
+    Picture1->image().Cls();
     doc_.returnToStart(kCommentLocked);
 }
 

@@ -35,9 +35,9 @@ class CurveWindow;
 class ProfileWindow;
 class ViewPanel;
 
-namespace toolkit { class Canvas; }
+namespace toolkit { class CanvasView; }
 namespace calibration { class Recompute; class ResultLists; class ResultListEvents; }
-namespace canvas { class CanvasClicks; class Detection; class LaneEditing; class MeasurementSteps; }
+namespace canvas { class CanvasClicks; class Detection; class DetectionWindow; class LaneEditing; class MeasurementSteps; }
 namespace datafile { class DataFileCommands; }
 namespace output { class OutputCommands; }
 namespace calibration { struct Line; }
@@ -191,6 +191,8 @@ public:
     void showStatusNotice(const QString& text);
     // Band detection (btnDetect): the next canvas click names the lane; Esc gives it up.
     canvas::Detection& detection() { return *detection_; }
+    // The window of the proposal of a lane clicked.
+    canvas::DetectionWindow& detectionWindow() { return *detectionWindow_; }
     void armDetection();
     void cancelDetection();
     // Lane mode (btnLanes): drawing, moving and removing lanes; Esc leaves it.
@@ -218,7 +220,7 @@ public:
     void Form_Resize();
 
     // Controls.
-    toolkit::Canvas* Picture1 = nullptr;
+    toolkit::CanvasView* Picture1 = nullptr;
     QListView* List1View = nullptr;  // shows state().List1 (samples)
     QListView* List5View = nullptr;  // shows state().List5 (markers)
     QPlainTextEdit* Text1 = nullptr;
@@ -340,6 +342,7 @@ private:
     std::unique_ptr<calibration::ResultListEvents> listEvents_;
     std::unique_ptr<canvas::CanvasClicks> clicks_;
     std::unique_ptr<canvas::Detection> detection_;
+    std::unique_ptr<canvas::DetectionWindow> detectionWindow_;
     std::unique_ptr<canvas::LaneEditing> laneEditing_;
     std::unique_ptr<canvas::MeasurementSteps> steps_;
     std::vector<Command> commands_;

@@ -10,7 +10,7 @@
 #include "canvas/laneediting.h"
 #include "canvas/profilewindow.h"
 #include "toolkit/numbertext.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 
 #include <QAction>
 #include <QSettings>
@@ -95,7 +95,7 @@ void Form1::updateViewButtons()
         for (int lane = 0; lane < lanes.count(); ++lane)
             outlines.push_back(lanes.outline(lane));
     }
-    Picture1->setLaneOutlines(std::move(outlines));
+    Picture1->image().setLaneOutlines(std::move(outlines));
 }
 
 ViewPanel* Form1::viewPanel() const { return viewPanel_.data(); }
@@ -153,7 +153,7 @@ ProfileWindow* Form1::profileWindow() const { return profileWindow_.data(); }
 void Form1::showProfileWindow()
 {
     if (!profileWindow_) {
-        profileWindow_ = new ProfileWindow(doc_, *Picture1, this);
+        profileWindow_ = new ProfileWindow(doc_, Picture1->image(), this);
         // A click on the profile is a click on the canvas at that height in the lane.
         connect(profileWindow_, &ProfileWindow::pointChosen, this, [this](double x, double y) {
             if (isEnabled())

@@ -6,7 +6,7 @@
 #include "app/viewpanel.h"
 #include "canvas/laneediting.h"
 #include "measurement/toolbarbuttons.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 
 #include <QAction>
 #include <QStyle>

@@ -4,7 +4,7 @@
 
 #include "ladder/ladderchoice.h"
 #include "ladder/ladderwindow.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 #include "toolkit/recentfiles.h"
 
 #include <QAction>

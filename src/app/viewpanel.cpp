@@ -1,7 +1,7 @@
 // The small panel of the view's levels and zoom.
 #include "app/viewpanel.h"
 
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -17,13 +17,13 @@ const QString kLanesSetting = QStringLiteral("view/lanes");
 
 bool ViewPanel::rememberedLanesShown() { return QSettings().value(kLanesSetting, true).toBool(); }
 
-void ViewPanel::showLanes(toolkit::Canvas& canvas, bool shown)
+void ViewPanel::showLanes(toolkit::CanvasView& canvas, bool shown)
 {
     canvas.setLanesShown(shown);
     QSettings().setValue(kLanesSetting, shown);
 }
 
-ViewPanel::ViewPanel(toolkit::Canvas& canvas, QWidget* parent) : QFrame(parent, Qt::Popup), canvas_(canvas)
+ViewPanel::ViewPanel(toolkit::CanvasView& canvas, QWidget* parent) : QFrame(parent, Qt::Popup), canvas_(canvas)
 {
     setObjectName(QStringLiteral("viewPanel"));
     setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
@@ -75,14 +75,14 @@ ViewPanel::ViewPanel(toolkit::Canvas& canvas, QWidget* parent) : QFrame(parent, 
     grid->addWidget(fit, 3, 2);
     grid->addWidget(actual, 3, 3);
 
-    connect(&canvas_, &toolkit::Canvas::viewChanged, this, &ViewPanel::follow);
+    connect(&canvas_, &toolkit::CanvasView::viewChanged, this, &ViewPanel::follow);
     follow();
 }
 
 void ViewPanel::follow()
 {
     following_ = true;
-    const toolkit::Canvas::Levels levels = canvas_.levels();
+    const toolkit::CanvasView::Levels levels = canvas_.levels();
     black_->setValue(levels.black);
     white_->setValue(levels.white);
     invert_->setChecked(levels.invert);
@@ -95,7 +95,7 @@ void ViewPanel::apply()
 {
     if (following_)
         return;
-    toolkit::Canvas::Levels levels;
+    toolkit::CanvasView::Levels levels;
     levels.black = std::min(black_->value(), 254);
     levels.white = std::max(white_->value(), levels.black + 1);
     levels.invert = invert_->isChecked();

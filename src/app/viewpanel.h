@@ -9,16 +9,16 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSlider;
-namespace toolkit { class Canvas; }
+namespace toolkit { class CanvasView; }
 
 class ViewPanel : public QFrame {
     Q_OBJECT
 public:
-    ViewPanel(toolkit::Canvas& canvas, QWidget* parent = nullptr);
+    ViewPanel(toolkit::CanvasView& canvas, QWidget* parent = nullptr);
     // Whether the lanes are outlined, as chosen last (on at the first start).
     static bool rememberedLanesShown();
     // The lanes outlined on the canvas or not, and remembered so.
-    static void showLanes(toolkit::Canvas& canvas, bool shown);
+    static void showLanes(toolkit::CanvasView& canvas, bool shown);
 
     QSlider* blackSlider() const { return black_; }
     QSlider* whiteSlider() const { return white_; }
@@ -32,7 +32,7 @@ private:
     void follow();
     void apply();
 
-    toolkit::Canvas& canvas_;
+    toolkit::CanvasView& canvas_;
     QSlider* black_ = nullptr;
     QSlider* white_ = nullptr;
     QPushButton* automatic_ = nullptr;

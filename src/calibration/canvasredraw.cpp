@@ -3,7 +3,7 @@
 
 #include "calibration/bandmarks.h"
 #include "measurement/measurementstate.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/numbertext.h"
 
 #include <algorithm>
@@ -12,9 +12,9 @@
 
 namespace canvasredraw {
 
-void drawRangeLine(toolkit::Canvas& canvas, const TextList& line) { drawRangeLine(canvas, line.items()); }
+void drawRangeLine(toolkit::CanvasImage& canvas, const TextList& line) { drawRangeLine(canvas, line.items()); }
 
-void drawRangeLine(toolkit::Canvas& canvas, const QStringList& line)
+void drawRangeLine(toolkit::CanvasImage& canvas, const QStringList& line)
 {
     if (line.size() != 6)
         return;
@@ -28,16 +28,16 @@ void drawRangeLine(toolkit::Canvas& canvas, const QStringList& line)
     canvas.line(point[0], point[1], point[2], point[3], toolkit::kRed);
 }
 
-void drawMarkers(toolkit::Canvas& canvas, const MeasurementState& state)
+void drawMarkers(toolkit::CanvasImage& canvas, const MeasurementState& state)
 {
     drawMarkers(canvas, state.List5.items(), state.List6.items(), state.List7.items());
 }
 
-void drawMarkers(toolkit::Canvas& canvas, const QStringList& masses, const QStringList& ys,
+void drawMarkers(toolkit::CanvasImage& canvas, const QStringList& masses, const QStringList& ys,
                  const QStringList& xs)
 {
     const qsizetype markers = std::min({masses.size(), ys.size(), xs.size()});
-    const toolkit::Canvas::Batch batch(canvas);
+    const toolkit::CanvasImage::Batch batch(canvas);
     for (qsizetype i = 0; i < markers; ++i) {
         const std::optional<double> x = numbertext::toDouble(xs.at(i));
         const std::optional<double> y = numbertext::toDouble(ys.at(i));
@@ -47,11 +47,11 @@ void drawMarkers(toolkit::Canvas& canvas, const QStringList& masses, const QStri
     }
 }
 
-void drawSamples(toolkit::Canvas& canvas, const QStringList& masses, const QStringList& xs,
+void drawSamples(toolkit::CanvasImage& canvas, const QStringList& masses, const QStringList& xs,
                  const QStringList& ys)
 {
     const qsizetype samples = std::min({masses.size(), xs.size(), ys.size()});
-    const toolkit::Canvas::Batch batch(canvas);
+    const toolkit::CanvasImage::Batch batch(canvas);
     for (qsizetype j = 0; j < samples; ++j) {
         const std::optional<double> x = numbertext::toDouble(xs.at(j));
         const std::optional<double> y = numbertext::toDouble(ys.at(j));

@@ -5,24 +5,24 @@
 
 struct MeasurementState;
 class TextList;
-namespace toolkit { class Canvas; }
+namespace toolkit { class CanvasImage; }
 
 namespace canvasredraw {
 
 // A migration line in red from its first to its second clicked point (entries 0 to 3).
 // Nothing is drawn unless the list holds its six entries with numbers in the first four.
-void drawRangeLine(toolkit::Canvas& canvas, const TextList& line);
-void drawRangeLine(toolkit::Canvas& canvas, const QStringList& line);
+void drawRangeLine(toolkit::CanvasImage& canvas, const TextList& line);
+void drawRangeLine(toolkit::CanvasImage& canvas, const QStringList& line);
 
 // Every marker: its black label with the mass in white, then its blue cross. A marker
 // whose position is no number is left out.
-void drawMarkers(toolkit::Canvas& canvas, const MeasurementState& state);
-void drawMarkers(toolkit::Canvas& canvas, const QStringList& masses, const QStringList& ys,
+void drawMarkers(toolkit::CanvasImage& canvas, const MeasurementState& state);
+void drawMarkers(toolkit::CanvasImage& canvas, const QStringList& masses, const QStringList& ys,
                  const QStringList& xs);
 
 // Every sample band as the mass calculation draws it: its green cross, then its label with
 // the mass text it is listed with. A band whose position is no number is left out.
-void drawSamples(toolkit::Canvas& canvas, const QStringList& masses, const QStringList& xs,
+void drawSamples(toolkit::CanvasImage& canvas, const QStringList& masses, const QStringList& xs,
                  const QStringList& ys);
 
 }  // namespace canvasredraw

@@ -9,14 +9,14 @@
 #include "calibration/massnotice.h"
 #include "calibration/modelmasses.h"
 #include "measurement/measurementdocument.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/interaction.h"
 
 #include <QDir>
 
 namespace calibration {
 
-Recompute::Recompute(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
+Recompute::Recompute(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
                      std::function<void(std::int16_t, std::int16_t)> restorePaintedSize)
     : document_(document), ui_(ui), canvas_(canvas), restorePaintedSize_(std::move(restorePaintedSize))
 {
@@ -86,7 +86,7 @@ bool Recompute::calculate()
     const MeasurementState& st = document_.state();
     // Kept to put back when the picture cannot be read again: the user keeps seeing the
     // measurement as it was.
-    const toolkit::Canvas::Snapshot previousCanvas = canvas_.snapshot();
+    const toolkit::CanvasImage::Snapshot previousCanvas = canvas_.snapshot();
 
     restorePaintedSize_(st.fwide2, st.fheigh2);
     canvas_.Cls();
@@ -115,7 +115,6 @@ void Recompute::tellRedrawFailed(const QString& outcome)
                    .arg(redrawFailure_, outcome));
 }
 
-// Silent: every caller runs band next, and band tells the user what is wrong.
 namespace {
 
 // The fit kept in the measurement, as refit keeps it: nothing without markers.
@@ -131,6 +130,7 @@ MarkerFit keepFit(MeasurementDocument& document)
 
 }  // namespace
 
+// Silent: every caller runs band next, and band tells the user what is wrong.
 void Recompute::FitLine() { keepFit(document_); }
 
 void Recompute::band()
@@ -161,7 +161,7 @@ void Recompute::band()
         document_.setSampleMasses(masses);
 
     {
-        const toolkit::Canvas::Batch batch(canvas_);
+        const toolkit::CanvasImage::Batch batch(canvas_);
         for (const SampleMass& sample : samples.samples) {
             if (!sample.position)
                 continue;
@@ -182,7 +182,7 @@ bool Recompute::canRepaintFrom(const MeasurementRecord& record)
 {
     if (record.flag == kNoPicture || record.fpath.isEmpty())
         return true;
-    const toolkit::Canvas::Snapshot previousCanvas = canvas_.snapshot();
+    const toolkit::CanvasImage::Snapshot previousCanvas = canvas_.snapshot();
     restorePaintedSize_(record.fwide2, record.fheigh2);
     QString error;
     // Read once here, the picture is kept for the repaint that follows.
@@ -196,7 +196,7 @@ bool Recompute::canRepaintFrom(const MeasurementRecord& record)
 
 bool Recompute::repaintFrom(const MeasurementRecord& record)
 {
-    const toolkit::Canvas::Snapshot previousCanvas = canvas_.snapshot();
+    const toolkit::CanvasImage::Snapshot previousCanvas = canvas_.snapshot();
     restorePaintedSize_(record.fwide2, record.fheigh2);
     canvas_.Cls();
     if (record.flag == kNoPicture || record.fpath.isEmpty())

@@ -15,7 +15,7 @@
 
 class MeasurementDocument;
 struct MeasurementRecord;
-namespace toolkit { class Canvas; class Interaction; }
+namespace toolkit { class CanvasImage; class Interaction; }
 
 namespace calibration {
 
@@ -25,7 +25,7 @@ public:
     // fwide2 x fheigh2 twips had (the window's business).
     // The canvas follows the document: whenever a recorded state is put back (undo, redo,
     // Esc), it is repainted from it.
-    Recompute(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
+    Recompute(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
               std::function<void(std::int16_t fwide2, std::int16_t fheigh2)> restorePaintedSize);
     ~Recompute() override;
     Recompute(const Recompute&) = delete;
@@ -71,7 +71,7 @@ public:
 private:
     MeasurementDocument& document_;
     toolkit::Interaction& ui_;
-    toolkit::Canvas& canvas_;
+    toolkit::CanvasImage& canvas_;
     std::function<void(std::int16_t, std::int16_t)> restorePaintedSize_;
     toolkit::PictureCache pictureCache_;  // the picture painted last, stretched to the canvas
     QString redrawFailure_;               // the picture's path and why it could not be read

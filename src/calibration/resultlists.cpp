@@ -10,7 +10,7 @@
 #include "measurement/commands/deletesamplecommand.h"
 #include "measurement/commands/editmarkermasscommand.h"
 #include "measurement/measurementdocument.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/interaction.h"
 
 #include <QItemSelectionModel>
@@ -40,7 +40,7 @@ struct Kind {
     QColor normal;
     int leftWithHighlight;  // the fewest entries with which leaving the list recolours
     int keptAtLeast;        // a deletion must leave more entries than this
-    std::function<void(toolkit::Canvas&, int x, int y, const QString& text)> drawLabel;
+    std::function<void(toolkit::CanvasImage&, int x, int y, const QString& text)> drawLabel;
     std::function<std::unique_ptr<RecordCommand>(MeasurementDocument&, Recalculation&, int index, const QString&)>
         deletion;
 };
@@ -51,7 +51,7 @@ const Kind& kindOf(ResultLists::Which list)
         &MeasurementState::List1, &MeasurementState::List2, &MeasurementState::List3,
         &MeasurementState::sselx, &MeasurementState::ssely, toolkit::kGreen, 2, 0,
         // The sample list's highlight draws its label one pixel narrower.
-        [](toolkit::Canvas& canvas, int x, int y, const QString& text) {
+        [](toolkit::CanvasImage& canvas, int x, int y, const QString& text) {
             bandmarks::drawSampleLabel(canvas, x, y, text, -1);
         },
         [](MeasurementDocument& document, Recalculation& recalculation, int index, const QString& mass) {
@@ -60,7 +60,7 @@ const Kind& kindOf(ResultLists::Which list)
     static const Kind markers{
         &MeasurementState::List5, &MeasurementState::List7, &MeasurementState::List6,
         &MeasurementState::mselx, &MeasurementState::msely, toolkit::kBlue, 1, 2,
-        [](toolkit::Canvas& canvas, int x, int y, const QString& text) {
+        [](toolkit::CanvasImage& canvas, int x, int y, const QString& text) {
             bandmarks::drawMarkerLabel(canvas, x, y, text);
         },
         [](MeasurementDocument& document, Recalculation& recalculation, int index, const QString& mass) {
@@ -87,7 +87,7 @@ bool highlighted(const MeasurementState& st, const Kind& kind)
     return st.*kind.selx != 0 || st.*kind.sely != 0;
 }
 
-void restoreCross(toolkit::Canvas& canvas, const MeasurementState& st, const Kind& kind)
+void restoreCross(toolkit::CanvasImage& canvas, const MeasurementState& st, const Kind& kind)
 {
     if (highlighted(st, kind))
         bandmarks::drawCross(canvas, st.*kind.selx, st.*kind.sely, kind.normal);
@@ -96,7 +96,7 @@ void restoreCross(toolkit::Canvas& canvas, const MeasurementState& st, const Kin
 }  // namespace
 
 ResultLists::ResultLists(MeasurementDocument& document, toolkit::Interaction& ui,
-                         toolkit::Canvas& canvas, Recompute& recompute, QListView& samples,
+                         toolkit::CanvasImage& canvas, Recompute& recompute, QListView& samples,
                          QListView& markers)
     : document_(document), ui_(ui), canvas_(canvas), recompute_(recompute), samples_(samples),
       markers_(markers)

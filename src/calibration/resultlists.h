@@ -5,7 +5,7 @@
 
 class MeasurementDocument;
 class QListView;
-namespace toolkit { class Canvas; class Interaction; }
+namespace toolkit { class CanvasImage; class Interaction; }
 
 namespace calibration {
 
@@ -15,7 +15,7 @@ class ResultLists {
 public:
     enum class Which { Samples, Markers };
 
-    ResultLists(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
+    ResultLists(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
                 Recompute& recompute, QListView& samples, QListView& markers);
 
     // The handlers of List1 (Samples) and List5 (Markers).
@@ -36,7 +36,7 @@ private:
 
     MeasurementDocument& document_;
     toolkit::Interaction& ui_;
-    toolkit::Canvas& canvas_;
+    toolkit::CanvasImage& canvas_;
     Recompute& recompute_;
     QListView& samples_;
     QListView& markers_;

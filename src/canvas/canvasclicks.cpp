@@ -12,7 +12,7 @@
 #include "measurement/commands/rangeresetcommand.h"
 #include "measurement/commands/rangesetcommand.h"
 #include "measurement/measurementdocument.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/interaction.h"
 #include "toolkit/numbertext.h"
 
@@ -22,7 +22,7 @@ using migrationrange::Line;
 namespace {
 
 // A new band click first gives the highlighted bands their normal colours again.
-void restoreHighlights(toolkit::Canvas& canvas, const MeasurementState& st)
+void restoreHighlights(toolkit::CanvasImage& canvas, const MeasurementState& st)
 {
     if (st.sselx != 0 || st.ssely != 0)
         bandmarks::drawCross(canvas, st.sselx, st.ssely, toolkit::kGreen);
@@ -34,7 +34,7 @@ void restoreHighlights(toolkit::Canvas& canvas, const MeasurementState& st)
 
 namespace canvas {
 
-CanvasClicks::CanvasClicks(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
+CanvasClicks::CanvasClicks(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
                            calibration::Recompute& recompute)
     : document_(document), st_(document.state()), ui_(ui), canvas_(canvas), recompute_(recompute)
 {

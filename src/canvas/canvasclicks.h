@@ -13,14 +13,14 @@
 class MeasurementDocument;
 struct MeasurementState;
 namespace calibration { class Recompute; struct Line; }
-namespace toolkit { class Canvas; class Interaction; }
+namespace toolkit { class CanvasImage; class Interaction; }
 
 namespace canvas {
 
 class CanvasClicks : public QObject {
     Q_OBJECT
 public:
-    CanvasClicks(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
+    CanvasClicks(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
                  calibration::Recompute& recompute);
 
     // button 1 is the left, 2 the right one; x and y in canvas pixels.
@@ -69,7 +69,7 @@ private:
     MeasurementDocument& document_;
     const MeasurementState& st_;
     toolkit::Interaction& ui_;
-    toolkit::Canvas& canvas_;
+    toolkit::CanvasImage& canvas_;
     calibration::Recompute& recompute_;
     // The state before Setting or the settings window's re-set, while the lines are entered.
     std::optional<MeasurementRecord> rangeEntryStart_;

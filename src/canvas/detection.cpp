@@ -6,15 +6,12 @@
 #include "calibration/recompute.h"
 #include "measurement/workflowmessages.h"
 #include "canvas/migrationrange.h"
-#include "ladder/detectwindow.h"
 #include "measurement/commands/detectcommand.h"
 #include "measurement/measurementdocument.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/interaction.h"
 #include "toolkit/numbertext.h"
 
-#include <QFontMetrics>
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -28,21 +25,18 @@ constexpr double kStripHalfWidth = 10;
 
 }  // namespace
 
-Detection::Detection(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
-                     calibration::Recompute& recompute, QWidget* windowParent)
-    : document_(document), st_(document.state()), ui_(ui), canvas_(canvas), recompute_(recompute),
-      windowParent_(windowParent)
+Detection::Detection(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
+                     calibration::Recompute& recompute)
+    : document_(document), st_(document.state()), ui_(ui), canvas_(canvas), recompute_(recompute)
 {
 }
 
 ladder::LadderFolders Detection::folders() const { return ladder::ladderFolders(st_.apppath, st_.datapath); }
 
-ladder::DetectWindow* Detection::window() const { return window_.data(); }
-
 void Detection::arm()
 {
     armed_ = (st_.flag == kMarkerEntry || st_.flag == kSamplePicking) && canvas_.fullPicture() &&
-             !(window_ && window_->isVisible());
+             !(window_ && window_->isOpen());
 }
 
 void Detection::click(float x, float y)
@@ -65,31 +59,23 @@ void Detection::click(float x, float y)
         return;
     }
     shown_ = Shown{lane, index};
+    if (window_)
+        window_->open(bands, st_.flag == kMarkerEntry, lane, index);
+}
 
-    const bool markers = st_.flag == kMarkerEntry;
-    window_ = new ladder::DetectWindow(bands, markers, folders(), ladder::chosenLadderName(), ui_, windowParent_);
-    window_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(window_, &ladder::DetectWindow::ladderChosen, this, &ladder::rememberChosenLadder);
-    const ladder::DetectWindow* shown = window_;
-    // The window is deleted only once control is back in the event loop.
-    connect(window_, &QDialog::accepted, this, [this, shown, lane] {
-        accept(shown->proposal(), shown->ladder(), lane);
-        emit finished();
-    });
-    connect(window_, &QDialog::rejected, this, &Detection::finished);
-    connect(window_, &QDialog::finished, this, [this] {
-        shown_.reset();
-        canvas_.setGuides({});
-    });
-    connect(window_, &ladder::DetectWindow::proposalChanged, this, &Detection::showProposal);
-    connect(window_, &ladder::DetectWindow::allRemainingLanesRequested, this, [this, shown, lane, index] {
-        addRemainingLanes(shown->proposal(), lane, index);
-        // Closed as Cancel closes it: the bands are in, and nothing more is added.
-        window_->done(QDialog::Rejected);
-    });
-    placeBesideLane(lane);
-    showProposal();
-    window_->open();
+void Detection::proposalAccepted(const std::vector<ladder::ProposedBand>& proposal,
+                                 const std::optional<ladder::Ladder>& ladder, const analysis::Lane& lane)
+{
+    accept(proposal, ladder, lane);
+    emit finished();
+}
+
+void Detection::proposalRejected() { emit finished(); }
+
+void Detection::proposalClosed()
+{
+    shown_.reset();
+    canvas_.setGuides({});
 }
 
 std::vector<ladder::DetectedBand> Detection::bandsOf(const analysis::Lane& lane, bool found) const
@@ -120,20 +106,20 @@ double Detection::middleOf(const analysis::Lane& lane) const
     return mapping.toCanvasX(lane.centreAt(0.5 * (lanes.top + lanes.bottom)) - 0.5);
 }
 
-void Detection::showProposal()
+void Detection::showProposal(const std::vector<ladder::ProposedBand>& proposal,
+                             const std::optional<ladder::Ladder>& chosen)
 {
-    if (!window_ || !shown_)
+    if (!shown_)
         return;
     const gellanes::Lanes& lanes = recompute_.lanes();
     const analysis::PixelMapping mapping{lanes.paintedSize, lanes.pictureSize};
     const analysis::Lane& lane = shown_->lane;
     // Each band across the lane where it lies, with its size: on the view only, until OK.
-    std::vector<toolkit::Canvas::Guide> guides;
-    const std::optional<ladder::Ladder>& chosen = window_->ladder();
-    for (const ladder::ProposedBand& band : window_->proposal()) {
+    std::vector<toolkit::CanvasImage::Guide> guides;
+    for (const ladder::ProposedBand& band : proposal) {
         const double row = mapping.toPictureY(band.canvasY);
         const double centre = lane.centreAt(row) - 0.5;
-        toolkit::Canvas::Guide guide;
+        toolkit::CanvasImage::Guide guide;
         guide.shape << QPointF(mapping.toCanvasX(centre - lane.width / 2), band.canvasY)
                     << QPointF(mapping.toCanvasX(centre + lane.width / 2), band.canvasY);
         const bool sized = band.ladderIndex && chosen && *band.ladderIndex < chosen->bands.size();
@@ -143,31 +129,6 @@ void Detection::showProposal()
         guides.push_back(std::move(guide));
     }
     canvas_.setGuides(std::move(guides));
-}
-
-void Detection::placeBesideLane(const analysis::Lane& lane)
-{
-    const gellanes::Lanes& lanes = recompute_.lanes();
-    const analysis::PixelMapping mapping{lanes.paintedSize, lanes.pictureSize};
-    const double row = 0.5 * (lanes.top + lanes.bottom);
-    const double centre = lane.centreAt(row) - 0.5;
-    const double canvasY = mapping.toCanvasY(lanes.top);
-    const QPoint left = canvas_.mapToGlobal(
-        canvas_.widgetPosition(QPointF(mapping.toCanvasX(centre - lane.width / 2), canvasY)).toPoint());
-    const QPoint right = canvas_.mapToGlobal(
-        canvas_.widgetPosition(QPointF(mapping.toCanvasX(centre + lane.width / 2), canvasY)).toPoint());
-    const QSize size = window_->frameGeometry().size().expandedTo(window_->size());
-    const QScreen* screen = canvas_.screen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), QSize(1 << 20, 1 << 20));
-    // Clear of the sizes written right of the bands too.
-    const int gap = 16 + QFontMetrics(canvas_.font()).horizontalAdvance(QStringLiteral("15000？"));
-    // Right of the lane where the window fits, else left of it; never over the lane.
-    int x = right.x() + gap;
-    if (x + size.width() > room.right() && left.x() - 16 - size.width() >= room.left())
-        x = left.x() - 16 - size.width();
-    const int y = std::clamp(canvas_.mapToGlobal(QPoint(0, 0)).y(), room.top(),
-                             std::max(room.top(), room.bottom() - size.height()));
-    window_->move(x, y);
 }
 
 double Detection::xAt(const analysis::Lane& lane, double canvasY) const

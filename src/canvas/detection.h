@@ -1,7 +1,7 @@
 // Band detection on the canvas: armed by Detect, each click names a lane; its bands are
 // found between the range lines, proposed in the detection window and, accepted, added in one
 // edit as markers (sized from the chosen ladder) or as samples. Also the mass the marker
-// prompt offers from the chosen ladder.
+// prompt offers from the chosen ladder. The window itself is the windows' (detectionwindow.h).
 #pragma once
 
 #include "analysis/lanes.h"
@@ -11,18 +11,28 @@
 
 #include <QObject>
 #include <QPointF>
-#include <QPointer>
 #include <optional>
 #include <vector>
 
 class MeasurementDocument;
 struct MeasurementState;
-class QWidget;
 namespace calibration { class Recompute; }
-namespace toolkit { class Canvas; class Interaction; }
-namespace ladder { class DetectWindow; }
+namespace toolkit { class CanvasImage; class Interaction; }
 
 namespace canvas {
+
+// The window that shows a lane's proposal, as detection sees it: what the user does there
+// comes back through Detection's showProposal, proposalAccepted, proposalRejected,
+// addRemainingLanes and proposalClosed.
+class ProposalWindow {
+public:
+    virtual ~ProposalWindow() = default;
+    // Shows the bands found in the lane (index: the gel's lane, none for one put about a
+    // click); markers: they are offered as markers, else as samples.
+    virtual void open(const std::vector<ladder::DetectedBand>& bands, bool markers, const analysis::Lane& lane,
+                      std::optional<int> index) = 0;
+    virtual bool isOpen() const = 0;
+};
 
 class Detection : public QObject {
     Q_OBJECT
@@ -31,9 +41,10 @@ public:
     static inline const QString kArmedText = QStringLiteral("検出するレーンをクリックしてください");
     static inline const QString kNoBands = QStringLiteral("このレーンにバンドが見つかりません。");
 
-    // windowParent: the window the detection window is shown over.
-    Detection(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
-              calibration::Recompute& recompute, QWidget* windowParent);
+    Detection(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
+              calibration::Recompute& recompute);
+    // The window proposals are shown in; none: a click finds the bands and shows nothing.
+    void setWindow(ProposalWindow* window) { window_ = window; }
 
     // From now on a left click on the canvas is a lane to analyse, one lane after another,
     // until cancelled; only in marker entry and sample picking with the picture kept.
@@ -42,8 +53,21 @@ public:
     void cancel() { armed_ = false; }
     // The lane under the click (canvas pixels) analysed and its proposal shown.
     void click(float x, float y);
-    // The detection window, while it is open.
-    ladder::DetectWindow* window() const;
+
+    // From the window: the proposal as it stands, drawn over the lane on the view; the
+    // proposal taken (with the ladder it was sized from) or not; every other lane's bands
+    // too; the window closed.
+    void showProposal(const std::vector<ladder::ProposedBand>& proposal, const std::optional<ladder::Ladder>& chosen);
+    void proposalAccepted(const std::vector<ladder::ProposedBand>& proposal, const std::optional<ladder::Ladder>& ladder,
+                          const analysis::Lane& lane);
+    void proposalRejected();
+    // The proposal of the lane and the bands of every other lane not yet measured, as samples.
+    void addRemainingLanes(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane,
+                           std::optional<int> laneIndex);
+    void proposalClosed();
+
+    // Where the ladders are kept.
+    ladder::LadderFolders folders() const;
 
     // The ladder chosen last, while the library holds it.
     std::optional<ladder::Ladder> chosenLadder() const;
@@ -60,16 +84,12 @@ signals:
     void notice(const QString& text);
 
 private:
-    ladder::LadderFolders folders() const;
     // The bands of a lane between the range lines, top down; found: a lane of the gel's (else
     // one put about a click, measured against the gel at its own sides).
     std::vector<ladder::DetectedBand> bandsOf(const analysis::Lane& lane, bool found) const;
     // The canvas x of the lane's middle between the range lines, and where it crosses a row.
     double middleOf(const analysis::Lane& lane) const;
     double xAt(const analysis::Lane& lane, double canvasY) const;
-    // The proposal drawn over the lane on the view while the window is open.
-    void showProposal();
-    void placeBesideLane(const analysis::Lane& lane);
     void accept(const std::vector<ladder::ProposedBand>& proposal, const std::optional<ladder::Ladder>& ladder,
                 const analysis::Lane& lane);
     void addMarkers(const std::vector<ladder::ProposedBand>& proposal, const ladder::Ladder& ladder,
@@ -78,17 +98,13 @@ private:
     // their one edit; false when there are none.
     bool addSamples(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane,
                     std::vector<QPointF>& samples);
-    // The proposal of the lane and the bands of every other lane not yet measured, as samples.
-    void addRemainingLanes(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane,
-                           std::optional<int> laneIndex);
 
     MeasurementDocument& document_;
     const MeasurementState& st_;
     toolkit::Interaction& ui_;
-    toolkit::Canvas& canvas_;
+    toolkit::CanvasImage& canvas_;
     calibration::Recompute& recompute_;
-    QWidget* windowParent_;
-    QPointer<ladder::DetectWindow> window_;
+    ProposalWindow* window_ = nullptr;
     // The lane the window's proposal is of, while it is open.
     struct Shown {
         analysis::Lane lane;

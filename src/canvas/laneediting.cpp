@@ -4,7 +4,7 @@
 #include "calibration/recompute.h"
 #include "measurement/commands/lanecommand.h"
 #include "measurement/measurementdocument.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/interaction.h"
 
 #include <cmath>
@@ -27,9 +27,9 @@ std::pair<double, double> edgesAt(const gellanes::Lanes& lanes, int lane, double
 
 }  // namespace
 
-LaneEditing::LaneEditing(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
-                         calibration::Recompute& recompute)
-    : document_(document), ui_(ui), canvas_(canvas), recompute_(recompute)
+LaneEditing::LaneEditing(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
+                         calibration::Recompute& recompute, std::function<double()> zoom)
+    : document_(document), ui_(ui), canvas_(canvas), recompute_(recompute), zoom_(std::move(zoom))
 {
 }
 
@@ -62,7 +62,7 @@ void LaneEditing::mouseDown(float x, float y)
     if (!on_)
         return;
     const gellanes::Lanes& lanes = recompute_.lanes();
-    const double grab = kGrab / canvas_.zoom();
+    const double grab = kGrab / zoom_();
     // The nearest edge within reach is taken; else a press inside a lane picks it, and one
     // outside every lane starts a new lane.
     std::optional<Drag> nearest;
@@ -138,19 +138,19 @@ void LaneEditing::commit(const std::vector<lanetext::Edges>& lanes, const QStrin
 
 void LaneEditing::showGuides()
 {
-    std::vector<toolkit::Canvas::Guide> guides;
+    std::vector<toolkit::CanvasImage::Guide> guides;
     if (on_) {
         const gellanes::Lanes& lanes = recompute_.lanes();
         if (selected_ && *selected_ >= lanes.count())
             selected_.reset();
         for (int lane = 0; lane < lanes.count(); ++lane) {
-            toolkit::Canvas::Guide outline;
+            toolkit::CanvasImage::Guide outline;
             outline.shape = lanes.outline(lane);
             outline.closed = true;
             outline.colour = selected_ == lane ? kPickedColour : kLaneColour;
             guides.push_back(outline);
             // The lane's number over its top.
-            toolkit::Canvas::Guide number;
+            toolkit::CanvasImage::Guide number;
             const analysis::PixelMapping mapping{lanes.paintedSize, lanes.pictureSize};
             const double top = mapping.toCanvasY(lanes.top - 0.5);
             number.shape << QPointF(lanes.middle(lane, top) - 6, top - 8);
@@ -161,7 +161,7 @@ void LaneEditing::showGuides()
         if (drag_) {
             const analysis::PixelMapping mapping{lanes.paintedSize, lanes.pictureSize};
             const double top = mapping.toCanvasY(lanes.top - 0.5), bottom = mapping.toCanvasY(lanes.bottom - 0.5);
-            toolkit::Canvas::Guide band;
+            toolkit::CanvasImage::Guide band;
             band.closed = true;
             band.colour = kPickedColour;
             if (drag_->kind == Drag::Kind::Add) {

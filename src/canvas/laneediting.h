@@ -6,12 +6,13 @@
 #include "measurement/workflowmessages.h"
 
 #include <QObject>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class MeasurementDocument;
 namespace calibration { class Recompute; }
-namespace toolkit { class Canvas; class Interaction; }
+namespace toolkit { class CanvasImage; class Interaction; }
 
 namespace canvas {
 
@@ -26,8 +27,9 @@ public:
     static inline const QString kRemoved = QStringLiteral("レーンの削除");
     static inline const QString kNotChanged = workflowmessages::kLanesNotChanged;
 
-    LaneEditing(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
-                calibration::Recompute& recompute);
+    // zoom: the zoom of the view the user presses on, which sets how near an edge a press grabs it.
+    LaneEditing(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
+                calibration::Recompute& recompute, std::function<double()> zoom);
 
     // Lanes can be edited with the picture and both range lines.
     bool available() const;
@@ -63,8 +65,9 @@ private:
 
     MeasurementDocument& document_;
     toolkit::Interaction& ui_;
-    toolkit::Canvas& canvas_;
+    toolkit::CanvasImage& canvas_;
     calibration::Recompute& recompute_;
+    std::function<double()> zoom_;
     bool on_ = false;
     std::optional<int> selected_;
     std::optional<Drag> drag_;

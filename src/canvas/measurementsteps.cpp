@@ -6,7 +6,7 @@
 #include "measurement/commands/resetcommand.h"
 #include "measurement/measurementdocument.h"
 #include "measurement/workflowmessages.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/interaction.h"
 #include "toolkit/numbertext.h"
 
@@ -14,7 +14,7 @@
 
 namespace canvas {
 
-MeasurementSteps::MeasurementSteps(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
+MeasurementSteps::MeasurementSteps(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
                                    calibration::Recompute& recompute, Hooks hooks)
     : document_(document), ui_(ui), canvas_(canvas), recompute_(recompute), hooks_(std::move(hooks))
 {

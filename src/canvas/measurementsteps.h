@@ -10,7 +10,7 @@
 
 class MeasurementDocument;
 namespace calibration { class Recompute; }
-namespace toolkit { class Canvas; class Interaction; }
+namespace toolkit { class CanvasImage; class Interaction; }
 
 namespace canvas {
 
@@ -24,7 +24,7 @@ public:
         std::function<void()> returnToStart;    // no picture: back to the start
     };
 
-    MeasurementSteps(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
+    MeasurementSteps(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
                      calibration::Recompute& recompute, Hooks hooks);
 
     // btnAnalyze: the markers written to the marker file, and sample picking with two of them.
@@ -43,7 +43,7 @@ private:
 
     MeasurementDocument& document_;
     toolkit::Interaction& ui_;
-    toolkit::Canvas& canvas_;
+    toolkit::CanvasImage& canvas_;
     calibration::Recompute& recompute_;
     Hooks hooks_;
 };

@@ -3,7 +3,7 @@
 
 #include "analysis/bandsnap.h"
 #include "measurement/measurementdocument.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/numbertext.h"
 
 #include <QLocale>
@@ -67,7 +67,7 @@ double tickStep(double least)
 
 }  // namespace
 
-ProfileWindow::ProfileWindow(const MeasurementDocument& document, const toolkit::Canvas& canvas, QWidget* parent)
+ProfileWindow::ProfileWindow(const MeasurementDocument& document, const toolkit::CanvasImage& canvas, QWidget* parent)
     : QWidget(parent, Qt::Tool), document_(document), canvas_(canvas)
 {
     setWindowTitle(kTitle);

@@ -17,13 +17,13 @@
 
 class MeasurementDocument;
 class QPainter;
-namespace toolkit { class Canvas; }
+namespace toolkit { class CanvasImage; }
 
 class ProfileWindow : public QWidget {
     Q_OBJECT
 public:
     // It reads the measurement's lists and the canvas's full picture and follows both.
-    ProfileWindow(const MeasurementDocument& document, const toolkit::Canvas& canvas,
+    ProfileWindow(const MeasurementDocument& document, const toolkit::CanvasImage& canvas,
                   QWidget* parent = nullptr);
 
     // Shows the lane under canvas x; canvasY, the height last clicked or chosen in the lane,
@@ -73,7 +73,7 @@ private:
     double screenX(const QRect& area, double value) const;
 
     const MeasurementDocument& document_;
-    const toolkit::Canvas& canvas_;
+    const toolkit::CanvasImage& canvas_;
 
     std::optional<double> laneX_;
     std::optional<double> chosenY_;

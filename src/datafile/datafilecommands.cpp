@@ -8,7 +8,7 @@
 #include "datafile/datafileformat.h"
 #include "datafile/savefiles.h"
 #include "datafile/storeddrawing.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/numbertext.h"
 
 #include <QFile>
@@ -67,7 +67,7 @@ std::optional<std::pair<std::int16_t, std::int16_t>> storedSize(const datafile::
 namespace datafile {
 
 DataFileCommands::DataFileCommands(MeasurementDocument& document, toolkit::Interaction& ui,
-                                   toolkit::Canvas& canvas, calibration::Recompute& recompute,
+                                   toolkit::CanvasImage& canvas, calibration::Recompute& recompute,
                                    toolkit::CommonDialog& saveDialog, toolkit::CommonDialog& openDialog,
                                    Hooks hooks)
     : document_(document), st_(document.state()), ui_(ui), canvas_(canvas), recompute_(recompute),
@@ -125,7 +125,7 @@ void DataFileCommands::openDataFileAt(const QString& path)
     hooks_.keepUnsavedWork();
     canvas_.Cls();
     // The lists are replaced by the file's once it is read, each once (a failed read empties
-    // them with the rest of the measurement): the views lay each list out once.
+    // them): the views lay each list out once.
     document_.setComment(QString());
     document_.clearHighlight();
     document_.showButtonsAfter(toolbarset::Step::DataOpening);
@@ -134,6 +134,7 @@ void DataFileCommands::openDataFileAt(const QString& path)
     // Whatever fails, the user is left with the clean start of a new measurement rather
     // than a half-read one whose lists do not fit together.
     const auto fail = [this] {
+        document_.clearLists();
         hooks_.returnToStart();
         ui_.msgBox(kOpenFailed, toolkit::vbOKOnly);
     };
@@ -174,7 +175,7 @@ void DataFileCommands::openDataFileAt(const QString& path)
     document_.showButtonsAfter(toolbarset::Step::DataOpened);
 
     // Drawn from the stored texts as they are; nothing is recomputed.
-    const toolkit::Canvas::Batch batch(canvas_);
+    const toolkit::CanvasImage::Batch batch(canvas_);
     for (const StoredLine* line : {&drawing->start, &drawing->end})
         canvas_.line(line->x1, line->y1, line->x2, line->y2, toolkit::kRed);
     document_.setLineFits(drawing->start.slope, drawing->start.constant, drawing->end.slope, drawing->end.constant);

@@ -10,7 +10,7 @@
 class MeasurementDocument;
 struct MeasurementState;
 namespace calibration { class Recompute; }
-namespace toolkit { class Canvas; class Interaction; struct CommonDialog; }
+namespace toolkit { class CanvasImage; class Interaction; struct CommonDialog; }
 
 namespace datafile {
 
@@ -23,7 +23,7 @@ public:
         std::function<void(const QString&)> fileUsed = {};  // a data file saved or opened
     };
 
-    DataFileCommands(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
+    DataFileCommands(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
                      calibration::Recompute& recompute, toolkit::CommonDialog& saveDialog,
                      toolkit::CommonDialog& openDialog, Hooks hooks);
 
@@ -39,7 +39,7 @@ private:
     MeasurementDocument& document_;
     const MeasurementState& st_;
     toolkit::Interaction& ui_;
-    toolkit::Canvas& canvas_;
+    toolkit::CanvasImage& canvas_;
     calibration::Recompute& recompute_;
     toolkit::CommonDialog& saveDialog_;
     toolkit::CommonDialog& openDialog_;

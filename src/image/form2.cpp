@@ -7,7 +7,7 @@
 #include "image/folderlist.h"
 #include "image/imagemessages.h"
 #include "image/picturefolder.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 #include "toolkit/interaction.h"
 #include "toolkit/picture.h"
 
@@ -77,7 +77,7 @@ void Form2::createControls()
     place(File1, 2640, 240, 1815, 2790);
     File1->installEventFilter(this);
 
-    Picture1 = new toolkit::Canvas(this);
+    Picture1 = new toolkit::CanvasView(this);
     Picture1->setCursor(Qt::ArrowCursor);
     Picture1->setFocusPolicy(Qt::NoFocus);
     Picture1->move(layout::pixels(240), layout::pixels(3240));
@@ -182,10 +182,10 @@ void Form2::File1_Click()
     const QImage picture =
         toolkit::LoadPreview(chosenpath_, QSize(Picture1->ScaleWidth(), Picture1->ScaleHeight()));
     if (picture.isNull()) {
-        Picture1->Cls();
+        Picture1->image().Cls();
         return;
     }
-    Picture1->paintPicture(picture, 0, 0, Picture1->ScaleWidth(), Picture1->ScaleHeight());
+    Picture1->image().paintPicture(picture, 0, 0, Picture1->ScaleWidth(), Picture1->ScaleHeight());
 }
 
 void Form2::File1_DblClick() { Command1_Click(); }

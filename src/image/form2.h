@@ -11,7 +11,7 @@ class DriveList;
 class FileList;
 class FolderList;
 class QPushButton;
-namespace toolkit { class Canvas; class Interaction; }
+namespace toolkit { class CanvasView; class Interaction; }
 
 class Form2 : public QWidget {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     DriveList* Drive1 = nullptr;
     FolderList* Dir1 = nullptr;
     FileList* File1 = nullptr;
-    toolkit::Canvas* Picture1 = nullptr;  // the preview
+    toolkit::CanvasView* Picture1 = nullptr;  // the preview
     QPushButton* Command1 = nullptr;      // "Open"
     QPushButton* Command2 = nullptr;      // "Cancel"
 

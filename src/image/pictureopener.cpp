@@ -5,7 +5,7 @@
 #include "measurement/measurementdocument.h"
 #include "toolkit/interaction.h"
 #include "image/imagemessages.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/picture.h"
 
@@ -14,7 +14,7 @@
 namespace image {
 
 PictureOpener::PictureOpener(MeasurementDocument& document, toolkit::Interaction& ui,
-                             toolkit::Canvas& canvas, calibration::Recompute& recompute, Hooks hooks)
+                             toolkit::CanvasImage& canvas, calibration::Recompute& recompute, Hooks hooks)
     : document_(document), st_(document.state()), ui_(ui), canvas_(canvas), recompute_(recompute),
       hooks_(std::move(hooks))
 {
@@ -26,7 +26,7 @@ PictureOpening PictureOpener::openGelPicture(const QString& path, QString* reaso
     hooks_.keepUnsavedWork();
     // A failed open leaves the measurement in progress as it was: its picture on the
     // canvas and the window size its positions belong to.
-    const toolkit::Canvas::Snapshot previousCanvas = canvas_.snapshot();
+    const toolkit::CanvasImage::Snapshot previousCanvas = canvas_.snapshot();
     const std::int16_t previousWidth = st_.fwide2, previousHeight = st_.fheigh2;
     const auto fail = [&](PictureOpening result = PictureOpening::Failed) {
         canvas_.restore(previousCanvas);

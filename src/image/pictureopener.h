@@ -10,7 +10,7 @@
 class MeasurementDocument;
 struct MeasurementState;
 namespace calibration { class Recompute; }
-namespace toolkit { class Canvas; class Interaction; }
+namespace toolkit { class CanvasImage; class Interaction; }
 
 namespace image {
 
@@ -27,7 +27,7 @@ public:
         std::function<void()> syokika;             // the measurement emptied, the canvas sized
     };
 
-    PictureOpener(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::Canvas& canvas,
+    PictureOpener(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
                   calibration::Recompute& recompute, Hooks hooks);
 
     // *reason says why it failed when the user can act on it (a picture too large).
@@ -39,7 +39,7 @@ private:
     MeasurementDocument& document_;
     const MeasurementState& st_;
     toolkit::Interaction& ui_;
-    toolkit::Canvas& canvas_;
+    toolkit::CanvasImage& canvas_;
     calibration::Recompute& recompute_;
     Hooks hooks_;
 };

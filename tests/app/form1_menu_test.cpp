@@ -2,7 +2,7 @@
 // toolbar, reached by the real mouse; the layout with the menu bar's height allowed for;
 // instruction boxes a user turns off; the data files used last.
 #include "app/form1.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 #include "toolkit/interaction.h"
 #include "toolkit/layout.h"
 #include "toolkit/recentfiles.h"

@@ -2,7 +2,7 @@
 #include "app/form1.h"
 #include "app/helpwindow.h"
 #include "toolkit/layout.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 
 #include "support/scriptedinteraction.h"
 #include "support/form1fixture.h"
@@ -236,7 +236,7 @@ TEST(Form1Reset, KeepsThePictureAndEmptiesTheMeasurement)
     addMarker(st, "97.4", "10", "20");
     st.List8.AddItem("1");
     form.setCommentText("note");
-    form.Picture1->box(0, 0, 50, 50, toolkit::kBlack);
+    form.Picture1->image().box(0, 0, 50, 50, toolkit::kBlack);
     for (int index : {1, 2, 3, 4, 6, 7, 9, 10, 12})
         form.setButtonEnabled(index, index != 2);
 
@@ -246,8 +246,8 @@ TEST(Form1Reset, KeepsThePictureAndEmptiesTheMeasurement)
     EXPECT_EQ(st.List5.ListCount() + st.List8.ListCount(), 0);
     EXPECT_EQ(form.commentText(), QString());
     EXPECT_EQ(toolbarRow(form), "110110101");
-    EXPECT_EQ(form.Picture1->pixel(0, 0), qRgb(255, 0, 0));  // the picture again, no black box
-    EXPECT_EQ(form.Picture1->pixel(form.Picture1->ScaleWidth() - 1, form.Picture1->ScaleHeight() - 1),
+    EXPECT_EQ(form.Picture1->image().pixel(0, 0), qRgb(255, 0, 0));  // the picture again, no black box
+    EXPECT_EQ(form.Picture1->image().pixel(form.Picture1->ScaleWidth() - 1, form.Picture1->ScaleHeight() - 1),
               qRgb(255, 255, 0));
     EXPECT_TRUE(f.ui->messages().isEmpty());
 }
@@ -456,12 +456,12 @@ TEST(Form1Resize, ShrinkingAndGrowingKeepThePaintedCanvas)
     Form1Fixture f;
     Form1& form = *f.form;
     openPicture(form, f.appDir());
-    toolkit::Canvas& canvas = *form.Picture1;
-    canvas.line(0, 0, 300, 200, toolkit::kRed);
+    toolkit::CanvasView& canvas = *form.Picture1;
+    canvas.image().line(0, 0, 300, 200, toolkit::kRed);
     const auto shown = [&canvas] {
         return canvas.grab().toImage().copy(canvas.contentsRect()).convertToFormat(QImage::Format_RGB32);
     };
-    const QImage painted = canvas.image();
+    const QImage painted = canvas.image().pixels();
     const QImage shownBefore = shown();
     const QSize canvasSize = canvas.size();
     ASSERT_TRUE(shownBefore == painted.copy(0, 0, canvas.ScaleWidth(), canvas.ScaleHeight()));
@@ -470,7 +470,7 @@ TEST(Form1Resize, ShrinkingAndGrowingKeepThePaintedCanvas)
     EXPECT_LT(canvas.ScaleWidth(), shownBefore.width());
     form.setOuterSizeTwips(layout::kDesignWidth, layout::kDesignHeight);
     EXPECT_EQ(canvas.size(), canvasSize);
-    EXPECT_TRUE(canvas.image() == painted);
+    EXPECT_TRUE(canvas.image().pixels() == painted);
     EXPECT_TRUE(shown() == shownBefore);
 }
 
@@ -503,9 +503,9 @@ TEST(Form1Resize, CanvasImageIsThePaintedCanvasWhateverTheWindowShows)
     Form1Fixture f;
     Form1& form = *f.form;
     openPicture(form, f.appDir());
-    form.Picture1->Cls();
+    form.Picture1->image().Cls();
     ASSERT_TRUE(form.PaintGelPicture(form.state().fpath));
-    const QImage painted = form.Picture1->image();
+    const QImage painted = form.Picture1->image().pixels();
     EXPECT_EQ(painted.size(), QSize(form.Picture1->ScaleWidth(), form.Picture1->ScaleHeight()));
     EXPECT_TRUE(form.canvasImage() == painted);
     form.setOuterSizeTwips(layout::kMinimumWidth, layout::kMinimumHeight);

@@ -3,7 +3,7 @@
 #include "app/form1.h"
 #include "app/viewpanel.h"
 #include "measurement/measurementstate.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 
 #include "calibration/realgel.h"
 #include "support/form1fixture.h"
@@ -21,7 +21,7 @@ const QString kGel = QStringLiteral(MOBIRUN_TEST_DATA "/gels/ladder-1kb-plus-4-l
 struct ViewOfRealGel : ::testing::Test {
     Form1Fixture f;
     Form1& form() { return *f.form; }
-    toolkit::Canvas& canvas() { return *f.form->Picture1; }
+    toolkit::CanvasView& canvas() { return *f.form->Picture1; }
 
     void SetUp() override
     {
@@ -84,16 +84,16 @@ TEST_F(ViewOfRealGel, LevelsAndInvertAreTheViewsOnlyNeverTheMeasurements)
 TEST_F(ViewOfRealGel, TheLanesFoundBetweenTheRangeLinesAreOutlinedInTheViewOnly)
 {
     form().Toolbar1_ButtonClick("btnSetting");
-    const double perRow = 1024.0 / canvas().paintedSize().height();
+    const double perRow = 1024.0 / canvas().image().paintedSize().height();
     const float start = static_cast<float>(std::round(150 / perRow)), end = static_cast<float>(std::round(650 / perRow));
     const float right = static_cast<float>(canvas().ScaleWidth() - 5);
     for (const auto& [x, y] : {std::pair{5.f, start}, {right, start}, {5.f, end}, {right, end}})
         form().Picture1_MouseDown(1, 0, x, y);
     std::vector<QRectF> lanes;
-    for (const QPolygonF& outline : canvas().laneOutlines())
+    for (const QPolygonF& outline : canvas().image().laneOutlines())
         lanes.push_back(outline.boundingRect());
     ASSERT_EQ(lanes.size(), realgel::kLanes.size());
-    const double perColumn = 1360.0 / canvas().paintedSize().width();
+    const double perColumn = 1360.0 / canvas().image().paintedSize().width();
     for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
         EXPECT_NEAR((lanes[lane].left() + 0.5) * perColumn, realgel::kLanes[lane][0], 5 + perColumn) << lane;
         EXPECT_NEAR((lanes[lane].right() + 0.5) * perColumn, realgel::kLanes[lane][1] + 1, 5 + perColumn) << lane;

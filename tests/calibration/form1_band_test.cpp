@@ -2,7 +2,7 @@
 // what the user is told.
 #include "app/form1.h"
 #include "calibration/fit.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 #include "toolkit/numbertext.h"
 
 #include "support/scriptedinteraction.h"
@@ -30,17 +30,17 @@ struct BandFixture : ::testing::Test {
         st.endslope = 0;
         st.endconst = 220;
         st.flag = kMarkerEntry;
-        toolkit::Canvas& canvas = *form().Picture1;
+        toolkit::CanvasView& canvas = *form().Picture1;
         ASSERT_GE(canvas.ScaleWidth(), 250);
         ASSERT_GE(canvas.ScaleHeight(), 240);
         QImage grey(8, 8, QImage::Format_RGB32);
         grey.fill(kGrey);
-        canvas.paintPicture(grey, 0, 0, canvas.ScaleWidth(), canvas.ScaleHeight());
+        canvas.image().paintPicture(grey, 0, 0, canvas.ScaleWidth(), canvas.ScaleHeight());
     }
 
     Form1& form() { return *f.form; }
     ScriptedInteraction& ui() { return *f.ui; }
-    QColor pixel(int x, int y) { return QColor(form().Picture1->pixel(x, y)); }
+    QColor pixel(int x, int y) { return QColor(form().Picture1->image().pixel(x, y)); }
 
     void addMarker(const QString& mass, float x, float y)
     {

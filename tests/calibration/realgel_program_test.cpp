@@ -6,7 +6,7 @@
 #include "calibration/models.h"
 #include "datafile/datafileformat.h"
 #include "measurement/measurementstate.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 #include "toolkit/numbertext.h"
 
 #include "realgel.h"

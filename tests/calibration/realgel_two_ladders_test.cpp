@@ -12,7 +12,7 @@
 #include "datafile/datafileformat.h"
 #include "measurement/measurementstate.h"
 #include "output/resulttables.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 #include "toolkit/numbertext.h"
 
 #include "realgel.h"

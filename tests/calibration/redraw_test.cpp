@@ -4,7 +4,7 @@
 #include "support/scriptedinteraction.h"
 #include "support/form1fixture.h"
 #include "support/testfiles.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -45,8 +45,8 @@ protected:
 
     Form1& form() { return *fixture.form; }
     MeasurementState& state() { return form().state(); }
-    const toolkit::Canvas& canvas() { return *form().Picture1; }
-    QRgb at(int x, int y) { return canvas().pixel(x, y); }
+    const toolkit::CanvasView& canvas() { return *form().Picture1; }
+    QRgb at(int x, int y) { return canvas().image().pixel(x, y); }
 
     Form1Fixture fixture;
     QTemporaryDir folder;
@@ -74,7 +74,7 @@ TEST_F(Redraw, MarkerGetsItsBlackLabelWhiteTextAndBlueCross)
     EXPECT_GT(white, 20);
     EXPECT_GE(firstWhiteX, 103);  // no ink left of where the text is written
     // Exactly the text written at (103, 69) in white over that black box.
-    toolkit::Canvas reference;
+    toolkit::CanvasImage reference;
     reference.setInnerSize(canvas().ScaleWidth(), canvas().ScaleHeight());
     reference.box(101, 69, 128, 79, toolkit::kBlack);
     reference.print(103, 69, QStringLiteral("66.2"), toolkit::kWhite);
@@ -121,7 +121,7 @@ TEST_F(Redraw, LinesRunInRedFromPointToPoint)
 
 TEST_F(Redraw, RepaintsThePictureAndLeavesNothingHighlighted)
 {
-    toolkit::Canvas& drawn = *form().Picture1;
+    toolkit::CanvasImage& drawn = form().Picture1->image();
     drawn.line(195, 200, 205, 200, toolkit::kRed);  // a highlighted band
     drawn.box(250, 250, 260, 260, toolkit::kGreen);
     state().mselx = 200;
@@ -212,7 +212,7 @@ TEST_F(Redraw, AMissingPictureLeavesTheMeasurementAndIsToldByTheCaller)
     state().msely = 80;
     form().setButtonEnabled(btnAnalyzeIndex, true);
     form().setButtonEnabled(btnSaveIndex, false);
-    const QImage before = canvas().image().copy();
+    const QImage before = canvas().image().pixels().copy();
     ASSERT_TRUE(QFile::remove(picture));
 
     EXPECT_FALSE(form().calculate());
@@ -226,7 +226,7 @@ TEST_F(Redraw, AMissingPictureLeavesTheMeasurementAndIsToldByTheCaller)
         << messages.at(0).toStdString();
     EXPECT_TRUE(messages.at(0).endsWith(QStringLiteral("\n何をしたか。")));
     EXPECT_EQ(fixture.ui->calls.at(0).style, toolkit::vbOKOnly);
-    EXPECT_EQ(canvas().image(), before);
+    EXPECT_EQ(canvas().image().pixels(), before);
     EXPECT_EQ(state().flag, kSamplePicking);
     EXPECT_EQ(state().mselx, 100);
     EXPECT_EQ(state().msely, 80);
@@ -293,7 +293,7 @@ TEST_F(Redraw, IncompleteListsDrawWhatTheyCan)
     state().List7.setItems({"100", "150", "200"});
     ASSERT_TRUE(form().calculate());
     EXPECT_TRUE(fixture.ui->calls.empty());
-    const QImage& image = canvas().image();
+    const QImage& image = canvas().image().pixels();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_NE(image.pixel(x, y), kRedPixel) << x << "," << y;

@@ -4,11 +4,11 @@
 #include "analysis/gelpicture.h"
 #include "app/form1.h"
 #include "calibration/models.h"
-#include "canvas/detection.h"
+#include "canvas/detectionwindow.h"
 #include "ladder/detectwindow.h"
 #include "ladder/ladderchoice.h"
 #include "measurement/measurementstate.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 #include "toolkit/numbertext.h"
 
 #include "../calibration/realgel.h"
@@ -34,7 +34,7 @@ struct Detection : ::testing::Test {
     Form1Fixture f;
     Form1& form() { return *f.form; }
     MeasurementState& st() { return f.form->state(); }
-    analysis::PixelMapping mapping() { return {form().Picture1->paintedSize(), QSize(1360, 1024)}; }
+    analysis::PixelMapping mapping() { return {form().Picture1->image().paintedSize(), QSize(1360, 1024)}; }
     double laneX(std::size_t lane)
     {
         return mapping().toCanvasX((realgel::kLanes[lane][0] + realgel::kLanes[lane][1]) / 2.0);
@@ -66,7 +66,7 @@ struct Detection : ::testing::Test {
             form().Toolbar1_ButtonClick("btnDetect");
         EXPECT_EQ(form().statusLineText(), canvas::Detection::kArmedText);
         click(laneX(lane), mapping().toCanvasY(400));
-        return form().detection().window();
+        return form().detectionWindow().window();
     }
 
     // The mean |error| of the first two sample lanes' masses over their 13 inner bands (the
@@ -170,8 +170,8 @@ TEST_F(Detection, AWholeGelIsLadderThenAnalyzeThenThreeLanesAndEveryStepUndoes)
     EXPECT_EQ(form().statusLineText(), canvas::Detection::kArmedText);
     for (const std::size_t lane : {1, 2, 3}) {
         click(laneX(lane), mapping().toCanvasY(400));
-        ASSERT_NE(form().detection().window(), nullptr) << lane;
-        QTest::mouseClick(form().detection().window()->okButton(), Qt::LeftButton);
+        ASSERT_NE(form().detectionWindow().window(), nullptr) << lane;
+        QTest::mouseClick(form().detectionWindow().window()->okButton(), Qt::LeftButton);
     }
     ASSERT_EQ(st().List1.ListCount(), 45);
     // The inner bands of lanes 2 and 3 (the ladder's first and last size lie at its ends)
@@ -250,10 +250,10 @@ TEST_F(Detection, TheProposalIsDrawnOnTheGelBesideWhichTheWindowStands)
         SCOPED_TRACE(lane);
         ladder::DetectWindow* window = detectIn(lane);
         ASSERT_NE(window, nullptr);
-        const std::vector<toolkit::Canvas::Guide>& guides = form().Picture1->guides();
+        const std::vector<toolkit::CanvasImage::Guide>& guides = form().Picture1->image().guides();
         ASSERT_EQ(guides.size(), 15u);
         QStringList labels;
-        for (const toolkit::Canvas::Guide& guide : guides) {
+        for (const toolkit::CanvasImage::Guide& guide : guides) {
             // The sizes; a doubtful one also says so.
             labels << QString(guide.label).remove(QStringLiteral("？"));
             ASSERT_EQ(guide.shape.size(), 2);
@@ -276,7 +276,7 @@ TEST_F(Detection, TheProposalIsDrawnOnTheGelBesideWhichTheWindowStands)
             << window->frameGeometry().x() << " " << laneOnScreen.x();
 
         QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
-        EXPECT_TRUE(form().Picture1->guides().empty());
+        EXPECT_TRUE(form().Picture1->image().guides().empty());
     }
 }
 
@@ -333,7 +333,7 @@ TEST_F(Detection, SizesAreChangedAndRowsRemovedInTheWindowAndTheRestAlignAround)
     EXPECT_TRUE(window->proposal()[10].held);
     // The bands below keep their sizes: 400 stays 400, not moved up into the gap.
     EXPECT_EQ(window->proposal()[11].ladderIndex, 15);
-    EXPECT_EQ(form().Picture1->guides()[10].label, "");
+    EXPECT_EQ(form().Picture1->image().guides()[10].label, "");
 
     // The top row picked by the mouse and removed with Delete: 14 bands, 8001 first.
     const QRect firstRow = window->table()->visualItemRect(window->table()->item(0, 0));
@@ -342,7 +342,7 @@ TEST_F(Detection, SizesAreChangedAndRowsRemovedInTheWindowAndTheRestAlignAround)
     QTest::keyClick(window->table(), Qt::Key_Delete);
     ASSERT_EQ(window->proposal().size(), 14u);
     EXPECT_EQ(window->proposal()[0].ladderIndex, 1);
-    EXPECT_EQ(form().Picture1->guides().size(), 14u);
+    EXPECT_EQ(form().Picture1->image().guides().size(), 14u);
 
     QTest::mouseClick(window->okButton(), Qt::LeftButton);
     QStringList expected = sizeTexts();

@@ -6,7 +6,7 @@
 #include "canvas/laneediting.h"
 #include "calibration/recompute.h"
 #include "measurement/measurementstate.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 
 #include "../calibration/realgel.h"
 #include "support/form1fixture.h"
@@ -28,8 +28,8 @@ struct LaneMode : ::testing::Test {
     Form1Fixture f;
     Form1& form() { return *f.form; }
     MeasurementState& st() { return f.form->state(); }
-    toolkit::Canvas& canvas() { return *f.form->Picture1; }
-    analysis::PixelMapping mapping() { return {canvas().paintedSize(), QSize(1360, 1024)}; }
+    toolkit::CanvasView& canvas() { return *f.form->Picture1; }
+    analysis::PixelMapping mapping() { return {canvas().image().paintedSize(), QSize(1360, 1024)}; }
 
     void SetUp() override
     {
@@ -82,7 +82,7 @@ TEST_F(LaneMode, DrawMoveAndRemoveLanesEachOneEditUndoneAndRedone)
     EXPECT_TRUE(lanesButton()->isChecked());
     EXPECT_EQ(form().statusLineText(), canvas::LaneEditing::kPrompt);
     // Every lane outlined with its number while the mode is on.
-    EXPECT_EQ(canvas().guides().size(), 8u);
+    EXPECT_EQ(canvas().image().guides().size(), 8u);
 
     // A lane drawn in the gel between lanes 1 and 2, right to left.
     drag(at(530, 400), at(470, 400));
@@ -127,7 +127,7 @@ TEST_F(LaneMode, DrawMoveAndRemoveLanesEachOneEditUndoneAndRedone)
     QTest::keyClick(&form(), Qt::Key_Escape);
     EXPECT_FALSE(form().laneEditing().on());
     EXPECT_FALSE(lanesButton()->isChecked());
-    EXPECT_TRUE(canvas().guides().empty());
+    EXPECT_TRUE(canvas().image().guides().empty());
 }
 
 TEST_F(LaneMode, TheLanesAreSavedWithTheMeasurementAndOpenedAgain)
@@ -156,5 +156,5 @@ TEST_F(LaneMode, TheLanesAreSavedWithTheMeasurementAndOpenedAgain)
     form().Toolbar1_ButtonClick("btnFileOpen");
     EXPECT_EQ(st().lanes, edited);
     EXPECT_EQ(lanes().edges(), edges);
-    EXPECT_EQ(canvas().laneOutlines().size(), 5u);
+    EXPECT_EQ(canvas().image().laneOutlines().size(), 5u);
 }

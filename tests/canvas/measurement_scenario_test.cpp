@@ -203,7 +203,7 @@ TEST_F(Refusals, EndLineAboveTheStartLineIsAskedForAgain)
     form().Toolbar1_ButtonClick("btnSetting");
     line(10, 120, 310, 120);
     ui().clearCalls();
-    const QImage shown = canvas().image();
+    const QImage shown = canvas().image().pixels();
     struct Case {
         const char* what;
         QPointF from, to;
@@ -220,7 +220,7 @@ TEST_F(Refusals, EndLineAboveTheStartLineIsAskedForAgain)
         EXPECT_EQ(st().flag, kEndLine);
         EXPECT_FALSE(st().markmode);
         EXPECT_EQ(st().List9.ListCount(), 0);
-        EXPECT_TRUE(canvas().image() == shown);  // the rubber band is gone, nothing drawn
+        EXPECT_TRUE(canvas().image().pixels() == shown);  // the rubber band is gone, nothing drawn
         ui().clearCalls();
     }
     line(10, 220, 310, 230);
@@ -336,14 +336,14 @@ TEST_F(Refusals, StepsWhoseRedrawCannotReadThePictureSayWhatTheyDid)
     ui().clearCalls();
 
     // A marker is not added, and the canvas is left as it was.
-    const QImage shown = canvas().image();
+    const QImage shown = canvas().image().pixels();
     marker(40, 60);
     messages = ui().messages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.at(0).endsWith("\n" + kMarkerNotAdded)) << messages.at(0).toStdString();
     for (const TextList* list : {&st().List5, &st().List6, &st().List7, &st().List11, &st().List10})
         EXPECT_EQ(list->ListCount(), 0);
-    EXPECT_TRUE(canvas().image() == shown);
+    EXPECT_TRUE(canvas().image().pixels() == shown);
 
     // With the picture back, markers go in; then a deletion without it deletes nothing.
     writeBytes(picturePath, pictureBytes);

@@ -6,7 +6,7 @@
 #include "measurement/workflowmessages.h"
 #include "canvas/form3.h"
 #include "measurement/markerfile.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 
 #include "support/scriptedinteraction.h"
 #include "support/form1fixture.h"
@@ -61,8 +61,8 @@ struct MeasurementFixture : ::testing::Test {
     Form1& form() { return *f.form; }
     MeasurementState& st() { return f.form->state(); }
     ScriptedInteraction& ui() { return *f.ui; }
-    toolkit::Canvas& canvas() { return *f.form->Picture1; }
-    QColor pixel(int x, int y) { return QColor(canvas().pixel(x, y)); }
+    toolkit::CanvasView& canvas() { return *f.form->Picture1; }
+    QColor pixel(int x, int y) { return QColor(canvas().image().pixel(x, y)); }
     QColor picturePixel(int x, int y) { return QColor(picture.pixel(x, y)); }
 
     // What choosing a picture in the image open window leaves: a fresh measurement on
@@ -76,7 +76,7 @@ struct MeasurementFixture : ::testing::Test {
         st().fpath = savePicture(picture, f.appDir(), "gel.bmp", "BMP");
         st().fwide2 = static_cast<std::int16_t>(form().outerWidthTwips());
         st().fheigh2 = static_cast<std::int16_t>(form().outerHeightTwips());
-        canvas().Cls();
+        canvas().image().Cls();
         ASSERT_TRUE(form().PaintGelPicture(st().fpath));
         st().flag = kPicturePainted;
         for (const int index : {1, 2, 4, 6, 9, 12})
@@ -131,7 +131,7 @@ struct MeasurementFixture : ::testing::Test {
     }
 
     // The canvas as it should look: the picture, then drawings in order.
-    toolkit::Canvas& expected()
+    toolkit::CanvasImage& expected()
     {
         if (!expected_) {
             expected_.emplace();
@@ -141,7 +141,7 @@ struct MeasurementFixture : ::testing::Test {
         return *expected_;
     }
     void resetExpected() { expected_.reset(); }
-    bool canvasAsExpected() { return canvas().image() == expected().image(); }
+    bool canvasAsExpected() { return canvas().image().pixels() == expected().pixels(); }
 
     void select(QListView* view, int row) { view->setCurrentIndex(view->model()->index(row, 0)); }
 
@@ -150,7 +150,7 @@ struct MeasurementFixture : ::testing::Test {
 
     Form1Fixture f;
     QImage picture;
-    std::optional<toolkit::Canvas> expected_;
+    std::optional<toolkit::CanvasImage> expected_;
 };
 
 }  // namespace scenario

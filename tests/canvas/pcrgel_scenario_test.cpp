@@ -5,12 +5,12 @@
 #include "app/form1.h"
 #include "calibration/models.h"
 #include "calibration/recompute.h"
-#include "canvas/detection.h"
+#include "canvas/detectionwindow.h"
 #include "analysis/gellanes.h"
 #include "ladder/detectwindow.h"
 #include "ladder/ladderchoice.h"
 #include "measurement/measurementstate.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 #include "toolkit/numbertext.h"
 
 #include "../calibration/pcrgel.h"
@@ -37,7 +37,7 @@ struct PcrGel : ::testing::Test {
     Form1Fixture f;
     Form1& form() { return *f.form; }
     MeasurementState& st() { return f.form->state(); }
-    analysis::PixelMapping mapping() { return {form().Picture1->paintedSize(), QSize(640, 480)}; }
+    analysis::PixelMapping mapping() { return {form().Picture1->image().paintedSize(), QSize(640, 480)}; }
     double laneX(std::size_t lane) { return mapping().toCanvasX((pcrgel::kLanes[lane][0] + pcrgel::kLanes[lane][1] + 1) / 2.0 - 0.5); }
     void click(double x, double y) { form().Picture1_MouseDown(1, 0, float(x), float(y)); }
 
@@ -63,7 +63,7 @@ struct PcrGel : ::testing::Test {
         if (!form().detection().armed())
             form().Toolbar1_ButtonClick("btnDetect");
         click(laneX(lane), mapping().toCanvasY(320));
-        return form().detection().window();
+        return form().detectionWindow().window();
     }
 
     static double mass(const QString& listed) { return numbertext::toDouble(listed.split(' ').first()).value_or(0); }

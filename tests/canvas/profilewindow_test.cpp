@@ -5,7 +5,7 @@
 #include "canvas/profilewindow.h"
 #include "measurement/measurementdocument.h"
 #include "support/documentaccess.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/numbertext.h"
 
 #include <QSignalSpy>
@@ -72,7 +72,7 @@ struct ProfileWindowTest : ::testing::Test {
         QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(window.plotArea().center().x(), *row + below));
     }
 
-    toolkit::Canvas canvas;
+    toolkit::CanvasImage canvas;
     MeasurementDocument document;
     ProfileWindow window{document, canvas};
 };

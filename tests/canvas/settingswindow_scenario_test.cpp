@@ -123,7 +123,7 @@ TEST_F(SettingsWindow, ResettingTheRangeChecksEveryMarkerAndRecomputes)
 
     // While the lines are entered the lists show but do nothing, and a right click on the
     // canvas opens nothing.
-    const QImage before = canvas().image();
+    const QImage before = canvas().image().pixels();
     select(form().List1View, 1);
     select(form().List5View, 1);
     form().List1_LostFocus();
@@ -136,7 +136,7 @@ TEST_F(SettingsWindow, ResettingTheRangeChecksEveryMarkerAndRecomputes)
     EXPECT_EQ(st().List5.ListCount(), 4);
     EXPECT_EQ(st().sselx + st().mselx, 0);
     EXPECT_EQ(form().settingsWindow(), nullptr);
-    EXPECT_TRUE(canvas().image() == before);
+    EXPECT_TRUE(canvas().image().pixels() == before);
     ui().clearCalls();
 
     // Markers at y 60, 140, 100, 180 (x 40 to 100). A refused line leaves the canvas
@@ -161,7 +161,7 @@ TEST_F(SettingsWindow, ResettingTheRangeChecksEveryMarkerAndRecomputes)
     };
     for (const LineStep& step : steps) {
         SCOPED_TRACE(step.what);
-        const QImage shown = canvas().image();
+        const QImage shown = canvas().image().pixels();
         line(step.from.x(), step.from.y(), step.to.x(), step.to.y());
         EXPECT_EQ(ui().messages(), step.message.isEmpty() ? QStringList() : QStringList{step.message});
         EXPECT_EQ(st().flag, step.after);
@@ -169,7 +169,7 @@ TEST_F(SettingsWindow, ResettingTheRangeChecksEveryMarkerAndRecomputes)
         EXPECT_EQ(st().List8.ListCount(), step.list8);
         EXPECT_EQ(st().List9.ListCount(), step.list9);
         if (step.refused) {
-            EXPECT_TRUE(canvas().image() == shown);
+            EXPECT_TRUE(canvas().image().pixels() == shown);
         }
         ui().clearCalls();
     }

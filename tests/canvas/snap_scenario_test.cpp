@@ -4,7 +4,7 @@
 #include "analysis/gelpicture.h"
 #include "app/form1.h"
 #include "measurement/measurementstate.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 #include "toolkit/numbertext.h"
 
 #include "calibration/realgel.h"
@@ -27,8 +27,8 @@ struct SnapOnRealGel : ::testing::Test {
     Form1Fixture f;
     Form1& form() { return *f.form; }
     MeasurementState& st() { return f.form->state(); }
-    toolkit::Canvas& canvas() { return *f.form->Picture1; }
-    analysis::PixelMapping mapping() { return {canvas().paintedSize(), QSize(1360, 1024)}; }
+    toolkit::CanvasView& canvas() { return *f.form->Picture1; }
+    analysis::PixelMapping mapping() { return {canvas().image().paintedSize(), QSize(1360, 1024)}; }
 
     void SetUp() override
     {
@@ -134,8 +134,8 @@ TEST(SnapWindow, IsTheSamePictureRowsAtEveryZoom)
     ASSERT_TRUE(picture.save(path));
     Form1& form = *f.form;
     ASSERT_EQ(form.openGelPicture(path), Form1::PictureOpening::Opened);
-    toolkit::Canvas& canvas = *form.Picture1;
-    const analysis::PixelMapping mapping{canvas.paintedSize(), picture.size()};
+    toolkit::CanvasView& canvas = *form.Picture1;
+    const analysis::PixelMapping mapping{canvas.image().paintedSize(), picture.size()};
     form.Toolbar1_ButtonClick("btnSetting");
     const float right = static_cast<float>(canvas.ScaleWidth() - 5);
     for (const double row : {100.0, 400.0}) {

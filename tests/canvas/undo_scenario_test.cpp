@@ -44,7 +44,7 @@ std::ostream& operator<<(std::ostream& out, const Shown& shown)
 
 struct Undo : MeasurementFixture {
     QUndoStack& history() { return form().document().history(); }
-    Shown shown() { return {form().document().record(), canvas().image(), row(form())}; }
+    Shown shown() { return {form().document().record(), canvas().image().pixels(), row(form())}; }
     void undo() { form().Toolbar1_ButtonClick("btnUndo"); }
     void redo() { form().Toolbar1_ButtonClick("btnRedo"); }
 

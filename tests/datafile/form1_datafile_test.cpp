@@ -6,7 +6,7 @@
 #include "support/scriptedinteraction.h"
 #include "support/form1fixture.h"
 #include "support/testfiles.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/textfile.h"
 
@@ -96,7 +96,7 @@ struct DataFileCommands : ::testing::Test {
         s.fitconst = st().fitconst;
         s.fitslope = st().fitslope;
         s.comment = form().commentText();
-        s.canvas = form().Picture1->image();
+        s.canvas = form().Picture1->image().pixels();
         s.width = form().outerWidthTwips();
         s.height = form().outerHeightTwips();
         return s;
@@ -136,9 +136,9 @@ struct DataFileCommands : ::testing::Test {
         EXPECT_EQ(form().commentText(), kCommentLocked);
         EXPECT_TRUE(form().Text1->isReadOnly());
         EXPECT_EQ(buttons(), std::vector<bool>({true, false, false, false, false, false, true, false, true}));
-        const QImage canvas = form().Picture1->image();
+        const QImage canvas = form().Picture1->image().pixels();
         QImage blank(canvas.size(), canvas.format());
-        blank.fill(toolkit::Canvas::kBackground);
+        blank.fill(toolkit::CanvasImage::kBackground);
         EXPECT_EQ(canvas, blank);
     }
 };
@@ -185,7 +185,7 @@ TEST_F(DataFileCommands, SaveThenOpenGivesBackTheMeasurement)
     st().ssely = 100;
     form().setCommentText("other");
     form().setOuterSizeTwips(11000, 9000);
-    form().Picture1->Cls();
+    form().Picture1->image().Cls();
     ui().clearCalls();
 
     open(dataPath("run1.mrd"));
@@ -260,14 +260,14 @@ TEST_F(DataFileCommands, FileWithMarkersOnlyEndsInSamplePicking)
     EXPECT_EQ(st().flag, kSamplePicking);
     EXPECT_EQ(st().List5.items(), QStringList({"100", "25"}));
     const QRgb blue = qRgb(0, 0, 255), red = qRgb(255, 0, 0);
-    EXPECT_EQ(form().Picture1->pixel(95, 60), blue);    // marker cross
-    EXPECT_EQ(form().Picture1->pixel(120, 145), blue);
-    EXPECT_EQ(form().Picture1->pixel(200, 20), red);    // start line
-    EXPECT_EQ(form().Picture1->pixel(10, 220), red);    // end line
+    EXPECT_EQ(form().Picture1->image().pixel(95, 60), blue);    // marker cross
+    EXPECT_EQ(form().Picture1->image().pixel(120, 145), blue);
+    EXPECT_EQ(form().Picture1->image().pixel(200, 20), red);    // start line
+    EXPECT_EQ(form().Picture1->image().pixel(10, 220), red);    // end line
 
     form().Picture1_MouseDown(1, 0, 150, 100);
     EXPECT_EQ(st().List1.items(), QStringList({"50"}));
-    EXPECT_EQ(form().Picture1->pixel(145, 100), qRgb(0, 255, 0));
+    EXPECT_EQ(form().Picture1->image().pixel(145, 100), qRgb(0, 255, 0));
 }
 
 TEST_F(DataFileCommands, OverwriteNoShowsTheDialogAgain)
@@ -505,7 +505,7 @@ TEST_F(DataFileCommands, OpenWhileMaximizedSizesTheCanvasAsSaved)
     form().showMaximized();
     if (!form().isMaximizedWindow())
         GTEST_SKIP() << "this platform does not maximize windows";
-    form().Picture1->Cls();
+    form().Picture1->image().Cls();
     const int maximizedWidth = form().outerWidthTwips();
 
     open(dataPath("run1.mrd"));
@@ -514,7 +514,7 @@ TEST_F(DataFileCommands, OpenWhileMaximizedSizesTheCanvasAsSaved)
     EXPECT_EQ(form().outerWidthTwips(), maximizedWidth);
     EXPECT_EQ(st().fwide2, saved.width);
     EXPECT_EQ(st().fheigh2, saved.height);
-    EXPECT_TRUE(form().Picture1->image() == saved.canvas);
+    EXPECT_TRUE(form().Picture1->image().pixels() == saved.canvas);
 }
 
 TEST_F(DataFileCommands, JapaneseFileOpens)
@@ -596,7 +596,7 @@ TEST_F(DataFileCommands, AFileMovedWithItsPictureCopyFindsTheCopyBesideIt)
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_EQ(st().fpath, stick.filePath("run1.gim"));
     EXPECT_EQ(st().flag, kSamplePicking);
-    EXPECT_EQ(form().Picture1->image(), saved.canvas);
+    EXPECT_EQ(form().Picture1->image().pixels(), saved.canvas);
     EXPECT_EQ(readBytes(stick.filePath("run1.mrd")), bytes);  // not rewritten
 
     // Without the copy beside it either, the file does not open.
@@ -629,7 +629,7 @@ TEST_F(DataFileCommands, OneFileReadsTheSameUnderEveryLocale)
         Result result;
         for (int i = 0; i < 11; ++i)
             result.lists[i] = lists()[i]->items();
-        result.canvas = form().Picture1->image();
+        result.canvas = form().Picture1->image().pixels();
         form().Picture1_MouseDown(1, 0, 200, 110.5f);
         for (const QString& mass : st().List1.items())
             result.masses.push_back(numbertext::toDouble(mass).value_or(-1));
@@ -700,7 +700,7 @@ TEST_F(DataFileCommands, ADataFileNamedOnTheCommandLineOpensAsFromTheDialog)
     EXPECT_EQ(opened.comment, saved.comment);
     EXPECT_EQ(st().fpath, dataPath("run1.gim"));
     EXPECT_EQ(buttons(), std::vector<bool>({true, false, true, true, true, true, true, true, true}));
-    EXPECT_EQ(form().Picture1->pixel(150, 95), qRgb(0, 255, 0));  // a sample's cross
+    EXPECT_EQ(form().Picture1->image().pixel(150, 95), qRgb(0, 255, 0));  // a sample's cross
 }
 
 TEST_F(DataFileCommands, ADataFileOnTheCommandLineThatCannotBeOpenedGivesTheMessageAndACleanStart)

@@ -12,7 +12,7 @@
 #include "datafile/datafileformat.h"
 #include "datafile/storeddrawing.h"
 #include "measurement/measurementstate.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 #include "toolkit/numbertext.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@ namespace {
 
 struct Session {
     std::unique_ptr<QApplication> app;
-    std::unique_ptr<toolkit::Canvas> canvas;
+    std::unique_ptr<toolkit::CanvasView> canvas;
 };
 
 Session* session = nullptr;
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     session = new Session;
     session->app = std::make_unique<QApplication>(*argc, *argv);
     // The canvas of a main window of the design size.
-    session->canvas = std::make_unique<toolkit::Canvas>();
+    session->canvas = std::make_unique<toolkit::CanvasView>();
     session->canvas->resize(420, 320);
     session->canvas->show();
     return 0;
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     st.endslope = drawing->end.slope;
     st.endconst = drawing->end.constant;
 
-    toolkit::Canvas& canvas = *session->canvas;
+    toolkit::CanvasImage& canvas = session->canvas->image();
     canvas.Cls();
     for (const datafile::StoredLine* line : {&drawing->start, &drawing->end})
         canvas.line(line->x1, line->y1, line->x2, line->y2, toolkit::kRed);

@@ -3,7 +3,7 @@
 #include "support/scriptedinteraction.h"
 #include "support/form1fixture.h"
 #include "support/testfiles.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -29,10 +29,10 @@ TEST(CommandLinePicture, OpensAsTheOpenWindowDoes)
         EXPECT_FALSE(form.buttonEnabled(index)) << index;
     // Stretched over the whole canvas.
     const int w = form.Picture1->ScaleWidth(), h = form.Picture1->ScaleHeight();
-    EXPECT_EQ(form.Picture1->pixel(0, 0), qRgb(255, 0, 0));
-    EXPECT_EQ(form.Picture1->pixel(w - 1, 0), qRgb(0, 255, 0));
-    EXPECT_EQ(form.Picture1->pixel(0, h - 1), qRgb(0, 0, 255));
-    EXPECT_EQ(form.Picture1->pixel(w - 1, h - 1), qRgb(255, 255, 0));
+    EXPECT_EQ(form.Picture1->image().pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(form.Picture1->image().pixel(w - 1, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(form.Picture1->image().pixel(0, h - 1), qRgb(0, 0, 255));
+    EXPECT_EQ(form.Picture1->image().pixel(w - 1, h - 1), qRgb(255, 255, 0));
 }
 
 TEST(CommandLinePicture, AFileThatIsNoPictureGivesTheMessageAndKeepsTheStart)
@@ -49,9 +49,9 @@ TEST(CommandLinePicture, AFileThatIsNoPictureGivesTheMessageAndKeepsTheStart)
         EXPECT_TRUE(form.state().fpath.isEmpty());
         EXPECT_TRUE(form.Text1->isReadOnly());
         EXPECT_FALSE(form.buttonEnabled(btnSettingIndex));
-        const QImage canvas = form.Picture1->image();
+        const QImage canvas = form.Picture1->image().pixels();
         QImage blank(canvas.size(), canvas.format());
-        blank.fill(toolkit::Canvas::kBackground);
+        blank.fill(toolkit::CanvasImage::kBackground);
         EXPECT_EQ(canvas, blank);
     }
 }

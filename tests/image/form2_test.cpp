@@ -10,7 +10,7 @@
 #include "support/scriptedinteraction.h"
 #include "support/form1fixture.h"
 #include "support/testfiles.h"
-#include "toolkit/canvas.h"
+#include "toolkit/canvasview.h"
 #include "toolkit/picture.h"
 
 #include <QDir>
@@ -59,7 +59,7 @@ struct Snapshot {
         comment = form.commentText();
         commentEditable = !form.Text1->isReadOnly();
         buttons = buttonRow(form);
-        canvas = form.Picture1->image().copy();
+        canvas = form.Picture1->image().pixels().copy();
     }
     bool operator==(const Snapshot&) const = default;
 
@@ -109,7 +109,7 @@ protected:
         st.List9.setItems({"10", "300", "300", "300", "0", "300"});
         st.flag = kMarkerEntry;
         form().setCommentText("lane 3: lysate");
-        form().Picture1->line(5, 5, 50, 5, toolkit::kRed);
+        form().Picture1->image().line(5, 5, 50, 5, toolkit::kRed);
         ui().clearCalls();
     }
 
@@ -148,7 +148,7 @@ TEST_F(ImageOpen, OpeningAPicturePaintsItAndStartsANewMeasurement)
 
     // The 640 x 480 picture covered the 420 x 300 canvas exactly; the canvas then took
     // its standard size and kept those pixels where they were.
-    const toolkit::Canvas& canvas = *form().Picture1;
+    const toolkit::CanvasImage& canvas = form().Picture1->image();
     EXPECT_EQ(canvas.ScaleWidth(), layout::pixels(6040) - 4);
     EXPECT_EQ(canvas.ScaleHeight(), layout::pixels(5330) - 4);
     EXPECT_EQ(canvas.pixel(0, 0), kRedPixel);
@@ -157,7 +157,7 @@ TEST_F(ImageOpen, OpeningAPicturePaintsItAndStartsANewMeasurement)
     EXPECT_EQ(canvas.pixel(209, 150), kBluePixel);
     EXPECT_EQ(canvas.pixel(210, 150), kYellowPixel);
     EXPECT_EQ(canvas.pixel(398, 299), kYellowPixel);
-    EXPECT_EQ(canvas.pixel(0, 300), toolkit::Canvas::kBackground.rgb());
+    EXPECT_EQ(canvas.pixel(0, 300), toolkit::CanvasImage::kBackground.rgb());
 }
 
 TEST_F(ImageOpen, APictureIsDecodedOnceFromItsPreviewToTheCanvas)
@@ -166,8 +166,8 @@ TEST_F(ImageOpen, APictureIsDecodedOnceFromItsPreviewToTheCanvas)
     const int decodes = toolkit::FullDecodeCount();
     ASSERT_TRUE(w.selectFile("gel.bmp"));
     // The preview, read at its own size, shows the picture.
-    EXPECT_EQ(w.Picture1->pixel(0, 0), kRedPixel);
-    EXPECT_EQ(w.Picture1->pixel(w.Picture1->ScaleWidth() - 1, w.Picture1->ScaleHeight() - 1), kYellowPixel);
+    EXPECT_EQ(w.Picture1->image().pixel(0, 0), kRedPixel);
+    EXPECT_EQ(w.Picture1->image().pixel(w.Picture1->ScaleWidth() - 1, w.Picture1->ScaleHeight() - 1), kYellowPixel);
     EXPECT_EQ(toolkit::FullDecodeCount(), decodes);
     w.Command1_Click();
     ASSERT_EQ(form().state().flag, kPicturePainted);
@@ -234,7 +234,7 @@ TEST_F(ImageOpen, EveryPictureFormatByItsContents)
         w.Command1_Click();
         EXPECT_TRUE(ui().calls.empty()) << name;
         EXPECT_EQ(form().state().flag, kPicturePainted) << name;
-        const toolkit::Canvas& canvas = *form().Picture1;
+        const toolkit::CanvasImage& canvas = form().Picture1->image();
         const int w2 = canvas.ScaleWidth(), h2 = canvas.ScaleHeight();
         const QPoint inside[] = {{w2 / 4, h2 / 4}, {3 * w2 / 4, h2 / 4}, {w2 / 4, 3 * h2 / 4},
                                  {3 * w2 / 4, 3 * h2 / 4}};
@@ -252,7 +252,7 @@ TEST_F(ImageOpen, EveryPictureFormatByItsContents)
 TEST_F(ImageOpen, DoubleClickPreviewsThenOpens)
 {
     Form2& w = openWindowAt(folder.path());
-    const toolkit::Canvas& preview = *w.Picture1;
+    const toolkit::CanvasImage& preview = w.Picture1->image();
     EXPECT_EQ(preview.ScaleWidth(), layout::pixels(3200) - 4);
     EXPECT_EQ(preview.ScaleHeight(), layout::pixels(2400) - 4);
 
@@ -272,27 +272,27 @@ TEST_F(ImageOpen, APreviewThatFailsIsClearedSilently)
 {
     Form2& w = openWindowAt(folder.path());
     ASSERT_TRUE(w.selectFile("gel.bmp"));
-    ASSERT_EQ(w.Picture1->pixel(0, 0), kRedPixel);
+    ASSERT_EQ(w.Picture1->image().pixel(0, 0), kRedPixel);
     ASSERT_TRUE(w.selectFile("notes.bmp"));
     EXPECT_EQ(w.chosenpath(), folder.path() + "/notes.bmp");
-    const QImage& image = w.Picture1->image();
+    const QImage& image = w.Picture1->image().pixels();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            ASSERT_EQ(image.pixel(x, y), toolkit::Canvas::kBackground.rgb()) << x << "," << y;
+            ASSERT_EQ(image.pixel(x, y), toolkit::CanvasImage::kBackground.rgb()) << x << "," << y;
     EXPECT_TRUE(ui().calls.empty());
 }
 
 TEST_F(ImageOpen, ResetRepaintsTheOpenedPicture)
 {
     measurementInProgress();
-    ASSERT_EQ(form().Picture1->pixel(20, 5), kRedPixel);
-    form().Picture1->line(300, 300, 350, 300, toolkit::kGreen);  // over the yellow quadrant
+    ASSERT_EQ(form().Picture1->image().pixel(20, 5), kRedPixel);
+    form().Picture1->image().line(300, 300, 350, 300, toolkit::kGreen);  // over the yellow quadrant
     form().Toolbar1_ButtonClick("btnReset");
 
     EXPECT_TRUE(ui().calls.empty());
     EXPECT_EQ(form().state().flag, kPicturePainted);
     EXPECT_EQ(form().state().List5.ListCount(), 0);
-    const toolkit::Canvas& canvas = *form().Picture1;
+    const toolkit::CanvasImage& canvas = form().Picture1->image();
     EXPECT_EQ(canvas.pixel(320, 300), kYellowPixel);
     EXPECT_EQ(canvas.pixel(0, 0), kRedPixel);
     EXPECT_EQ(canvas.pixel(canvas.ScaleWidth() - 1, canvas.ScaleHeight() - 1), kYellowPixel);
@@ -313,7 +313,7 @@ TEST_F(ImageOpen, CancelKeepsTheWindowAndItsPlace)
     EXPECT_EQ(w.Dir1->path(), folder.filePath("scans"));
     EXPECT_EQ(w.File1->path(), folder.filePath("scans"));
     EXPECT_EQ(w.File1->fileName(), "blot.gif");
-    EXPECT_EQ(w.Picture1->pixel(0, 0), kRedPixel);
+    EXPECT_EQ(w.Picture1->image().pixel(0, 0), kRedPixel);
 
     // After a successful open the window is hidden and kept as well.
     w.Command1_Click();

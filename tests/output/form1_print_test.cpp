@@ -85,7 +85,7 @@ struct PrintCommand : MeasurementFixture {
 TEST_F(PrintCommand, PrintsTheMeasurementIntoThePdfFileChosen)
 {
     const QList<QStringList> before = measurement();
-    const QImage canvasBefore = canvas().image();
+    const QImage canvasBefore = canvas().image().pixels();
     ui().printerAnswers = {true};
     ui().printerOutputFile = pdfPath();
     form().Toolbar1_ButtonClick("btnPrint");
@@ -113,7 +113,7 @@ TEST_F(PrintCommand, PrintsTheMeasurementIntoThePdfFileChosen)
 
     // Nothing of the measurement changes; the marker file was closed.
     EXPECT_EQ(measurement(), before);
-    EXPECT_TRUE(canvas().image() == canvasBefore);
+    EXPECT_TRUE(canvas().image().pixels() == canvasBefore);
     EXPECT_FALSE(st().mfopen);
     EXPECT_FALSE(st().mfeof);
     EXPECT_EQ(st().flag, kSamplePicking);

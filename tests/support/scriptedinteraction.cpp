@@ -1,7 +1,7 @@
 // A scripted stand-in for the modal interactions.
 #include "scriptedinteraction.h"
 
-#include <QPrinter>
+#include <gtest/gtest.h>
 
 QStringList ScriptedInteraction::messages() const
 {
@@ -84,8 +84,10 @@ bool ScriptedInteraction::showPrinter(QPrinter& printer, bool* curvePage)
         curvePageAnswers.pop_front();
     }
     if (answer && !printerOutputFile.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printerOutputFile);
+        if (printToFile)
+            printToFile(printer, printerOutputFile);
+        else
+            ADD_FAILURE() << "no printer to send " << printerOutputFile.toStdString() << " to";
     }
     return answer;
 }

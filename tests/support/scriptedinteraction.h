@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,10 @@ public:
     QString startError = QStringLiteral("No such file or directory");
 
     std::vector<RecordedCall> calls;
+
+    // Points an accepted printer dialog's printer at printerOutputFile. The printer belongs
+    // to Qt Print Support, which the model's tests do not link: the windows' tests set it.
+    static inline std::function<void(QPrinter& printer, const QString& path)> printToFile;
 
     // The texts of the message boxes shown, in order.
     QStringList messages() const;

@@ -1,6 +1,6 @@
 // What the canvas keeps to paint again quickly: the picture stretched to it (the same pixels
 // as a fresh paint, read again when its file changed, was replaced or is gone) and labels.
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 #include "toolkit/picture.h"
 
 #include "support/testfiles.h"
@@ -28,20 +28,20 @@ QImage distinctPicture(int width, int height, int shade = 0)
 // The canvas as a fresh paint of the whole picture leaves it.
 QImage freshPaint(const QImage& picture, QSize canvasSize)
 {
-    toolkit::Canvas canvas;
+    toolkit::CanvasImage canvas;
     canvas.setInnerSize(canvasSize.width(), canvasSize.height());
     canvas.Cls();
     canvas.paintPicture(picture, 0, 0, canvas.ScaleWidth(), canvas.ScaleHeight());
-    return canvas.image().copy();
+    return canvas.pixels().copy();
 }
 
 QImage copiedPaint(const QImage& stretched)
 {
-    toolkit::Canvas canvas;
+    toolkit::CanvasImage canvas;
     canvas.setInnerSize(stretched.width(), stretched.height());
     canvas.Cls();
     canvas.copyPicture(stretched);
-    return canvas.image().copy();
+    return canvas.pixels().copy();
 }
 
 QDateTime modified(const QString& path)
@@ -204,17 +204,17 @@ TEST(CanvasLabels, KeptLabelsWriteTheSamePixelsAsDrawingTheText)
             QImage expected = background.copy();
             {
                 QPainter painter(&expected);
-                painter.setFont(toolkit::Canvas::labelFont());
+                painter.setFont(toolkit::CanvasImage::labelFont());
                 painter.setPen(colour);
                 painter.setRenderHint(QPainter::TextAntialiasing, false);
                 painter.drawText(QPoint(7, 20 + painter.fontMetrics().ascent()), text);
             }
-            toolkit::Canvas canvas;
+            toolkit::CanvasImage canvas;
             canvas.setInnerSize(200, 60);
             canvas.copyPicture(background);
             canvas.print(7, 20, text, colour);
             canvas.print(7.4, 20.2, text, colour);  // the second time from what was kept
-            EXPECT_EQ(canvas.image(), expected);
+            EXPECT_EQ(canvas.pixels(), expected);
         }
     }
 }
@@ -222,7 +222,7 @@ TEST(CanvasLabels, KeptLabelsWriteTheSamePixelsAsDrawingTheText)
 TEST(CanvasBatch, DrawingsInABatchLeaveTheSamePixels)
 {
     const QImage background = distinctPicture(120, 80);
-    auto draw = [&](toolkit::Canvas& canvas) {
+    auto draw = [&](toolkit::CanvasImage& canvas) {
         for (int i = 0; i < 12; ++i) {
             canvas.line(5 + 9 * i, 40, 15 + 9 * i, 40, toolkit::kGreen);
             canvas.box(6 + 9 * i, 20 + i, 30 + 9 * i, 30 + i, i % 2 ? toolkit::kWhite : toolkit::kBlack);
@@ -230,18 +230,18 @@ TEST(CanvasBatch, DrawingsInABatchLeaveTheSamePixels)
             canvas.invertLine(0, i, 119, 79 - i);
         }
     };
-    toolkit::Canvas one, batched;
-    for (toolkit::Canvas* canvas : {&one, &batched}) {
+    toolkit::CanvasImage one, batched;
+    for (toolkit::CanvasImage* canvas : {&one, &batched}) {
         canvas->setInnerSize(120, 80);
         canvas->copyPicture(background);
     }
     draw(one);
     {
-        const toolkit::Canvas::Batch batch(batched);
+        const toolkit::CanvasImage::Batch batch(batched);
         draw(batched);
         // The picture painted within a batch is painted over what came before.
         batched.copyPicture(background);
         draw(batched);
     }
-    EXPECT_EQ(batched.image(), one.image());
+    EXPECT_EQ(batched.pixels(), one.pixels());
 }

@@ -1,13 +1,14 @@
 // The canvas's persistent image and its drawing operations.
-#include "toolkit/canvas.h"
+#include "toolkit/canvasimage.h"
 
 #include "support/testfiles.h"
 
 #include <QPainter>
+#include <QSignalSpy>
 #include <cmath>
 #include <gtest/gtest.h>
 
-using toolkit::Canvas;
+using toolkit::CanvasImage;
 
 namespace {
 QRgb rgb(const QColor& c) { return c.rgb(); }
@@ -15,25 +16,25 @@ QRgb rgb(const QColor& c) { return c.rgb(); }
 
 TEST(Canvas, InnerSizeFollowsTheWidgetAndKeepsThePicture)
 {
-    Canvas canvas;
+    CanvasImage canvas;
     canvas.setInnerSize(100, 60);
     EXPECT_EQ(canvas.ScaleWidth(), 100);
     EXPECT_EQ(canvas.ScaleHeight(), 60);
     canvas.box(0, 0, 9, 9, toolkit::kRed);
     canvas.setInnerSize(120, 80);
     EXPECT_EQ(canvas.pixel(9, 9), rgb(toolkit::kRed));
-    EXPECT_EQ(canvas.pixel(110, 70), rgb(Canvas::kBackground));
+    EXPECT_EQ(canvas.pixel(110, 70), rgb(CanvasImage::kBackground));
     canvas.Cls();
-    EXPECT_EQ(canvas.pixel(9, 9), rgb(Canvas::kBackground));
+    EXPECT_EQ(canvas.pixel(9, 9), rgb(CanvasImage::kBackground));
 }
 
 TEST(Canvas, ShrinkingHidesButKeepsWhatTheImageHolds)
 {
-    Canvas canvas;
+    CanvasImage canvas;
     canvas.setInnerSize(100, 60);
     canvas.paintPicture(quadrantPicture(100, 60), 0, 0, 100, 60);
     canvas.line(0, 59, 99, 0, toolkit::kBlack);
-    const QImage painted = canvas.image();
+    const QImage painted = canvas.pixels();
 
     canvas.setInnerSize(40, 30);
     EXPECT_EQ(canvas.ScaleWidth(), 40);
@@ -42,23 +43,23 @@ TEST(Canvas, ShrinkingHidesButKeepsWhatTheImageHolds)
     canvas.setInnerSize(100, 60);
     QImage expected = painted;
     QPainter(&expected).fillRect(QRect(QPoint(35, 25), QPoint(45, 35)), toolkit::kWhite);
-    EXPECT_TRUE(canvas.image() == expected);
+    EXPECT_TRUE(canvas.pixels() == expected);
 
     // Emptied, the image has the canvas's size again.
     canvas.setInnerSize(40, 30);
     canvas.Cls();
-    EXPECT_EQ(canvas.image().size(), QSize(40, 30));
+    EXPECT_EQ(canvas.pixels().size(), QSize(40, 30));
 }
 
 TEST(Canvas, SegmentsIncludeBothEnds)
 {
-    Canvas canvas;
+    CanvasImage canvas;
     canvas.setInnerSize(50, 50);
     canvas.line(10, 20, 20, 20, toolkit::kBlue);
     for (int x = 10; x <= 20; ++x)
         EXPECT_EQ(canvas.pixel(x, 20), rgb(toolkit::kBlue)) << x;
-    EXPECT_EQ(canvas.pixel(9, 20), rgb(Canvas::kBackground));
-    EXPECT_EQ(canvas.pixel(21, 20), rgb(Canvas::kBackground));
+    EXPECT_EQ(canvas.pixel(9, 20), rgb(CanvasImage::kBackground));
+    EXPECT_EQ(canvas.pixel(21, 20), rgb(CanvasImage::kBackground));
     canvas.line(30, 35, 30, 25, toolkit::kGreen);
     for (int y = 25; y <= 35; ++y)
         EXPECT_EQ(canvas.pixel(30, y), rgb(toolkit::kGreen)) << y;
@@ -74,33 +75,33 @@ TEST(Canvas, SegmentsIncludeBothEnds)
 
 TEST(Canvas, FilledBoxIncludesBothCorners)
 {
-    Canvas canvas;
+    CanvasImage canvas;
     canvas.setInnerSize(200, 100);
     canvas.box(101, 69, 128, 79, toolkit::kBlack);
     EXPECT_EQ(canvas.pixel(101, 69), rgb(toolkit::kBlack));
     EXPECT_EQ(canvas.pixel(128, 79), rgb(toolkit::kBlack));
-    EXPECT_EQ(canvas.pixel(100, 69), rgb(Canvas::kBackground));
-    EXPECT_EQ(canvas.pixel(129, 79), rgb(Canvas::kBackground));
-    EXPECT_EQ(canvas.pixel(128, 80), rgb(Canvas::kBackground));
+    EXPECT_EQ(canvas.pixel(100, 69), rgb(CanvasImage::kBackground));
+    EXPECT_EQ(canvas.pixel(129, 79), rgb(CanvasImage::kBackground));
+    EXPECT_EQ(canvas.pixel(128, 80), rgb(CanvasImage::kBackground));
 }
 
 TEST(Canvas, InvertingPenTwiceRestoresEveryPixel)
 {
-    Canvas canvas;
+    CanvasImage canvas;
     canvas.setInnerSize(80, 60);
     canvas.paintPicture(quadrantPicture(80, 60), 0, 0, 80, 60);
     canvas.line(0, 30, 79, 30, QColor(12, 34, 56));
-    const QImage before = canvas.image().copy();
+    const QImage before = canvas.pixels().copy();
     canvas.invertLine(3, 4, 71, 52);
-    EXPECT_NE(canvas.image(), before);
+    EXPECT_NE(canvas.pixels(), before);
     EXPECT_EQ(canvas.pixel(3, 4), qRgb(0, 255, 255));  // red inverted
     canvas.invertLine(3, 4, 71, 52);
-    EXPECT_EQ(canvas.image(), before);
+    EXPECT_EQ(canvas.pixels(), before);
 }
 
 TEST(Canvas, TextIsDrawnInItsColourOnATransparentBackground)
 {
-    Canvas canvas;
+    CanvasImage canvas;
     canvas.setInnerSize(60, 30);
     canvas.box(0, 0, 59, 29, toolkit::kBlack);
     canvas.print(3, 5, QStringLiteral("66.2"), toolkit::kWhite);
@@ -125,7 +126,7 @@ TEST(Canvas, TextIsDrawnInItsColourOnATransparentBackground)
 
 TEST(Canvas, PictureIsStretchedOverTheRectangle)
 {
-    Canvas canvas;
+    CanvasImage canvas;
     canvas.setInnerSize(420, 300);
     canvas.paintPicture(quadrantPicture(640, 480), 0, 0, canvas.ScaleWidth(), canvas.ScaleHeight());
     EXPECT_EQ(canvas.pixel(0, 0), qRgb(255, 0, 0));
@@ -133,4 +134,43 @@ TEST(Canvas, PictureIsStretchedOverTheRectangle)
     EXPECT_EQ(canvas.pixel(210, 0), qRgb(0, 255, 0));
     EXPECT_EQ(canvas.pixel(0, 150), qRgb(0, 0, 255));
     EXPECT_EQ(canvas.pixel(419, 299), qRgb(255, 255, 0));
+}
+
+TEST(Canvas, EachDrawingTellsTheViewsWhereAndABatchTellsThemOnce)
+{
+    CanvasImage canvas;
+    canvas.setInnerSize(100, 60);
+    QSignalSpy changed(&canvas, &CanvasImage::changed);
+    QSignalSpy resized(&canvas, &CanvasImage::resized);
+    const auto area = [&](qsizetype index) { return changed.at(index).at(0).toRect(); };
+    canvas.line(30, 25, 10, 20, toolkit::kRed);
+    canvas.box(40, 5, 50, 8, toolkit::kBlack);
+    canvas.line(90, 50, 200, 50, toolkit::kBlue);  // the part on the canvas
+    ASSERT_EQ(changed.size(), 3);
+    EXPECT_EQ(area(0), QRect(QPoint(10, 20), QPoint(30, 25)));
+    EXPECT_EQ(area(1), QRect(QPoint(40, 5), QPoint(50, 8)));
+    EXPECT_EQ(area(2), QRect(QPoint(90, 50), QPoint(99, 50)));
+
+    changed.clear();
+    {
+        const CanvasImage::Batch batch(canvas);
+        canvas.line(0, 0, 5, 5, toolkit::kGreen);
+        canvas.box(90, 55, 99, 59, toolkit::kGreen);
+        canvas.print(20, 30, QStringLiteral("12"), toolkit::kBlue);
+        EXPECT_EQ(changed.size(), 0);
+    }
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(area(0), QRect(QPoint(0, 0), QPoint(99, 59)));
+
+    changed.clear();
+    canvas.Cls();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(area(0), QRect(0, 0, 100, 60));
+    EXPECT_EQ(resized.size(), 0);
+    canvas.setInnerSize(120, 80);
+    EXPECT_EQ(resized.size(), 1);
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(area(1), QRect(0, 0, 120, 80));
+    canvas.setInnerSize(120, 80);
+    EXPECT_EQ(resized.size(), 1);
 }
