@@ -206,19 +206,19 @@ void Form1::createControls()
     connect(Picture1, &toolkit::CanvasView::mouseUp, this,
             [this](int button, float x, float y) { Picture1_MouseUp(button, 0, x, y); });
 
-    auto makeList = [&](TextList& list, int left) {
+    auto makeList = [&](int number, int left) {
         auto* view = new QListView(client);
-        view->setModel(list.model());
+        view->setModel(doc_.listModel(number));
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setContextMenuPolicy(Qt::PreventContextMenu);
         place(view, left, 1200, 1095, 4740);
         return view;
     };
-    List5View = makeList(st_.List5, 6840);
-    List1View = makeList(st_.List1, 8160);
+    List5View = makeList(5, 6840);
+    List1View = makeList(1, 8160);
     // Curve follows the marker count, whatever step changes it.
-    QStringListModel* markers = st_.List5.model();
+    QStringListModel* markers = doc_.listModel(5);
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(markers, signal, this, &Form1::updateCurveButton);
     connect(markers, &QAbstractItemModel::modelReset, this, &Form1::updateCurveButton);

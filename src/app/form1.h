@@ -55,7 +55,9 @@ public:
           QWidget* parent = nullptr);
     ~Form1() override;
 
-    MeasurementState& state() { return st_; }
+    // The measurement writable field by field, for the tests that set one up so; the window
+    // itself changes it only through the document's operations.
+    MeasurementState& state() { return doc_.writableState(); }
     toolkit::Interaction& ui() { return ui_; }
     MarkerFile& markerFile() { return markerFile_; }
     MeasurementDocument& document() { return doc_; }
@@ -331,7 +333,7 @@ private:
     toolkit::Interaction& ui_;
     QString userDataDir_;
     MeasurementDocument doc_;
-    MeasurementState& st_ = doc_.writableState();
+    const MeasurementState& st_ = doc_.state();
     MarkerFile& markerFile_ = doc_.markerFile();
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;

@@ -33,6 +33,8 @@ public:
 
     const MeasurementState& state() const { return st_; }
     MarkerFile& markerFile() { return markerFile_; }
+    // The model a list view shows List1 to List11 through (views only show it).
+    QStringListModel* listModel(int number) { return st_.list(number).model(); }
     QUndoStack& history() { return history_; }
     const QUndoStack& history() const { return history_; }
 
@@ -179,9 +181,9 @@ signals:
     void freshStart();
 
 private:
-    // The state is written by the operations above. Only the main window (its sizes and
-    // folders, and the marker file it rewinds) and the tests that set a measurement up
-    // field by field reach it directly.
+    // The state is written by the operations above. Only the tests that set a measurement up
+    // field by field reach it directly, through the main window's state() or
+    // MeasurementDocumentTestAccess.
     friend class Form1;
     friend struct MeasurementDocumentTestAccess;
     MeasurementState& writableState() { return st_; }
