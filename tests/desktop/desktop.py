@@ -3,6 +3,8 @@ their geometry from the window manager, and waits for windows and for the screen
 import re
 import subprocess
 
+from Xlib import Xatom
+
 import processes
 import screen
 from screen import Rect
@@ -66,10 +68,24 @@ class Desktop:
     def resize(self, window, width, height):
         self.xdotool("windowsize", window, width, height)
 
+    def maximized(self, window):
+        """Whether the window manager holds the window maximized both ways."""
+        connection = self.session.connection
+        state = connection.create_resource_object("window", window).get_full_property(
+            connection.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
+        names = {connection.get_atom_name(atom) for atom in (state.value if state else [])}
+        return {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} <= names
+
     def maximize(self, window, on=True):
+        """Maximizes the window (or gives back its former size); its geometry once the window
+        manager has done so and the window has stopped changing."""
         subprocess.run(["wmctrl", "-i", "-r", str(window), "-b",
                         ("add" if on else "remove") + ",maximized_vert,maximized_horz"],
                        env=self.session.environment(), check=True, timeout=10)
+        what = "maximizing" if on else "giving back the size of before maximizing"
+        if not processes.wait_until(lambda: self.maximized(window) == on, 10):
+            raise AssertionError("%s: the window manager did not" % what)
+        return self.wait_geometry(window, lambda now: True, what)
 
     # --- Input --------------------------------------------------------------------------------
     def key(self, *keys):
