@@ -6,6 +6,7 @@ import shutil
 import pytest
 
 from desktop import Desktop
+from office import Office
 from program import SOURCE, Home, Mobirun
 from xsession import XSession
 
@@ -121,3 +122,13 @@ def mobirun_without_module(request, desktop, home, built_program, tmp_path, pict
     if failed(request):
         keep_last_screen(desktop)
     program.stop()
+
+
+@pytest.fixture
+def office(home, x_session, tmp_path):
+    """LibreOffice with the check's home folders; ended after the check, whoever started it."""
+    if not Office.installed():
+        pytest.skip("LibreOffice is not installed")
+    calc = Office(home, x_session, tmp_path)
+    yield calc
+    calc.stop()
