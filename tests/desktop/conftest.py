@@ -1,14 +1,22 @@
 """Fixtures of the desktop checks: an X session per check (Xvfb of the check's screen size and
 openbox), the program in a folder of the check's own, and the screenshots of a failed check."""
+import importlib.util
 import pathlib
 import shutil
 
 import pytest
 
-from desktop import Desktop
-from office import Office
-from program import SOURCE, Home, Mobirun
-from xsession import XSession
+# The Python modules the checks use, and the Debian packages that bring them.
+MODULES = {"Xlib": "python3-xlib", "numpy": "python3-numpy", "PIL": "python3-pil"}
+missing_modules = sorted(package for module, package in MODULES.items() if importlib.util.find_spec(module) is None)
+if missing_modules:
+    raise pytest.UsageError("missing Debian package(s): %s; scripts/install-deps.sh installs them, and the "
+                            "checks run on Debian's /usr/bin/python3" % " ".join(missing_modules))
+
+from desktop import Desktop  # noqa: E402 (after the check for the modules it needs)
+from office import Office  # noqa: E402
+from program import SOURCE, Home, Mobirun  # noqa: E402
+from xsession import XSession  # noqa: E402
 
 # The commands the checks run, and the Debian packages that bring them (scripts/install-deps.sh).
 NEEDED = {"Xvfb": "xvfb", "openbox": "openbox", "xdotool": "xdotool", "convert": "imagemagick",

@@ -68,7 +68,7 @@ def capture(connection):
     return Shot(numpy.ascontiguousarray(pixels))
 
 
-def settled(connection, region=None, quiet=0.3, seconds=15.0, what="the screen"):
+def settled(connection, region=None, quiet=0.4, seconds=15.0, what="the screen"):
     """A screenshot once `region` (the whole screen when None) has stayed the same for `quiet`
     seconds; the program has then painted what it was doing."""
     deadline = time.monotonic() + seconds

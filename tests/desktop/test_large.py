@@ -5,7 +5,6 @@ towards the screen's size grows, and once maximized its lists and comment box ar
 import pytest
 
 import pictures
-import screen
 import windowlayout
 from measurement import MARKER1, MARKER2, SAMPLE, Measurement, Reference
 
