@@ -119,7 +119,9 @@ def mobirun(request, desktop, home, built_program, tmp_path, picture_folder):
     yield program
     if failed(request):
         keep_last_screen(desktop)
-    program.stop()
+    ended = program.stop()
+    if ended:
+        print(ended)
 
 
 @pytest.fixture
@@ -129,7 +131,9 @@ def mobirun_without_module(request, desktop, home, built_program, tmp_path, pict
     yield program
     if failed(request):
         keep_last_screen(desktop)
-    program.stop()
+    ended = program.stop()
+    if ended:
+        print(ended)
 
 
 @pytest.fixture

@@ -79,13 +79,16 @@ class Desktop:
     def maximize(self, window, on=True):
         """Maximizes the window (or gives back its former size); its geometry once the window
         manager has done so and the window has stopped changing."""
-        subprocess.run(["wmctrl", "-i", "-r", str(window), "-b",
-                        ("add" if on else "remove") + ",maximized_vert,maximized_horz"],
-                       env=self.session.environment(), check=True, timeout=10)
         what = "maximizing" if on else "giving back the size of before maximizing"
-        if not processes.wait_until(lambda: self.maximized(window) == on, 10):
-            raise AssertionError("%s: the window manager did not" % what)
-        return self.wait_geometry(window, lambda now: True, what)
+        # Now and then, on a loaded machine, a request leaves the window manager's state as it
+        # was (seen once in a few dozen runs): it is asked again, as a user clicks again.
+        for _ in range(3):
+            subprocess.run(["wmctrl", "-i", "-r", str(window), "-b",
+                            ("add" if on else "remove") + ",maximized_vert,maximized_horz"],
+                           env=self.session.environment(), check=True, timeout=10)
+            if processes.wait_until(lambda: self.maximized(window) == on, 4):
+                return self.wait_geometry(window, lambda now: True, what)
+        raise AssertionError("%s: the window manager did not, asked three times" % what)
 
     # --- Input --------------------------------------------------------------------------------
     def key(self, *keys):

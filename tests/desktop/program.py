@@ -94,10 +94,22 @@ class Mobirun:
         return self
 
     def stop(self):
+        """Ends the program; returns how it had ended by itself before, if it had."""
+        ended = self.ended()
         processes.end(self.process)
         self.process = self.main = None
+        return ended
+
+    def ended(self):
+        """None while the program runs, else how it ended."""
+        if self.process is None or self.process.poll() is None:
+            return None
+        code = self.process.returncode
+        return "the program ended by itself with %s" % ("signal %d" % -code if code < 0 else "status %d" % code)
 
     def geometry(self):
+        ended = self.ended()
+        assert ended is None, ended
         return self.desktop.geometry(self.main)
 
     # --- Keys and the windows that answer them -----------------------------------------------
@@ -133,7 +145,11 @@ class Mobirun:
         self.desktop.key("Return")
         if processes.wait_until(lambda: self.desktop.find(title) is None, 3):
             return
-        self.desktop.key("Return")
+        # The first Return closed the completion list of an existing file's name.
+        window = self.desktop.find(title)
+        if window is not None:
+            self.desktop.activate(window)
+            self.desktop.key("Return")
         self.desktop.wait_gone(title, "the file dialog")
 
     def save(self, path):
