@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Looks into LibreOffice Calc for the Output check, over UNO (Debian's python3-uno, so Debian's
+"""Reads LibreOffice Calc's sheet over UNO for the Output checks, and ends the office.
+
+Looks into LibreOffice Calc for the Output check, over UNO (Debian's python3-uno, so Debian's
 own /usr/bin/python3); run as a command of its own, so that a check never hangs on the office.
 
   sheet PIPE SECONDS

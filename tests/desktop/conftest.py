@@ -1,4 +1,6 @@
-"""Fixtures of the desktop checks: an X session per check (Xvfb of the check's screen size and
+"""Fixtures of the desktop checks: X session, program, office, a failed check's screenshots.
+
+Fixtures of the desktop checks: an X session per check (Xvfb of the check's screen size and
 openbox), the program in a folder of the check's own, and the screenshots of a failed check."""
 import importlib.util
 import pathlib

@@ -1,4 +1,6 @@
-"""What the checks read back from the data files the program saved: the masses, markers and
+"""Reads back the data files the checks saved, and judges the real gels measured with Detect.
+
+What the checks read back from the data files the program saved: the masses, markers and
 lanes, and the verdicts on the real gels measured with Detect."""
 
 # The real gel's ladder from the top, the 517 and 500 bp bands as one (508.5).

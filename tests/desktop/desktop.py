@@ -1,4 +1,6 @@
-"""Real input and windows on an X session: xdotool's keys and mouse, windows found by title,
+"""Real input and windows on an X session, and waits for windows and for the screen.
+
+Real input and windows on an X session: xdotool's keys and mouse, windows found by title,
 their geometry from the window manager, and waits for windows and for the screen."""
 import re
 import subprocess

@@ -1,4 +1,6 @@
-"""Where a picture's pixels are on the screen, from the place its corner blocks were found at,
+"""Where a picture's pixels are on the screen, and where the program draws on it.
+
+Where a picture's pixels are on the screen, from the place its corner blocks were found at,
 and the zones where the program draws its lines and marks."""
 from screen import Rect
 

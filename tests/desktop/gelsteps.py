@@ -1,4 +1,6 @@
-"""Steps on a real gel opened from the command line: the range lines and Detect's window, by
+"""Steps on a real gel opened from the command line: the range lines and Detect's window.
+
+Steps on a real gel opened from the command line: the range lines and Detect's window, by
 picture coordinates, each click and key counted."""
 from program import DETECTION
 

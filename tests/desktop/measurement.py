@@ -1,4 +1,6 @@
-"""A measurement on the small gel by real clicks and keys (the range, markers, Analyze, a
+"""A measurement on the small gel by real clicks and keys, compared with a reference screen.
+
+A measurement on the small gel by real clicks and keys (the range, markers, Analyze, a
 sample), and the comparison of the screen after each step with a reference screen."""
 import screen
 

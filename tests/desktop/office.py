@@ -1,4 +1,6 @@
-"""LibreOffice for the Output check: Calc started with the check's home folders (so its profile
+"""LibreOffice for the Output checks, with a profile of the check's own.
+
+LibreOffice for the Output check: Calc started with the check's home folders (so its profile
 is the check's own, never the user's), its processes found by that home, what its sheet holds
 read back over UNO, and its end."""
 import os

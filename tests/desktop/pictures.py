@@ -1,4 +1,6 @@
-"""The checks' pictures, each with pure-colour corner blocks (colours the program never draws
+"""The checks' pictures, with corner blocks by which the checks find them on the screen.
+
+The checks' pictures, each with pure-colour corner blocks (colours the program never draws
 with) by which a check finds the picture on the screen."""
 import pathlib
 import subprocess

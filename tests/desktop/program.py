@@ -1,4 +1,6 @@
-"""The real MOBI-RUN on the check's X session: copied into a folder of the check's own (so its
+"""The real MOBI-RUN on the check's X session, and the windows it opens.
+
+The real MOBI-RUN on the check's X session: copied into a folder of the check's own (so its
 data folder and marker file start empty), started with settings and home folders of its own,
 and driven through its main window and the windows it opens."""
 import pathlib

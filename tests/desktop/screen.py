@@ -1,4 +1,6 @@
-"""Screenshots of the X screen and what the checks measure on them: the picture's place, pixel
+"""Screenshots of the X screen and what the checks measure on them.
+
+Screenshots of the X screen and what the checks measure on them: the picture's place, pixel
 differences, colour counts and the main window's layout."""
 import time
 from typing import NamedTuple, Optional

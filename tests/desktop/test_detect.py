@@ -1,4 +1,6 @@
-"""A whole gel with Detect: on the real gel of tests/data/gels, after the range is set, Detect, a
+"""Check: a whole real gel measured with Detect in twelve clicks and keys.
+
+A whole gel with Detect: on the real gel of tests/data/gels, after the range is set, Detect, a
 click in lane 1, Down for the 1 kb Plus ladder, Return, Analyze and Return, then a click and
 Return for each of lanes 2, 3 and 4 (twelve clicks and keys); the data file saved holds the
 ladder and 45 samples, lanes 2 and 3 within 8 % on average, and Ctrl+Z twice takes lanes 4 and

@@ -1,4 +1,6 @@
-"""Lanes by the mouse: on the real gel with two markers and a sample, in lane mode
+"""Check: lanes drawn, moved and removed by the mouse, undone and redone by keys, kept in the file.
+
+Lanes by the mouse: on the real gel with two markers and a sample, in lane mode
 (Ctrl+Shift+L), a drag across the gel between lanes 1 and 2 adds a lane, a drag of lane 4's
 right edge moves it, a click in lane 1 and Delete remove it; Ctrl+Z three times gives back the
 lanes found, Ctrl+Shift+Z three times the edits; saved and opened again, the lanes are the

@@ -1,4 +1,6 @@
-"""Large screens (2560x1440 and 3840x2160): maximized, the main window lays out the Marker and
+"""Checks: the main window maximized and enlarged by hand on large screens.
+
+Large screens (2560x1440 and 3840x2160): maximized, the main window lays out the Marker and
 Sample lists and the comment box whole inside it, and a measurement saved and reopened with
 Data open shows its marks on the same places. In a new start, the window enlarged by hand
 towards the screen's size grows, and once maximized its lists and comment box are whole."""

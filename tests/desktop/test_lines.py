@@ -1,4 +1,6 @@
-"""The picture stays under the lines: through Open, Setting, the two lines, a marker, Reset, a
+"""Check: the picture stays under the lines and marks through a whole measurement.
+
+The picture stays under the lines: through Open, Setting, the two lines, a marker, Reset, a
 second setup with two markers, Analyze, a sample, Save and Data open, the main window keeps its
 geometry, the canvas its size, and every pixel of the picture that no line or mark covers
 stays exactly where it was."""

@@ -1,4 +1,6 @@
-"""Output (Ctrl+E) into LibreOffice Calc: with Calc open, the results go into a new sheet of its
+"""Checks: Output (Ctrl+E) into LibreOffice Calc, open or closed, and into a CSV file.
+
+Output (Ctrl+E) into LibreOffice Calc: with Calc open, the results go into a new sheet of its
 workbook; with LibreOffice closed, Output starts it and the results are in a new workbook; with
 no LibreOffice module beside the program, the CSV save dialog opens and the file is written.
 What Calc holds is read back over UNO; LibreOffice runs with home folders of the check's own."""

@@ -1,4 +1,6 @@
-"""The PCR gel with Detect: on the second real gel (640x480, 18 lanes, ladders in lanes 1 and 10),
+"""Check: the PCR gel measured with Detect in ten clicks and keys.
+
+The PCR gel with Detect: on the second real gel (640x480, 18 lanes, ladders in lanes 1 and 10),
 after the range is set, Detect, lane 1, "i" for the Invitrogen ladder, Return, lane 10, Return,
 Analyze and Return, a click in lane 2 and Alt+R for every other lane: ten clicks and keys. The
 data file saved holds both ladders sized right at their bands and no sample on the wells, the

@@ -1,4 +1,6 @@
-"""Resizing does not cut the painted picture: with a measurement reopened by Data open on the
+"""Check: shrinking the window and growing it back leaves the painted canvas identical.
+
+Resizing does not cut the painted picture: with a measurement reopened by Data open on the
 canvas, shrinking the window and growing it back to its former size leaves the canvas
 identical."""
 import pictures

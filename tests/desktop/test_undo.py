@@ -1,4 +1,6 @@
-"""Undo and redo from the keyboard: after Setting and the two lines, a marker is clicked and its
+"""Check: Ctrl+Z and Ctrl+Shift+Z take a marker off the canvas and put it back, pixel for pixel.
+
+Undo and redo from the keyboard: after Setting and the two lines, a marker is clicked and its
 mass typed; Ctrl+Z in the main window gives back the canvas exactly as it was before the
 marker, Ctrl+Shift+Z the canvas with the marker."""
 import pictures

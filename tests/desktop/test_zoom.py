@@ -1,4 +1,6 @@
-"""Zoom from the mouse and the keyboard: Ctrl + wheel over the canvas zooms the view in; Ctrl+0
+"""Check: Ctrl + wheel zooms the canvas; Ctrl+0 and Ctrl+1 give back the screen of before.
+
+Zoom from the mouse and the keyboard: Ctrl + wheel over the canvas zooms the view in; Ctrl+0
 shows the whole canvas, Ctrl+1 gives back 100 %, where the screen is the one of before, pixel
 for pixel."""
 import pictures

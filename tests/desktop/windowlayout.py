@@ -1,4 +1,6 @@
-"""Whether the main window's Marker and Sample lists and its comment box are laid out whole
+"""Whether the main window's lists and comment box are laid out whole inside it.
+
+Whether the main window's Marker and Sample lists and its comment box are laid out whole
 inside the window, measured on a screenshot by their white fields."""
 from screen import WHITE
 
