@@ -18,7 +18,7 @@ if missing_modules:
 from desktop import Desktop  # noqa: E402 (after the check for the modules it needs)
 from office import Office  # noqa: E402
 from program import SOURCE, Home, Mobirun  # noqa: E402
-from xsession import XSession  # noqa: E402
+from xsession import WindowManager, XSession  # noqa: E402
 
 # The commands the checks run, and the Debian packages that bring them (scripts/install-deps.sh).
 NEEDED = {"Xvfb": "xvfb", "openbox": "openbox", "xdotool": "xdotool", "convert": "imagemagick",
@@ -79,7 +79,16 @@ def x_session(screen_size, tmp_path, built_program):
 
 
 @pytest.fixture
-def desktop(request, x_session, tmp_path):
+def window_manager(x_session):
+    manager = WindowManager(x_session)
+    try:
+        yield manager.start()
+    finally:
+        manager.stop()
+
+
+@pytest.fixture
+def desktop(request, x_session, window_manager, tmp_path):
     """Input and screenshots on the check's X session. When the check fails, its named
     screenshots and the screen at the end are kept in its folder."""
     shots = {}

@@ -1,4 +1,4 @@
-"""A virtual X screen (Xvfb) of a given size with the openbox window manager on it."""
+"""A virtual X screen (Xvfb) of a given size, and the openbox window manager on it."""
 import os
 import select
 import subprocess
@@ -21,7 +21,6 @@ class XSession:
         self.width, self.height = width, height
         self.folder = folder
         self.server = None
-        self.window_manager = None
         self.connection = None
         self.name = None
 
@@ -42,7 +41,6 @@ class XSession:
         self.connection = processes.wait_until(self._connect, seconds)
         if self.connection is None:
             raise XSessionError("Xvfb on %s took no client within %g s" % (self.name, seconds))
-        self._start_window_manager(seconds)
         return self
 
     def _display_number(self, read_end, seconds):
@@ -63,22 +61,6 @@ class XSession:
         except Exception:  # the server is not listening yet
             return None
 
-    def _start_window_manager(self, seconds):
-        # openbox now and then dies at its start on a fresh server: a second try is enough.
-        for _ in range(2):
-            self.window_manager = processes.start(["openbox"], self.folder / "openbox.log", self.environment())
-            if processes.wait_until(self._window_manager_running, seconds):
-                return
-            processes.end(self.window_manager)
-            self.window_manager = None
-        raise XSessionError("openbox did not take the screen %s" % self.name)
-
-    def _window_manager_running(self):
-        if self.window_manager.poll() is not None:
-            return False
-        result = subprocess.run(["wmctrl", "-m"], env=self.environment(), capture_output=True, timeout=10)
-        return result.returncode == 0
-
     def environment(self, base=None):
         """The environment of a client of this screen: X11, never Wayland or offscreen."""
         environment = dict(os.environ if base is None else base)
@@ -94,6 +76,34 @@ class XSession:
             except Exception:  # the server may be gone already
                 pass
             self.connection = None
-        processes.end(self.window_manager)
         processes.end(self.server)
-        self.window_manager = self.server = None
+        self.server = None
+
+
+class WindowManager:
+    """openbox on an X session: frames, focus, maximizing and resizing as on a desktop."""
+
+    def __init__(self, session):
+        self.session = session
+        self.process = None
+
+    def start(self, seconds=20.0):
+        # openbox now and then dies at its start on a fresh server: a second try is enough.
+        for _ in range(2):
+            self.process = processes.start(["openbox"], self.session.folder / "openbox.log",
+                                           self.session.environment())
+            if processes.wait_until(self._running, seconds):
+                return self
+            processes.end(self.process)
+            self.process = None
+        raise XSessionError("openbox did not take the screen %s" % self.session.name)
+
+    def _running(self):
+        if self.process.poll() is not None:
+            return False
+        result = subprocess.run(["wmctrl", "-m"], env=self.session.environment(), capture_output=True, timeout=10)
+        return result.returncode == 0
+
+    def stop(self):
+        processes.end(self.process)
+        self.process = None
