@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages MOBI-RUN needs to build, run and test, when any is missing:
-# the last line's are the desktop check's (scripts/desktop-check.sh, the CTest test desktop_check).
+# the last two lines' are the desktop checks' (tests/desktop, the CTest tests labelled desktop).
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n qt6-image-formats-plugins qt6-svg-dev libxcb1-dev libgtest-dev libgmock-dev libboost-dev
           fonts-noto-cjk fonts-dejavu-core poppler-utils
           dpkg-dev file desktop-file-utils appstream shared-mime-info
           libreoffice-calc libreoffice-dev
-          xvfb openbox xdotool imagemagick x11-utils wmctrl python3 python3-uno)
+          xvfb openbox xdotool imagemagick x11-utils wmctrl python3 python3-uno
+          python3-pytest python3-xlib python3-numpy python3-pil)
 if [[ "${1:-}" == "--with-tools" ]]; then
   packages+=(ccache librsvg2-bin)
 fi

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""Looks into LibreOffice Calc for scripts/desktop-check.sh, over UNO (Debian's python3-uno,
-so Debian's own /usr/bin/python3).
+"""Reads LibreOffice Calc's sheet over UNO for the Output checks, and ends the office.
+
+Looks into LibreOffice Calc for the Output check, over UNO (Debian's python3-uno, so Debian's
+own /usr/bin/python3); run as a command of its own, so that a check never hangs on the office.
 
   sheet PIPE SECONDS
       Connects to the office listening on the pipe (trying for up to SECONDS), and prints the
