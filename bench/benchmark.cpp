@@ -12,7 +12,9 @@
 #include "toolkit/interaction.h"
 #include "toolkit/picture.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QListView>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -115,6 +117,41 @@ qint64 statusKb(const char* field)
             return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
     return -1;
 }
+
+// Counts the paint events of some widgets and the resets of the Sample list's model.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(std::vector<QWidget*> widgets) : widgets_(std::move(widgets)), paints_(widgets_.size(), 0)
+    {
+        for (QWidget* widget : widgets_)
+            widget->installEventFilter(this);
+    }
+    void watchResets(QAbstractItemModel* model)
+    {
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { ++resets; });
+    }
+    void reset()
+    {
+        std::fill(paints_.begin(), paints_.end(), 0);
+        resets = 0;
+    }
+    int paints(std::size_t widget) const { return paints_.at(widget); }
+    int resets = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            for (std::size_t i = 0; i < widgets_.size(); ++i)
+                if (widgets_[i] == watched)
+                    ++paints_[i];
+        return false;
+    }
+
+private:
+    std::vector<QWidget*> widgets_;
+    std::vector<int> paints_;
+};
 
 // The program's main window on a folder of its own, shown at its design size.
 struct Window {
@@ -336,6 +373,25 @@ int main(int argc, char** argv)
         });
         row("Sample click with 1,000 samples, CPU", ms(sample.cpu), sample.cpu / decode.cpu, "< 5 ms",
             sample.cpu < 0.005);
+
+        // The same click as the window shows it, with how often each view painted for it.
+        PaintCounter counter({window.form.Picture1, window.form.List1View->viewport(),
+                              window.form.List5View->viewport()});
+        counter.watchResets(window.form.List1View->model());
+        QApplication::processEvents();
+        counter.reset();
+        const Cost shownSample = median(21, [&] {
+            window.form.Picture1_MouseDown(1, 0, float(20 + click % 400), float(30 + click % 350));
+            ++click;
+            QApplication::processEvents();
+        });
+        out << QStringLiteral("(Sample click shown, 1,000 samples: %1 CPU; per click: canvas painted %2, "
+                              "Sample list %3, Marker list %4 times, Sample list reset %5 times)\n")
+                   .arg(ms(shownSample.cpu))
+                   .arg(double(counter.paints(0)) / 21)
+                   .arg(double(counter.paints(1)) / 21)
+                   .arg(double(counter.paints(2)) / 21)
+                   .arg(double(counter.resets) / 21);
     }
 
     {
@@ -371,6 +427,35 @@ int main(int argc, char** argv)
                    .arg(ms(withNone.cpu), ms(withMany.cpu));
         row("Data open, 10,000 sample bands more, CPU", ms(more), more / decode.cpu, "< 50 ms more",
             more < 0.050);
+
+        // The same as the user meets it: the window shows the opened measurement, every view
+        // (canvas, lists, status line) painted once the step is done; how often each view
+        // painted and its lists were laid out counts too.
+        PaintCounter counter({window.form.Picture1, window.form.List1View->viewport(),
+                              window.form.List5View->viewport()});
+        counter.watchResets(window.form.List1View->model());
+        auto openShown = [&](const QString& path) {
+            return median(11, [&] {
+                window.ui.nextOpen = path;
+                window.form.Toolbar1_ButtonClick(QStringLiteral("btnFileOpen"));
+                QApplication::processEvents();
+            });
+        };
+        openShown(none);
+        const Cost shownNone = openShown(none);
+        counter.reset();
+        const Cost shownMany = openShown(many);
+        const double shownMore = shownMany.cpu - shownNone.cpu;
+        out << QStringLiteral("(Data open shown with no sample band: %1 CPU; with 10,000: %2 CPU; "
+                              "per open: canvas painted %3, Sample list %4, Marker list %5 times, "
+                              "Sample list reset %6 times)\n")
+                   .arg(ms(shownNone.cpu), ms(shownMany.cpu))
+                   .arg(double(counter.paints(0)) / 11)
+                   .arg(double(counter.paints(1)) / 11)
+                   .arg(double(counter.paints(2)) / 11)
+                   .arg(double(counter.resets) / 11);
+        row("Data open shown, 10,000 bands more, CPU", ms(shownMore), shownMore / decode.cpu, "< 50 ms more",
+            shownMore < 0.050);
     }
 
     {

@@ -24,11 +24,8 @@
 #include "calibration/markermass.h"
 #include "calibration/canvasredraw.h"
 #include "calibration/bandmarks.h"
-#include "measurement/commands/commentcommand.h"
-#include "measurement/commands/editmarkermasscommand.h"
-#include "measurement/commands/modelchangecommand.h"
-#include "measurement/commands/recordcommand.h"
-#include "measurement/commands/resetcommand.h"
+#include "calibration/modelchoice.h"
+#include "canvas/measurementsteps.h"
 #include "image/form2.h"
 #include "output/outputcommands.h"
 #include "output/spreadsheet.h"
@@ -68,8 +65,6 @@ namespace {
 const QString kCaption = QStringLiteral("MOBI-RUN （ 移動度測定 )");
 const QString kCommentLocked = QStringLiteral("画像を開かないと、コメントの記入はできません。");
 
-// The settings key of the calibration model chosen last.
-const QString kModelSetting = QStringLiteral("calibration/model");
 
 int twips(int pixels) { return pixels * layout::kTwipsPerPixel; }
 
@@ -88,7 +83,7 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
 {
     ui_.setParentWindow(this);
     setWindowTitle(kCaption);
-    st_.apppath = QDir(appDir).absolutePath() + QLatin1Char('/');
+    doc_.setProgramFolder(QDir(appDir).absolutePath() + QLatin1Char('/'));
     createActions();
     createMenus();
     createControls();
@@ -122,6 +117,15 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     connect(&doc_, &MeasurementDocument::freshStart, this, &Form1::resetView);
     laneEditing_ = std::make_unique<canvas::LaneEditing>(doc_, ui_, Picture1->image(), *recompute_,
                                                          [this] { return Picture1->zoom(); });
+    steps_ = std::make_unique<canvas::MeasurementSteps>(
+        doc_, ui_, Picture1->image(), *recompute_,
+        canvas::MeasurementSteps::Hooks{[this] { keepUnsavedWork(); }, [this] { syokika(); },
+                                        [this] { return QSize(outerWidthTwips(), outerHeightTwips()); },
+                                        [this] { returnToStart(); }});
+    // Undo, redo and Esc: the canvas (which follows the document first) is repainted, then
+    // the comment box, the toolbar and the lists.
+    connect(&doc_, &MeasurementDocument::restored, this, &Form1::showRestored);
+    connect(&doc_, &MeasurementDocument::restored, this, &Form1::updateStatusLine);
     // The lanes shown follow every change of the measurement: an edit, undo, Data open.
     connect(&doc_, &MeasurementDocument::changed, this, &Form1::updateViewButtons);
     connect(&doc_, &MeasurementDocument::restored, this, &Form1::updateViewButtons);
@@ -156,6 +160,10 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
 
 Form1::~Form1()
 {
+    // The history clears itself as the document goes, after the controllers the window's
+    // handlers ask: the window no longer follows it.
+    disconnect(&doc_.history(), nullptr, this, nullptr);
+    disconnect(&doc_, nullptr, this, nullptr);
     // The curve window follows the lists, which go before Qt deletes the children.
     delete curveWindow_.data();
     delete profileWindow_.data();
@@ -198,19 +206,19 @@ void Form1::createControls()
     connect(Picture1, &toolkit::CanvasView::mouseUp, this,
             [this](int button, float x, float y) { Picture1_MouseUp(button, 0, x, y); });
 
-    auto makeList = [&](TextList& list, int left) {
+    auto makeList = [&](int number, int left) {
         auto* view = new QListView(client);
-        view->setModel(list.model());
+        view->setModel(doc_.listModel(number));
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setContextMenuPolicy(Qt::PreventContextMenu);
         place(view, left, 1200, 1095, 4740);
         return view;
     };
-    List5View = makeList(st_.List5, 6840);
-    List1View = makeList(st_.List1, 8160);
+    List5View = makeList(5, 6840);
+    List1View = makeList(1, 8160);
     // Curve follows the marker count, whatever step changes it.
-    QStringListModel* markers = st_.List5.model();
+    QStringListModel* markers = doc_.listModel(5);
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(markers, signal, this, &Form1::updateCurveButton);
     connect(markers, &QAbstractItemModel::modelReset, this, &Form1::updateCurveButton);
@@ -234,9 +242,7 @@ void Form1::createControls()
     QUndoStack& history = doc_.history();
     connect(&history, &QUndoStack::indexChanged, this, &Form1::updateHistoryButtons);
     connect(&history, &QUndoStack::cleanChanged, this, &Form1::updateHistoryButtons);
-    connect(&doc_, &MeasurementDocument::restored, this, &Form1::showRestored);
     connect(&doc_, &MeasurementDocument::changed, this, &Form1::updateStatusLine);
-    connect(&doc_, &MeasurementDocument::restored, this, &Form1::updateStatusLine);
     connect(&doc_, &MeasurementDocument::commentShown, this, &Form1::showComment);
     connect(&doc_, &MeasurementDocument::buttonChanged, this, [this](int index, bool enabled) {
         if (QAction* action = button(index))
@@ -249,8 +255,7 @@ void Form1::Form_Load()
     // Beside the executable as long as the folder can be there; an installed program
     // keeps it in the user's own data location instead, without a word.
     const apppaths::DataFolder data = apppaths::chooseDataFolder(st_.apppath, userDataDir_);
-    st_.datapath = data.path;
-    st_.markerpath = st_.datapath + QStringLiteral("markerfile");
+    doc_.setDataFolder(data.path, data.path + QStringLiteral("markerfile"));
     if (!data.ready) {
         ui_.msgBox(QStringLiteral("データフォルダーを作成できませんでした。\n%1\n%2\n"
                                   "測定はできますが、マーカーの記憶とデータの保存先の既定はありません。")
@@ -262,18 +267,14 @@ void Form1::Form_Load()
                        .arg(QDir::toNativeSeparators(st_.markerpath), error));
     }
 
-    st_.fwide = numbertext::toIntegerOrZero(outerWidthTwips());
-    st_.fheigh = numbertext::toIntegerOrZero(outerHeightTwips());
+    doc_.setWindowSize(numbertext::toIntegerOrZero(outerWidthTwips()), numbertext::toIntegerOrZero(outerHeightTwips()));
     Form_Resize();
 
-    st_.flag = kNoPicture;
-    st_.flag2 = 0;
-    st_.markmode = false;
+    doc_.setMode(kNoPicture, 0);
+    doc_.endLineEntry();
     setCommentEditable(false);
     setCommentText(kCommentLocked);
-    for (int index : {btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex, btnOutputIndex,
-                      btnSaveIndex})
-        setButtonEnabled(index, false);
+    doc_.showButtonsAfter(toolbarset::Step::Start);
     updateCurveButton();
     doc_.startFreshHistory();
 }
@@ -436,8 +437,7 @@ void Form1::Form_Resize()
     if (inResize_)
         return;
     inResize_ = true;
-    st_.fwide = numbertext::toIntegerOrZero(outerWidthTwips());
-    st_.fheigh = numbertext::toIntegerOrZero(outerHeightTwips());
+    doc_.setWindowSize(numbertext::toIntegerOrZero(outerWidthTwips()), numbertext::toIntegerOrZero(outerHeightTwips()));
     if (isMinimized()) {
         inResize_ = false;
         return;
@@ -453,16 +453,15 @@ void Form1::Form_Resize()
                 resize(layout::pixels(layout::kMinimumWidth) - frameExtra.width(), height());
             else
                 resize(width(), layout::pixels(layout::kMinimumHeight) - frameExtra.height() + menuBarHeight());
-            st_.fwide = numbertext::toIntegerOrZero(outerWidthTwips());
-            st_.fheigh = numbertext::toIntegerOrZero(outerHeightTwips());
+            doc_.setWindowSize(numbertext::toIntegerOrZero(outerWidthTwips()),
+                               numbertext::toIntegerOrZero(outerHeightTwips()));
             placeLists(st_.fwide, st_.fheigh);
         }
     } else {
         const layout::Layout l = layout::compute(st_.fwide, st_.fheigh);
         setCanvasSizeTwips(l.pictureWidth, l.pictureHeight);
     }
-    st_.fwide = numbertext::toIntegerOrZero(outerWidthTwips());
-    st_.fheigh = numbertext::toIntegerOrZero(outerHeightTwips());
+    doc_.setWindowSize(numbertext::toIntegerOrZero(outerWidthTwips()), numbertext::toIntegerOrZero(outerHeightTwips()));
     if (!isMaximized()) {
         const layout::Layout l = layout::compute(st_.fwide, st_.fheigh);
         setCanvasSizeTwips(l.pictureWidth, l.pictureHeight);
@@ -534,60 +533,25 @@ void Form1::showComment()
     Text1->setReadOnly(!doc_.commentEditable());
 }
 
-void Form1::commitComment()
-{
-    const QString typed = Text1->toPlainText();
-    if (typed == doc_.comment())
-        return;
-    MeasurementRecord before = doc_.record();
-    doc_.setComment(typed);
-    doc_.pushEdit(std::make_unique<CommentCommand>(doc_, std::move(before)));
-}
+void Form1::commitComment() { doc_.commitComment(Text1->toPlainText()); }
 
 void Form1::syokika()
 {
-    st_.clearLists();
-    setCommentText(QString());
+    doc_.startMeasurement(static_cast<std::uint8_t>(rememberedModel()));
     const layout::Layout l = layout::compute(st_.fwide, st_.fheigh);
     setCanvasSizeTwips(l.list5Left - 300, numbertext::toIntegerOrZero(st_.fheigh * (4.0 / 6.0)));
-    st_.fitconst = 0;
-    st_.fitslope = 0;
-    st_.model = static_cast<std::uint8_t>(rememberedModel());
-    st_.lanes.reset();
-    st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
-    setCommentEditable(true);
 }
 
-calibration::Model Form1::rememberedModel()
-{
-    const QString key = QSettings().value(kModelSetting).toString();
-    return calibration::modelFromKey(key).value_or(calibration::Model::Line);
-}
+calibration::Model Form1::rememberedModel() { return calibration::rememberedModel(); }
 
 void Form1::chooseCalibrationModel(calibration::Model model)
 {
-    QSettings().setValue(kModelSetting, calibration::modelKey(model));
-    if (!isEnabled() || st_.flag == kStartLine || st_.flag == kEndLine ||
-        st_.model == static_cast<std::uint8_t>(model))
+    calibration::rememberModel(model);
+    if (!isEnabled() || !steps_->takesModel(model))
         return;
     const MeasurementDocument::Step step(doc_);
     commitComment();
-    MeasurementRecord before = doc_.record();
-    st_.model = static_cast<std::uint8_t>(model);
-    // With bands measured, the masses and their labels are drawn anew under the new model.
-    if (st_.List8.ListCount() == 6 && st_.List9.ListCount() == 6 && st_.flag != kPicturePainted) {
-        const std::uint8_t mode = st_.flag;
-        if (!calculate()) {
-            st_.model = before.model;
-            tellRedrawFailed(QStringLiteral("検量モデルは変更していません。画像ファイルを元の場所に戻してから、"
-                                            "もう一度操作してください。"));
-            return;
-        }
-        FitLine();
-        band();
-        st_.flag = mode;
-    }
-    doc_.pushEdit(std::make_unique<ModelChangeCommand>(doc_, std::move(before)));
+    steps_->chooseModel(model);
 }
 
 // The recompute chain lives with the calibration; these are its names on the window.
@@ -608,57 +572,12 @@ bool Form1::repaintFrom(const MeasurementRecord& record) { return recompute_->re
 
 void Form1::startSetting() { clicks_->startSetting(); }
 
-void Form1::analyze()
-{
-    QString error;
-    if (!MarkerFile::rewrite(st_.markerpath, st_.List5.items(), &error)) {
-        ui_.msgBox(QStringLiteral("マーカーファイルに書き込めませんでした。\n%1\n%2")
-                       .arg(QDir::toNativeSeparators(st_.markerpath), error));
-    }
-    setButtonEnabled(btnSettingIndex, false);
-    if (st_.List5.ListCount() < 2) {
-        ui_.msgBox(workflowmessages::kShortOfMarkers);
-        st_.flag = kMarkerEntry;
-        return;
-    }
-    st_.flag = kSamplePicking;
-    ui_.instruct(QStringLiteral("samples"), QStringLiteral("目的のバンドをクリックしてください。"));
-}
+void Form1::analyze() { steps_->analyze(); }
 
 void Form1::reset()
 {
     resetView();
-    MeasurementRecord before = doc_.record();
-    keepUnsavedWork();
-    st_.flag2 = 0;
-    // The lanes set belong to the picture, which stays: the measurement on it starts over.
-    const std::optional<QString> lanes = st_.lanes;
-    syokika();
-    st_.lanes = lanes;
-    if (st_.flag == kNoPicture) {
-        doc_.pushEdit(std::make_unique<ResetCommand>(doc_, std::move(before)));
-        return;
-    }
-    Picture1->image().Cls();
-    st_.fwide2 = numbertext::toIntegerOrZero(outerWidthTwips());
-    st_.fheigh2 = numbertext::toIntegerOrZero(outerHeightTwips());
-    QString error;
-    if (!PaintGelPicture(st_.fpath, &error)) {
-        // Without its picture the measurement cannot go on: back to the start state.
-        ui_.msgBox(QStringLiteral("画像ファイルを開くことができませんでした。\n%1\n%2\n"
-                                  "もう一度、画像ファイルを開いてください。")
-                       .arg(QDir::toNativeSeparators(st_.fpath), error));
-        returnToStart();
-        return;
-    }
-    st_.flag = kPicturePainted;
-    for (int index : {btnOpenIndex, btnSettingIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex,
-                      btnHelpIndex})
-        setButtonEnabled(index, true);
-    for (int index : {btnAnalyzeIndex, btnOutputIndex, btnSaveIndex})
-        setButtonEnabled(index, false);
-    // Undone, the measurement comes back whole.
-    doc_.pushEdit(std::make_unique<ResetCommand>(doc_, std::move(before)));
+    steps_->reset();
 }
 
 QString Form1::recoveredFolder() const { return recovery::folder(st_); }
@@ -668,31 +587,14 @@ bool Form1::hasUnsavedWork() const { return recovery::hasUnsavedWork(doc_, Text1
 void Form1::returnToStart()
 {
     Picture1->image().Cls();
-    st_.clearLists();
-    st_.fpath.clear();
-    st_.fitconst = st_.fitslope = 0;
-    st_.lanes.reset();
-    st_.startslope = st_.startconst = st_.endslope = st_.endconst = 0;
-    st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
-    st_.fwide2 = st_.fheigh2 = 0;
-    st_.flag = kNoPicture;
-    st_.flag2 = 0;
-    st_.markmode = false;
-    setCommentEditable(false);
-    setCommentText(kCommentLocked);
-    for (int index : {btnOpenIndex, btnFileOpenIndex, btnHelpIndex})
-        setButtonEnabled(index, true);
-    for (int index : {btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex, btnOutputIndex,
-                      btnSaveIndex})
-        setButtonEnabled(index, false);
-    doc_.startFreshHistory();
+    doc_.returnToStart(kCommentLocked);
 }
 
 void Form1::openFile(const QString& path)
 {
     if (commandline::isDataFile(path)) {
         // As the toolbar's Data open does, with the file already chosen.
-        markerFile_.rewind(st_);
+        doc_.rewindMarkerFile();
         openDataFileAt(path);
     } else {
         openPictureFile(path);
@@ -762,8 +664,7 @@ void Form1::showCurveWindow()
 
 void Form1::updateCurveButton()
 {
-    const bool enteringRange = st_.flag == kStartLine || st_.flag == kEndLine;
-    setButtonEnabled(btnCurveIndex, st_.List5.ListCount() >= 2 && !enteringRange && isEnabled());
+    setButtonEnabled(btnCurveIndex, (followerButtons() >> btnCurveIndex & 1u) != 0);
     updateHistoryButtons();
     updateViewButtons();
     // Wherever a step may have changed the mode or the markers, the status line follows.
@@ -826,7 +727,9 @@ void Form1::Picture1_MouseUp(int button, int, float x, float y)
 void Form1::DrawRubberLine(float x, float y) { clicks_->DrawRubberLine(x, y); }
 void Form1::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
 {
-    clicks_->markerset(X, Y, flag, markmode);
+    clicks_->markerset(X, Y);
+    flag = st_.flag;
+    markmode = st_.markmode;
 }
 
 void Form1::showSettingsWindow()
@@ -875,7 +778,7 @@ void Form1::openDataFileAt(const QString& path)
 // The Open command shows the image open window; opening a picture is the image folder's.
 void Form1::openImage()
 {
-    st_.temp = st_.flag;
+    doc_.rememberModeBeforeOpen();
     setEnabled(false);
     // A window closed with its close box is on its way out: a new one starts afresh.
     if (!form2_ || form2_->unloaded()) {

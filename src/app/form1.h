@@ -37,7 +37,7 @@ class ViewPanel;
 
 namespace toolkit { class CanvasView; }
 namespace calibration { class Recompute; class ResultLists; class ResultListEvents; }
-namespace canvas { class CanvasClicks; class Detection; class DetectionWindow; class LaneEditing; }
+namespace canvas { class CanvasClicks; class Detection; class DetectionWindow; class LaneEditing; class MeasurementSteps; }
 namespace datafile { class DataFileCommands; }
 namespace output { class OutputCommands; }
 namespace calibration { struct Line; }
@@ -55,7 +55,9 @@ public:
           QWidget* parent = nullptr);
     ~Form1() override;
 
-    MeasurementState& state() { return st_; }
+    // The measurement writable field by field, for the tests that set one up so; the window
+    // itself changes it only through the document's operations.
+    MeasurementState& state() { return doc_.writableState(); }
     toolkit::Interaction& ui() { return ui_; }
     MarkerFile& markerFile() { return markerFile_; }
     MeasurementDocument& document() { return doc_; }
@@ -313,8 +315,11 @@ private:
     void openPendingFile();
     // The settings window closed once a choice is taken.
     void closeSettingsWindow();
-    // After undo, redo or Esc put a state back: the comment box, the toolbar and the canvas.
+    // After undo, redo or Esc put a state back: the comment box, the toolbar and the lists
+    // (the canvas follows the document by itself).
     void showRestored();
+    // The buttons that follow the measurement and the window (toolbarset::followers).
+    std::uint32_t followerButtons() const;
     void showComment();
     // Undo (true) or redo of one edit, once its state can be painted.
     void stepHistory(bool back);
@@ -328,9 +333,8 @@ private:
     toolkit::Interaction& ui_;
     QString userDataDir_;
     MeasurementDocument doc_;
-    MeasurementState& st_ = doc_.state();
+    const MeasurementState& st_ = doc_.state();
     MarkerFile& markerFile_ = doc_.markerFile();
-    bool canvasRestored_ = false;  // the canvas already shows the state being put back
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;
     bool inResize_ = false;
@@ -342,6 +346,7 @@ private:
     std::unique_ptr<canvas::Detection> detection_;
     std::unique_ptr<canvas::DetectionWindow> detectionWindow_;
     std::unique_ptr<canvas::LaneEditing> laneEditing_;
+    std::unique_ptr<canvas::MeasurementSteps> steps_;
     std::vector<Command> commands_;
     QMenu* recentMenu_ = nullptr;
     QAction* recentSeparator_ = nullptr;

@@ -2,7 +2,9 @@
 // measurement back, canvas, comment box and toolbar included.
 #include "app/form1.h"
 
+#include "calibration/recompute.h"
 #include "canvas/canvasclicks.h"
+#include "canvas/laneediting.h"
 #include "measurement/commands/recordcommand.h"
 
 #include <QAction>
@@ -38,21 +40,17 @@ void Form1::stepHistory(bool back)
         return;
     const auto* command =
         dynamic_cast<const RecordCommand*>(history.command(history.index() - (back ? 1 : 0)));
-    if (command) {
-        if (!repaintFrom(back ? command->before() : command->after())) {
-            tellRedrawFailed(back ? kNothingUndone : kNothingRedone);
-            return;
-        }
-        canvasRestored_ = true;
+    // The canvas is repainted as the state is put back; only a picture that can be read
+    // lets the step go ahead.
+    if (command && !recompute_->canRepaintFrom(back ? command->before() : command->after())) {
+        tellRedrawFailed(back ? kNothingUndone : kNothingRedone);
+        return;
     }
     back ? history.undo() : history.redo();
-    canvasRestored_ = false;
 }
 
 void Form1::showRestored()
 {
-    if (!canvasRestored_ && !repaintFrom(doc_.record()))
-        tellRedrawFailed(QString());
     // The box shows the comment restored; its own typing history starts again.
     showComment();
     for (int index = btnOpenIndex; index <= btnHelpIndex; ++index) {
@@ -65,17 +63,30 @@ void Form1::showRestored()
     updateHistoryButtons();
 }
 
+std::uint32_t Form1::followerButtons() const
+{
+    toolbarset::Facts facts;
+    facts.flag = st_.flag;
+    facts.markers = st_.List5.ListCount();
+    facts.takesInput = isEnabled();
+    facts.canUndo = doc_.history().canUndo();
+    facts.canRedo = doc_.history().canRedo();
+    facts.commentTyped = Text1 && Text1->toPlainText() != doc_.comment();
+    facts.lanesEditable = laneEditing_ && laneEditing_->available();
+    return toolbarset::followers(facts);
+}
+
 void Form1::updateHistoryButtons()
 {
     const QUndoStack& history = doc_.history();
-    const bool takesCommands = !enteringRange(st_) && isEnabled();
     const bool commentTyped = Text1 && Text1->toPlainText() != doc_.comment();
     QAction* undoButton = button(btnUndoIndex);
     QAction* redoButton = button(btnRedoIndex);
     if (!undoButton || !redoButton)
         return;
-    undoButton->setEnabled(takesCommands && (history.canUndo() || commentTyped));
-    redoButton->setEnabled(takesCommands && history.canRedo() && !commentTyped);
+    const std::uint32_t followers = followerButtons();
+    undoButton->setEnabled((followers >> btnUndoIndex & 1u) != 0);
+    redoButton->setEnabled((followers >> btnRedoIndex & 1u) != 0);
     const QString undoText = commentTyped ? QStringLiteral("コメントの変更") : history.undoText();
     undoButton->setToolTip(undoText.isEmpty() ? QStringLiteral("取り消し") : QStringLiteral("取り消し") + QStringLiteral(": ") + undoText);
     const QString redoText = commentTyped ? QString() : history.redoText();
@@ -88,10 +99,5 @@ void Form1::cancelRangeEntry()
     if (!start)
         return;
     const MeasurementDocument::Step step(doc_);
-    const bool repainted = repaintFrom(*start);
-    canvasRestored_ = true;
     doc_.restore(*start);
-    canvasRestored_ = false;
-    if (!repainted)
-        tellRedrawFailed(QString());
 }

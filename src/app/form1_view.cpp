@@ -61,12 +61,11 @@ bool Form1::snapOn() const { return clicks_->snap(); }
 
 void Form1::updateViewButtons()
 {
-    const bool painted = st_.flag != kNoPicture && isEnabled();
-    setButtonEnabled(btnSnapIndex, painted);
-    setButtonEnabled(btnProfileIndex, painted);
-    setButtonEnabled(btnViewIndex, painted);
+    const std::uint32_t followers = followerButtons();
+    const auto on = [followers](int index) { return (followers >> index & 1u) != 0; };
+    for (const int index : {btnSnapIndex, btnProfileIndex, btnViewIndex, btnDetectIndex})
+        setButtonEnabled(index, on(index));
     const bool detecting = st_.flag == kMarkerEntry || st_.flag == kSamplePicking;
-    setButtonEnabled(btnDetectIndex, painted && detecting);
     // Detection ends where the mode takes no bands; the button shows whether it is on.
     if (!detecting)
         detection_->cancel();
@@ -75,7 +74,7 @@ void Form1::updateViewButtons()
         action->setChecked(detection_->armed());
     }
     // Lanes are edited between the range lines of a painted picture.
-    const bool lanesEditable = painted && laneEditing_ && laneEditing_->available();
+    const bool lanesEditable = on(btnLanesIndex);
     setButtonEnabled(btnLanesIndex, lanesEditable);
     if (laneEditing_) {
         if (!lanesEditable)

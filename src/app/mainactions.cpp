@@ -177,7 +177,7 @@ void Form1::runCommand(const Command& command)
     // A command works on the comment as typed, which is an edit of its own before it.
     commitComment();
     if (command.rewindsMarkerFile)
-        markerFile_.rewind(st_);
+        doc_.rewindMarkerFile();
     command.handler();
     updateCurveButton();
 }

@@ -160,7 +160,7 @@ void Form1::openRecentDataFile(const QString& path)
         return;
     }
     // As the toolbar's Data open does, with the file already chosen.
-    markerFile_.rewind(st_);
+    doc_.rewindMarkerFile();
     openDataFileAt(path);
     updateCurveButton();
 }

@@ -102,12 +102,15 @@ MarkerFit fitMarkers(const QStringList& masses, const QStringList& xs,
     return fit;
 }
 
+MarkerFit markerFitOf(const MeasurementState& state)
+{
+    return fitMarkers(state.List5.items(), state.List7.items(), state.List11.items(),
+                      Line{state.startslope, state.startconst}, Line{state.endslope, state.endconst});
+}
+
 MarkerFit refit(MeasurementState& state)
 {
-    const MarkerFit fit = fitMarkers(state.List5.items(), state.List7.items(),
-                                     state.List11.items(),
-                                     Line{state.startslope, state.startconst},
-                                     Line{state.endslope, state.endconst});
+    const MarkerFit fit = markerFitOf(state);
     if (fit.status == FitStatus::NoMarkers)
         return fit;
     state.List10.setItems(fit.rfTexts);

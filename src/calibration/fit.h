@@ -90,5 +90,7 @@ MarkerFit fitMarkers(const QStringList& masses, const QStringList& xs,
 // written back: List10, markerrf, yspan and the coefficients, which are 0 when the
 // calibration cannot be solved. With no markers nothing is written.
 MarkerFit refit(MeasurementState& state);
+// The same fit, nothing written.
+MarkerFit markerFitOf(const MeasurementState& state);
 
 }  // namespace calibration

@@ -8,6 +8,7 @@
 #include "toolkit/numbertext.h"
 
 #include <map>
+#include <utility>
 
 namespace calibration {
 
@@ -65,18 +66,28 @@ std::optional<LadderPair> ladderPair(const MeasurementState& state, const gellan
     return pair;
 }
 
-std::optional<LadderPair> applyTwoLadders(MeasurementState& state, SampleMasses& samples,
-                                          const gellanes::Lanes& lanes)
+std::optional<LadderPair> applyTwoLadders(const MeasurementState& state, SampleMasses& samples,
+                                          const gellanes::Lanes& lanes, QStringList& masses)
 {
     const std::optional<LadderPair> pair = ladderPair(state, lanes);
     if (!pair)
         return std::nullopt;
     const TwoLadders ladders(pair->model, pair->first, pair->second);
-    listSampleMasses(state, samples, [&](const SampleMass& sample) -> std::optional<ModelMass> {
+    masses = sampleMassTexts(masses, samples, [&](const SampleMass& sample) -> std::optional<ModelMass> {
         if (!sample.position)
             return std::nullopt;
         return ladders.mass(sample.position->x(), *sample.rf);
     });
+    return pair;
+}
+
+std::optional<LadderPair> applyTwoLadders(MeasurementState& state, SampleMasses& samples,
+                                          const gellanes::Lanes& lanes)
+{
+    QStringList masses = state.List1.items();
+    const std::optional<LadderPair> pair = applyTwoLadders(std::as_const(state), samples, lanes, masses);
+    if (pair)
+        state.List1.setItems(masses);
     return pair;
 }
 

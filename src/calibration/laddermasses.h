@@ -40,5 +40,8 @@ std::optional<LadderPair> ladderPair(const MeasurementState& state, const gellan
 // masses are. Nothing changes, and nullopt is returned, when the markers make no ladder pair.
 std::optional<LadderPair> applyTwoLadders(MeasurementState& state, SampleMasses& samples,
                                           const gellanes::Lanes& lanes);
+// The same into `masses` (the List1 texts), the state left as it is.
+std::optional<LadderPair> applyTwoLadders(const MeasurementState& state, SampleMasses& samples,
+                                          const gellanes::Lanes& lanes, QStringList& masses);
 
 }  // namespace calibration

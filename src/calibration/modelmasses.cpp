@@ -3,6 +3,8 @@
 
 #include "calibration/markermass.h"
 #include "measurement/measurementstate.h"
+
+#include <utility>
 #include "toolkit/numbertext.h"
 
 namespace calibration {
@@ -36,10 +38,9 @@ ModelUse modelUse(const MeasurementState& state)
     return use;
 }
 
-void listSampleMasses(MeasurementState& state, SampleMasses& samples,
-                      const std::function<std::optional<ModelMass>(const SampleMass&)>& massOf)
+QStringList sampleMassTexts(QStringList masses, SampleMasses& samples,
+                            const std::function<std::optional<ModelMass>(const SampleMass&)>& massOf)
 {
-    QStringList masses = state.List1.items();
     for (std::size_t j = 0; j < samples.samples.size() && j < static_cast<std::size_t>(masses.size()); ++j) {
         SampleMass& sample = samples.samples[j];
         if (!sample.rf)
@@ -49,16 +50,31 @@ void listSampleMasses(MeasurementState& state, SampleMasses& samples,
         sample.massText = text.value_or(kNotComputedText);
         masses[static_cast<qsizetype>(j)] = sample.massText;
     }
-    state.List1.setItems(masses);
+    return masses;
 }
 
-ModelUse applyModel(MeasurementState& state, SampleMasses& samples)
+void listSampleMasses(MeasurementState& state, SampleMasses& samples,
+                      const std::function<std::optional<ModelMass>(const SampleMass&)>& massOf)
+{
+    state.List1.setItems(sampleMassTexts(state.List1.items(), samples, massOf));
+}
+
+ModelUse applyModel(const MeasurementState& state, SampleMasses& samples, QStringList& masses)
 {
     const ModelUse use = modelUse(state);
     if (use.used == Model::Line)
         return use;
     const ModelCurve curve(use.used, use.markers);
-    listSampleMasses(state, samples, [&](const SampleMass& sample) { return curve.at(*sample.rf); });
+    masses = sampleMassTexts(masses, samples, [&](const SampleMass& sample) { return curve.at(*sample.rf); });
+    return use;
+}
+
+ModelUse applyModel(MeasurementState& state, SampleMasses& samples)
+{
+    QStringList masses = state.List1.items();
+    const ModelUse use = applyModel(std::as_const(state), samples, masses);
+    if (use.used != Model::Line)
+        state.List1.setItems(masses);
     return use;
 }
 

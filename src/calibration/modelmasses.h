@@ -30,8 +30,15 @@ ModelUse modelUse(const MeasurementState& state);
 void listSampleMasses(MeasurementState& state, SampleMasses& samples,
                       const std::function<std::optional<ModelMass>(const SampleMass&)>& massOf);
 
+// The List1 texts `masses` with the mass massOf gives every sample with an Rf, as
+// listSampleMasses lists them.
+QStringList sampleMassTexts(QStringList masses, SampleMasses& samples,
+                            const std::function<std::optional<ModelMass>(const SampleMass&)>& massOf);
+
 // After the line's masses were listed: the chosen model's masses, cut to hundredths, in
 // List1 and in the samples' label texts, where the model can be used.
 ModelUse applyModel(MeasurementState& state, SampleMasses& samples);
+// The same into `masses` (the List1 texts), the state left as it is.
+ModelUse applyModel(const MeasurementState& state, SampleMasses& samples, QStringList& masses);
 
 }  // namespace calibration

@@ -9,7 +9,6 @@
 #include "calibration/massnotice.h"
 #include "calibration/modelmasses.h"
 #include "measurement/measurementdocument.h"
-#include "measurement/toolbarbuttons.h"
 #include "toolkit/canvasimage.h"
 #include "toolkit/interaction.h"
 
@@ -21,7 +20,13 @@ Recompute::Recompute(MeasurementDocument& document, toolkit::Interaction& ui, to
                      std::function<void(std::int16_t, std::int16_t)> restorePaintedSize)
     : document_(document), ui_(ui), canvas_(canvas), restorePaintedSize_(std::move(restorePaintedSize))
 {
+    followRestored_ = QObject::connect(&document_, &MeasurementDocument::restored, &document_, [this] {
+        if (!repaintFrom(document_.record()))
+            tellRedrawFailed(QString());
+    });
 }
+
+Recompute::~Recompute() { QObject::disconnect(followRestored_); }
 
 bool Recompute::PaintGelPicture(const QString& path, QString* error)
 {
@@ -78,7 +83,7 @@ void Recompute::restorePaintedSize()
 
 bool Recompute::calculate()
 {
-    MeasurementState& st = document_.state();
+    const MeasurementState& st = document_.state();
     // Kept to put back when the picture cannot be read again: the user keeps seeing the
     // measurement as it was.
     const toolkit::CanvasImage::Snapshot previousCanvas = canvas_.snapshot();
@@ -98,12 +103,9 @@ bool Recompute::calculate()
     canvasredraw::drawRangeLine(canvas_, st.List9);
     canvasredraw::drawMarkers(canvas_, st);
 
-    if (st.List5.ListCount() > 1)
-        document_.setButtonEnabled(btnAnalyzeIndex, true);
-    if (st.List1.ListCount() > 1)
-        document_.setButtonEnabled(btnSaveIndex, true);
-    st.flag = kMarkerEntry;
-    st.sselx = st.ssely = st.mselx = st.msely = 0;
+    document_.showButtonsAfter(toolbarset::Step::Redrawn);
+    document_.setMode(kMarkerEntry);
+    document_.clearHighlight();
     return true;
 }
 
@@ -113,19 +115,50 @@ void Recompute::tellRedrawFailed(const QString& outcome)
                    .arg(redrawFailure_, outcome));
 }
 
+namespace {
+
+// The fit kept in the measurement, as refit keeps it: nothing without markers.
+MarkerFit keepFit(MeasurementDocument& document)
+{
+    const MarkerFit fit = markerFitOf(document.state());
+    if (fit.status == FitStatus::NoMarkers)
+        return fit;
+    const Calibration calibration = fit.calibration.value_or(Calibration{});
+    document.setMarkerFit(fit.rfTexts, fit.rf, fit.yspan, calibration.slope, calibration.constant);
+    return fit;
+}
+
+}  // namespace
+
 // Silent: every caller runs band next, and band tells the user what is wrong.
-void Recompute::FitLine() { refit(document_.state()); }
+void Recompute::FitLine() { keepFit(document_); }
 
 void Recompute::band()
 {
-    MeasurementState& st = document_.state();
+    const MeasurementState& st = document_.state();
     // The refit FitLine does; its outcome also says whether the masses can be computed.
-    const MarkerFit fit = refit(st);
-    SampleMasses samples = recomputeSamples(st, fit.calibration);
-    // The chosen model's masses replace the line's where it can be used.
-    applyModel(st, samples);
-    // Markers in two lanes are two ladders: theirs replace both on an uneven gel.
-    applyTwoLadders(st, samples, lanes());
+    const MarkerFit fit = keepFit(document_);
+    SampleMasses samples =
+        sampleMasses(st.List2.items(), st.List3.items(), st.List8.items(), st.List9.items(), fit.calibration);
+    {
+        QStringList masses, rfs;
+        for (const SampleMass& sample : samples.samples) {
+            masses.append(sample.massText);
+            rfs.append(sample.rfText);
+        }
+        std::optional<MeasurementDocument::BandRange> last;
+        if (samples.lastRange)
+            last = MeasurementDocument::BandRange{samples.lastRange->ystart, samples.lastRange->yend,
+                                                  samples.lastRange->yspan};
+        document_.setSampleResults(masses, rfs, last);
+    }
+    // The chosen model's masses replace the line's where it can be used; markers in two
+    // lanes are two ladders, and theirs replace both on an uneven gel.
+    QStringList masses = st.List1.items();
+    const bool model = applyModel(st, samples, masses).used != Model::Line;
+    const bool ladders = applyTwoLadders(st, samples, lanes(), masses).has_value();
+    if (model || ladders)
+        document_.setSampleMasses(masses);
 
     {
         const toolkit::CanvasImage::Batch batch(canvas_);
@@ -139,11 +172,26 @@ void Recompute::band()
         }
     }
 
-    if (st.List5.ListCount() >= 2)
-        document_.setButtonEnabled(btnOutputIndex, true);
+    document_.showButtonsAfter(toolbarset::Step::MassesListed);
 
     if (const auto notice = massNotice(fit, st.List5.items(), samples))
         ui_.msgBox(*notice);
+}
+
+bool Recompute::canRepaintFrom(const MeasurementRecord& record)
+{
+    if (record.flag == kNoPicture || record.fpath.isEmpty())
+        return true;
+    const toolkit::CanvasImage::Snapshot previousCanvas = canvas_.snapshot();
+    restorePaintedSize_(record.fwide2, record.fheigh2);
+    QString error;
+    // Read once here, the picture is kept for the repaint that follows.
+    if (pictureCache_.stretched(record.fpath, QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()), &error).isNull()) {
+        canvas_.restore(previousCanvas);
+        redrawFailure_ = QDir::toNativeSeparators(record.fpath) + QLatin1Char('\n') + error;
+        return false;
+    }
+    return true;
 }
 
 bool Recompute::repaintFrom(const MeasurementRecord& record)

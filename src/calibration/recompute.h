@@ -4,8 +4,10 @@
 #pragma once
 
 #include "analysis/gellanes.h"
+#include "measurement/recalculation.h"
 #include "toolkit/picture.h"
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -17,12 +19,17 @@ namespace toolkit { class CanvasImage; class Interaction; }
 
 namespace calibration {
 
-class Recompute {
+class Recompute : public Recalculation {
 public:
     // restorePaintedSize gives the canvas the size a picture painted at a window of
     // fwide2 x fheigh2 twips had (the window's business).
+    // The canvas follows the document: whenever a recorded state is put back (undo, redo,
+    // Esc), it is repainted from it.
     Recompute(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
               std::function<void(std::int16_t fwide2, std::int16_t fheigh2)> restorePaintedSize);
+    ~Recompute() override;
+    Recompute(const Recompute&) = delete;
+    Recompute& operator=(const Recompute&) = delete;
 
     // Loads the picture and paints it stretched over the whole canvas, without clearing
     // first. False (with the reason) when the file cannot be loaded. The picture painted
@@ -42,17 +49,20 @@ public:
     // the picture file cannot be read, the measurement (lists, lines, mode, canvas) then
     // left as it was; the caller decides what becomes of its step and says so with
     // tellRedrawFailed.
-    bool calculate();
+    bool calculate() override;
     // Why the last redraw failed, then what the step that asked for it did.
-    void tellRedrawFailed(const QString& outcome);
+    void tellRedrawFailed(const QString& outcome) override;
     // Every marker's Rf and the calibration.
-    void FitLine();
+    void FitLine() override;
     // The refit, every sample's Rf and mass listed and drawn, and what the user should know.
-    void band();
+    void band() override;
     // Repaints the canvas from a recorded state: the picture, the lines, the markers and
     // every sample with its listed text. False (the canvas as it was) when the picture
     // cannot be read; tellRedrawFailed then says why.
     bool repaintFrom(const MeasurementRecord& record);
+    // Whether the canvas can be repainted from a recorded state: its picture can be read at
+    // the size it was painted at. The canvas stays as it is; tellRedrawFailed says why not.
+    bool canRepaintFrom(const MeasurementRecord& record);
 
     // The lanes of the gel between the range lines, found from the full picture once for
     // each picture and range, or as the user set them; none without them.
@@ -74,6 +84,7 @@ private:
         gellanes::Lanes lanes;             // as they stand
     };
     LanesFound lanes_;
+    QMetaObject::Connection followRestored_;
 };
 
 }  // namespace calibration

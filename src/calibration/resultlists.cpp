@@ -10,7 +10,6 @@
 #include "measurement/commands/deletesamplecommand.h"
 #include "measurement/commands/editmarkermasscommand.h"
 #include "measurement/measurementdocument.h"
-#include "measurement/toolbarbuttons.h"
 #include "toolkit/canvasimage.h"
 #include "toolkit/interaction.h"
 
@@ -41,9 +40,9 @@ struct Kind {
     QColor normal;
     int leftWithHighlight;  // the fewest entries with which leaving the list recolours
     int keptAtLeast;        // a deletion must leave more entries than this
-    std::vector<TextList MeasurementState::*> removedInOrder;
     std::function<void(toolkit::CanvasImage&, int x, int y, const QString& text)> drawLabel;
-    std::function<std::unique_ptr<QUndoCommand>(MeasurementDocument&, MeasurementRecord, const QString&)> deletion;
+    std::function<std::unique_ptr<RecordCommand>(MeasurementDocument&, Recalculation&, int index, const QString&)>
+        deletion;
 };
 
 const Kind& kindOf(ResultLists::Which list)
@@ -51,25 +50,21 @@ const Kind& kindOf(ResultLists::Which list)
     static const Kind samples{
         &MeasurementState::List1, &MeasurementState::List2, &MeasurementState::List3,
         &MeasurementState::sselx, &MeasurementState::ssely, toolkit::kGreen, 2, 0,
-        {&MeasurementState::List2, &MeasurementState::List3, &MeasurementState::List4,
-         &MeasurementState::List1},
         // The sample list's highlight draws its label one pixel narrower.
         [](toolkit::CanvasImage& canvas, int x, int y, const QString& text) {
             bandmarks::drawSampleLabel(canvas, x, y, text, -1);
         },
-        [](MeasurementDocument& document, MeasurementRecord before, const QString& mass) {
-            return std::make_unique<DeleteSampleCommand>(document, std::move(before), mass);
+        [](MeasurementDocument& document, Recalculation& recalculation, int index, const QString& mass) {
+            return std::make_unique<DeleteSampleCommand>(document, recalculation, index, mass);
         }};
     static const Kind markers{
         &MeasurementState::List5, &MeasurementState::List7, &MeasurementState::List6,
         &MeasurementState::mselx, &MeasurementState::msely, toolkit::kBlue, 1, 2,
-        {&MeasurementState::List6, &MeasurementState::List7, &MeasurementState::List10,
-         &MeasurementState::List11, &MeasurementState::List5},
         [](toolkit::CanvasImage& canvas, int x, int y, const QString& text) {
             bandmarks::drawMarkerLabel(canvas, x, y, text);
         },
-        [](MeasurementDocument& document, MeasurementRecord before, const QString& mass) {
-            return std::make_unique<DeleteMarkerCommand>(document, std::move(before), mass);
+        [](MeasurementDocument& document, Recalculation& recalculation, int index, const QString& mass) {
+            return std::make_unique<DeleteMarkerCommand>(document, recalculation, index, mass);
         }};
     return list == ResultLists::Which::Samples ? samples : markers;
 }
@@ -116,7 +111,7 @@ int ResultLists::selectedIndex(const QListView& view)
 
 void ResultLists::click(Which list)
 {
-    MeasurementState& st = document_.state();
+    const MeasurementState& st = document_.state();
     const Kind& kind = kindOf(list);
     const TextList& shown = st.*kind.shown;
     if (enteringRange(st) || shown.ListCount() < 2)
@@ -132,9 +127,8 @@ void ResultLists::click(Which list)
     // At most one band is red: both kinds get their normal colours first, the other first.
     restoreCross(canvas_, st, otherKind(list));
     restoreCross(canvas_, st, kind);
-    st.selno = static_cast<std::int16_t>(index);
-    st.*kind.selx = static_cast<std::int16_t>(position->x());
-    st.*kind.sely = static_cast<std::int16_t>(position->y());
+    document_.setHighlight(list == Which::Samples, static_cast<std::int16_t>(index),
+                           static_cast<std::int16_t>(position->x()), static_cast<std::int16_t>(position->y()));
     bandmarks::drawCross(canvas_, st.*kind.selx, st.*kind.sely, toolkit::kRed);
     kind.drawLabel(canvas_, st.*kind.selx, st.*kind.sely, shown.List(index));
 }
@@ -152,7 +146,7 @@ void ResultLists::mouseDown(Which list, int button)
 {
     if (button != 2)
         return;
-    MeasurementState& st = document_.state();
+    const MeasurementState& st = document_.state();
     const Kind& kind = kindOf(list);
     if (enteringRange(st)) {
         ui_.msgBox(workflowmessages::kListBusy);
@@ -169,34 +163,15 @@ void ResultLists::mouseDown(Which list, int button)
     }
     if (ui_.msgBox(kConfirmDelete, toolkit::vbOKCancel) != toolkit::vbOK)
         return;
-    MeasurementRecord before = document_.record();
     const QString text = (st.*kind.shown).List(index);
     // Without a selection the removal cannot move it onto a neighbour and report a click.
     view(list).selectionModel()->clear();
-    std::vector<std::pair<TextList*, QStringList>> kept;
-    for (TextList MeasurementState::*member : kind.removedInOrder) {
-        TextList& removed = st.*member;
-        kept.emplace_back(&removed, removed.items());
-        if (index < removed.ListCount())
-            removed.RemoveItem(index);
-    }
-    if (!recompute_.calculate()) {
-        // The band would stay on the canvas as if it were still measured: nothing goes.
-        for (const auto& [removed, items] : kept)
-            removed->setItems(items);
-        recompute_.tellRedrawFailed(workflowmessages::kNothingDeleted);
-        return;
-    }
-    if (list == Which::Samples && st.List1.ListCount() == 0)
-        document_.setButtonEnabled(btnSaveIndex, false);
-    recompute_.band();
-    st.flag = kSamplePicking;
-    document_.pushEdit(kind.deletion(document_, std::move(before), text));
+    document_.perform(kind.deletion(document_, recompute_, index, text));
 }
 
 void ResultLists::editMarkerMass(int index)
 {
-    MeasurementState& st = document_.state();
+    const MeasurementState& st = document_.state();
     if ((st.flag != kMarkerEntry && st.flag != kSamplePicking) || index < 0 || index >= st.List5.ListCount())
         return;
     const QString old = st.List5.List(index);
@@ -207,21 +182,7 @@ void ResultLists::editMarkerMass(int index)
         ui_.msgBox(workflowmessages::kMassNotChanged.arg(typed));
         return;
     }
-    MeasurementRecord before = document_.record();
-    const std::uint8_t mode = st.flag;
-    QStringList masses = st.List5.items();
-    masses[index] = typed;
-    st.List5.setItems(masses);
-    if (!recompute_.calculate()) {
-        st.List5.setItems(before.list(5));
-        recompute_.tellRedrawFailed(workflowmessages::kMassNotChangedRedraw);
-        return;
-    }
-    recompute_.FitLine();
-    recompute_.band();
-    // The redraw puts the workflow into marker entry; sample picking goes on as it was.
-    st.flag = mode;
-    document_.pushEdit(std::make_unique<EditMarkerMassCommand>(document_, std::move(before), old, typed));
+    document_.perform(std::make_unique<EditMarkerMassCommand>(document_, recompute_, index, old, typed));
 }
 
 }  // namespace calibration

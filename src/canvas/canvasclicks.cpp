@@ -12,7 +12,6 @@
 #include "measurement/commands/rangeresetcommand.h"
 #include "measurement/commands/rangesetcommand.h"
 #include "measurement/measurementdocument.h"
-#include "measurement/toolbarbuttons.h"
 #include "toolkit/canvasimage.h"
 #include "toolkit/interaction.h"
 #include "toolkit/numbertext.h"
@@ -21,14 +20,6 @@ using namespace workflowmessages;
 using migrationrange::Line;
 
 namespace {
-
-void setButtons(MeasurementDocument& document, std::initializer_list<int> on, std::initializer_list<int> off)
-{
-    for (const int index : on)
-        document.setButtonEnabled(index, true);
-    for (const int index : off)
-        document.setButtonEnabled(index, false);
-}
 
 // A new band click first gives the highlighted bands their normal colours again.
 void restoreHighlights(toolkit::CanvasImage& canvas, const MeasurementState& st)
@@ -51,14 +42,13 @@ CanvasClicks::CanvasClicks(MeasurementDocument& document, toolkit::Interaction& 
 
 void CanvasClicks::enterMarker(float x, float y)
 {
-    MeasurementState& st = st_;
+    const MeasurementState& st = st_;
     // Taken before the marker file offers its next mass: undone, the marker offers it again.
     MeasurementRecord before = document_.record();
     const migrationrange::MarkerClick click =
         migrationrange::checkMarkerClick(x, y, Line{st.startslope, st.startconst},
                                          Line{st.endslope, st.endconst});
-    st.ystart = click.ystart;
-    st.yend = click.yend;
+    document_.setRangeOfClick(click.ystart, click.yend);
     if (!click.inside) {
         ui_.msgBox(kOutsideRange);
         return;
@@ -71,7 +61,7 @@ void CanvasClicks::enterMarker(float x, float y)
     const std::optional<QString> fromLadder = massOffer_ ? massOffer_(x, y) : std::nullopt;
     const QString offered = fromLadder                    ? *fromLadder
                             : st.flag2 == 1 || st.mfeof ? QString()
-                                                        : document_.markerFile().nextDefault(st);
+                                                        : document_.takeOfferedMass();
     const QString mass = ui_.inputBox(kMassPrompt, kMassTitle, offered);
     if (mass.isEmpty())
         return;
@@ -80,40 +70,22 @@ void CanvasClicks::enterMarker(float x, float y)
         return;
     }
 
-    st.List11.AddItem(numbertext::doubleText(static_cast<double>(y) - st.ystart));
-    st.List5.AddItem(mass);
-    st.List6.AddItem(numbertext::singleText(y));
-    st.List7.AddItem(numbertext::singleText(x));
     // Without its picture the canvas cannot show the new marker: it is not added.
-    if (!recompute_.calculate()) {
-        for (TextList* list : {&st.List11, &st.List5, &st.List6, &st.List7})
-            list->RemoveItem(list->ListCount() - 1);
-        recompute_.tellRedrawFailed(kMarkerNotAdded);
-        return;
-    }
-    recompute_.FitLine();
-    recompute_.band();
-    document_.pushEdit(std::make_unique<AddMarkerCommand>(document_, std::move(before), mass));
+    document_.perform(std::make_unique<AddMarkerCommand>(
+        document_, recompute_, MarkerBand{x, y, mass, click.ystart, click.yend}, std::move(before)));
 }
 
 void CanvasClicks::pickSample(float x, float y)
 {
-    MeasurementState& st = st_;
-    MeasurementRecord before = document_.record();
+    const MeasurementState& st = st_;
     if (st.List5.ListCount() < 2) {
         ui_.msgBox(kShortOfMarkers);
-        st.flag = kMarkerEntry;
+        document_.setMode(kMarkerEntry);
         return;
     }
-    document_.setButtonEnabled(btnSaveIndex, true);
     restoreHighlights(canvas_, st);
     bandmarks::drawCross(canvas_, x, y, toolkit::kGreen);
-    st.List2.AddItem(numbertext::singleText(x));
-    st.List3.AddItem(numbertext::singleText(y));
-    recompute_.FitLine();
-    recompute_.band();
-    document_.setButtonEnabled(btnOutputIndex, true);
-    document_.pushEdit(std::make_unique<AddSampleCommand>(document_, std::move(before)));
+    document_.perform(std::make_unique<AddSampleCommand>(document_, recompute_, QPointF(x, y)));
 }
 
 bool CanvasClicks::endBelowStart(const calibration::Line& end) const
@@ -164,7 +136,7 @@ void CanvasClicks::mouseDown(int button, float x, float y)
         switch (st_.flag) {
         case kStartLine:
         case kEndLine:
-            markerset(x, y, st_.flag, st_.markmode);
+            markerset(x, y);
             break;
         case kMarkerEntry:
             y = snapped(x, y);
@@ -190,8 +162,7 @@ void CanvasClicks::mouseMove(float x, float y)
         return;
     DrawRubberLine(st_.rbx, st_.rby);
     DrawRubberLine(x, y);
-    st_.rbx = x;
-    st_.rby = y;
+    document_.followLine(x, y);
 }
 
 void CanvasClicks::DrawRubberLine(float x, float y)
@@ -199,27 +170,22 @@ void CanvasClicks::DrawRubberLine(float x, float y)
     canvas_.invertLine(st_.lx1, st_.ly1, x, y);
 }
 
-void CanvasClicks::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
+void CanvasClicks::markerset(float X, float Y)
 {
+    const std::uint8_t flag = st_.flag;
     if (flag == kPicturePainted) {
         ui_.instruct(QStringLiteral("startLine"), kStartLinePrompt);
-        flag = kStartLine;
+        document_.setMode(kStartLine);
         // No command while the lines are entered.
-        setButtons(document_, {},
-                   {btnOpenIndex, btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex,
-                    btnOutputIndex, btnFileOpenIndex, btnSaveIndex, btnHelpIndex});
+        document_.showButtonsAfter(toolbarset::Step::RangeEntry);
         return;
     }
     if (flag != kStartLine && flag != kEndLine)
         return;
 
-    if (!markmode) {
-        st_.lx1 = X;
-        st_.ly1 = Y;
-        st_.rbx = X + 1;
-        st_.rby = Y;
+    if (!st_.markmode) {
+        document_.startLine(X, Y);
         DrawRubberLine(st_.rbx, st_.rby);
-        markmode = true;
         return;
     }
 
@@ -230,16 +196,13 @@ void CanvasClicks::markerset(float& X, float& Y, std::uint8_t& flag, bool& markm
         ui_.msgBox(startLine ? kSameXStart : kSameXEnd);
         return;
     }
-    st_.lx2 = X;
-    st_.ly2 = Y;
-
+    document_.finishLine(X, Y);
     // The band is erased where it was last drawn, which is not always the clicked point.
     DrawRubberLine(st_.rbx, st_.rby);
-    markmode = false;
 
     if (!startLine && !endBelowStart(*line)) {
         ui_.msgBox(kEndAboveStart);
-        flag = kEndLine;
+        document_.setMode(kEndLine);
         return;
     }
 
@@ -250,31 +213,27 @@ void CanvasClicks::markerset(float& X, float& Y, std::uint8_t& flag, bool& markm
         if (outside) {
             // The line is discarded and asked for again from its first point.
             ui_.msgBox(markersOutside(startLine ? kStartLinePrompt : kEndLinePrompt));
-            flag = startLine ? kStartLine : kEndLine;
+            document_.setMode(startLine ? kStartLine : kEndLine);
             return;
         }
     }
-    if (startLine) {
-        st_.startslope = line->slope;
-        st_.startconst = line->constant;
-        // Markers kept through a range re-set are measured from the new start line, as
-        // the samples are; distances from the old one would bend every mass.
-        if (st_.flag2 == 1)
-            st_.List11.setItems(migrationrange::markerDistances(
-                st_.List7.items(), st_.List6.items(), st_.List11.items(), *line));
-    } else {
-        st_.endslope = line->slope;
-        st_.endconst = line->constant;
-    }
+    // Markers kept through a range re-set are measured from the new start line, as the
+    // samples are; distances from the old one would bend every mass.
+    if (startLine && st_.flag2 == 1)
+        document_.setMarkerDistances(
+            migrationrange::markerDistances(st_.List7.items(), st_.List6.items(), st_.List11.items(), *line));
 
     canvas_.line(st_.lx1, st_.ly1, st_.lx2, st_.ly2, toolkit::kRed);
     // A line is kept as exactly six entries.
-    (startLine ? st_.List8 : st_.List9)
-        .setItems(migrationrange::lineEntries(st_.lx1, st_.ly1, st_.lx2, st_.ly2, *line));
+    const QStringList entries = migrationrange::lineEntries(st_.lx1, st_.ly1, st_.lx2, st_.ly2, *line);
+    if (startLine)
+        document_.setStartLine(line->slope, line->constant, entries);
+    else
+        document_.setEndLine(line->slope, line->constant, entries);
 
     if (startLine) {
         ui_.instruct(QStringLiteral("endLine"), kEndLinePrompt);
-        flag = kEndLine;
+        document_.setMode(kEndLine);
         return;
     }
 
@@ -284,11 +243,10 @@ void CanvasClicks::markerset(float& X, float& Y, std::uint8_t& flag, bool& markm
         if (!recompute_.calculate())
             recompute_.tellRedrawFailed(kEndLineSetWithoutRedraw);
         ui_.instruct(QStringLiteral("markers"), kMarkerPrompt);
-        setButtons(document_, {btnOpenIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex, btnHelpIndex},
-                   {btnSettingIndex, btnAnalyzeIndex, btnOutputIndex, btnSaveIndex});
+        document_.showButtonsAfter(toolbarset::Step::MarkerEntry);
         // Marker entry offers the marker file from its first mass again.
-        document_.markerFile().rewind(st_);
-        flag = kMarkerEntry;
+        document_.rewindMarkerFile();
+        document_.setMode(kMarkerEntry);
         finishRangeEntry();
         return;
     }
@@ -296,12 +254,9 @@ void CanvasClicks::markerset(float& X, float& Y, std::uint8_t& flag, bool& markm
     recompute_.band();
     if (!redrawn)
         recompute_.tellRedrawFailed(kRangeResetWithoutRedraw);
-    flag = kSamplePicking;
-    setButtons(document_,
-               {btnOpenIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex, btnOutputIndex,
-                btnFileOpenIndex, btnSaveIndex, btnHelpIndex},
-               {btnSettingIndex});
-    st_.flag2 = 0;
+    document_.setMode(kSamplePicking);
+    document_.showButtonsAfter(toolbarset::Step::RangeReset);
+    document_.setMode(kSamplePicking, 0);
     finishRangeEntry();
 }
 
@@ -320,9 +275,8 @@ void CanvasClicks::startSetting()
 {
     rangeEntryStart_ = document_.record();
     rangeEntryIsReset_ = false;
-    document_.setButtonEnabled(btnSettingIndex, false);
-    float x = 0, y = 0;
-    markerset(x, y, st_.flag, st_.markmode);
+    document_.showButtonsAfter(toolbarset::Step::SettingStarted);
+    markerset(0, 0);
 }
 
 std::optional<MeasurementRecord> CanvasClicks::takeRangeEntryStart()
@@ -344,25 +298,18 @@ void CanvasClicks::resetRangeFromSettings()
     recompute_.band();
     rangeEntryStart_ = std::move(before);
     rangeEntryIsReset_ = true;
-    st_.flag = kStartLine;
-    st_.flag2 = 1;
+    document_.setMode(kStartLine, 1);
     // The old lines stay drawn until the new end line is in.
-    st_.List8.Clear();
-    st_.List9.Clear();
-    setButtons(document_, {},
-               {btnOpenIndex, btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex,
-                btnOutputIndex, btnFileOpenIndex, btnSaveIndex, btnHelpIndex});
+    document_.clearRangeLines();
+    document_.showButtonsAfter(toolbarset::Step::RangeEntry);
     emit settingsWindowDone();
     ui_.instruct(QStringLiteral("startLine"), kStartLinePrompt);
 }
 
 void CanvasClicks::addMarkersFromSettings()
 {
-    st_.flag = kMarkerEntry;
-    st_.flag2 = 1;
-    setButtons(document_, {btnOpenIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex, btnHelpIndex},
-               {btnSettingIndex, btnOutputIndex, btnSaveIndex});
-    document_.setButtonEnabled(btnAnalyzeIndex, st_.List5.ListCount() > 1);
+    document_.setMode(kMarkerEntry, 1);
+    document_.showButtonsAfter(toolbarset::Step::MoreMarkers);
     emit settingsWindowDone();
     ui_.instruct(QStringLiteral("markers"), kMarkerPrompt);
 }

@@ -28,7 +28,9 @@ public:
     void mouseMove(float x, float y);
     // The inverting segment from the line's first point to (x, y).
     void DrawRubberLine(float x, float y);
-    void markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode);
+    // The range setup's step for a click at (X, Y): Setting's start in mode 100, then each
+    // line's two points.
+    void markerset(float X, float Y);
 
     // Setting: the start of the setup, in mode 100.
     void startSetting();
@@ -65,7 +67,7 @@ private:
     void finishRangeEntry();
 
     MeasurementDocument& document_;
-    MeasurementState& st_;
+    const MeasurementState& st_;
     toolkit::Interaction& ui_;
     toolkit::CanvasImage& canvas_;
     calibration::Recompute& recompute_;

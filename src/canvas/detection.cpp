@@ -8,7 +8,6 @@
 #include "canvas/migrationrange.h"
 #include "measurement/commands/detectcommand.h"
 #include "measurement/measurementdocument.h"
-#include "measurement/toolbarbuttons.h"
 #include "toolkit/canvasimage.h"
 #include "toolkit/interaction.h"
 #include "toolkit/numbertext.h"
@@ -150,17 +149,16 @@ void Detection::accept(const std::vector<ladder::ProposedBand>& proposal, const 
     if (st_.flag == kMarkerEntry && ladder) {
         addMarkers(proposal, *ladder, lane);
     } else if (st_.flag == kSamplePicking) {
-        MeasurementRecord before = document_.record();
-        if (addSamples(proposal, lane))
-            finishSamples(std::move(before));
+        std::vector<QPointF> samples;
+        if (addSamples(proposal, lane, samples))
+            document_.perform(std::make_unique<DetectCommand>(document_, recompute_, std::move(samples)));
     }
 }
 
 void Detection::addMarkers(const std::vector<ladder::ProposedBand>& proposal, const ladder::Ladder& ladder,
                            const analysis::Lane& lane)
 {
-    MeasurementRecord before = document_.record();
-    const int listed = st_.List5.ListCount();
+    std::vector<MarkerBand> markers;
     for (const ladder::ProposedBand& band : proposal) {
         if (!band.ladderIndex)
             continue;
@@ -172,29 +170,16 @@ void Detection::addMarkers(const std::vector<ladder::ProposedBand>& proposal, co
             x, y, {st_.startslope, st_.startconst}, {st_.endslope, st_.endconst});
         if (!click.inside)
             continue;
-        st_.ystart = click.ystart;
-        st_.yend = click.yend;
-        st_.List11.AddItem(numbertext::doubleText(static_cast<double>(y) - click.ystart));
-        st_.List5.AddItem(numbertext::doubleText(ladder.bands.at(*band.ladderIndex).size));
-        st_.List6.AddItem(numbertext::singleText(y));
-        st_.List7.AddItem(numbertext::singleText(x));
+        markers.push_back({x, y, numbertext::doubleText(ladder.bands.at(*band.ladderIndex).size), click.ystart,
+                           click.yend});
     }
-    if (st_.List5.ListCount() == listed)
-        return;
     // Without its picture the canvas cannot show the new markers: none is added.
-    if (!recompute_.calculate()) {
-        for (TextList* list : {&st_.List11, &st_.List5, &st_.List6, &st_.List7})
-            while (list->ListCount() > listed)
-                list->RemoveItem(list->ListCount() - 1);
-        recompute_.tellRedrawFailed(workflowmessages::kMarkerNotAdded);
-        return;
-    }
-    recompute_.FitLine();
-    recompute_.band();
-    document_.pushEdit(std::make_unique<DetectCommand>(document_, std::move(before)));
+    if (!markers.empty())
+        document_.perform(std::make_unique<DetectCommand>(document_, recompute_, std::move(markers)));
 }
 
-bool Detection::addSamples(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane)
+bool Detection::addSamples(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane,
+                           std::vector<QPointF>& samples)
 {
     if (proposal.empty() || st_.List5.ListCount() < 2)
         return false;
@@ -202,19 +187,9 @@ bool Detection::addSamples(const std::vector<ladder::ProposedBand>& proposal, co
         const float x = static_cast<float>(xAt(lane, band.canvasY));
         const float y = static_cast<float>(band.canvasY);
         bandmarks::drawCross(canvas_, x, y, toolkit::kGreen);
-        st_.List2.AddItem(numbertext::singleText(x));
-        st_.List3.AddItem(numbertext::singleText(y));
+        samples.emplace_back(x, y);
     }
     return true;
-}
-
-void Detection::finishSamples(MeasurementRecord before)
-{
-    document_.setButtonEnabled(btnSaveIndex, true);
-    recompute_.FitLine();
-    recompute_.band();
-    document_.setButtonEnabled(btnOutputIndex, true);
-    document_.pushEdit(std::make_unique<DetectCommand>(document_, std::move(before)));
 }
 
 void Detection::addRemainingLanes(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane,
@@ -223,24 +198,30 @@ void Detection::addRemainingLanes(const std::vector<ladder::ProposedBand>& propo
     if (st_.flag != kSamplePicking || st_.List5.ListCount() < 2)
         return;
     const MeasurementDocument::Step step(document_);
-    MeasurementRecord before = document_.record();
-    bool added = addSamples(proposal, lane);
+    std::vector<QPointF> samples;
+    bool added = addSamples(proposal, lane, samples);
     // Every other lane that holds bands and no band of the measurement yet: the ladders and
     // the lanes already measured keep what they have.
     const gellanes::Lanes& lanes = recompute_.lanes();
     std::vector<bool> measured(std::size_t(lanes.count()), false);
-    const auto markUsed = [&](const TextList& xs, const TextList& ys) {
-        for (int i = 0; i < xs.ListCount(); ++i) {
-            const std::optional<double> x = numbertext::toDouble(xs.List(i));
-            const std::optional<double> y = numbertext::toDouble(ys.List(i));
+    const auto markUsed = [&](const QStringList& xs, const QStringList& ys) {
+        for (int i = 0; i < xs.size() && i < ys.size(); ++i) {
+            const std::optional<double> x = numbertext::toDouble(xs.at(i));
+            const std::optional<double> y = numbertext::toDouble(ys.at(i));
             if (!x || !y)
                 continue;
             if (const std::optional<int> used = lanes.laneAt(*x, *y))
                 measured[std::size_t(*used)] = true;
         }
     };
-    markUsed(st_.List7, st_.List6);
-    markUsed(st_.List2, st_.List3);
+    markUsed(st_.List7.items(), st_.List6.items());
+    // The samples of the lane clicked count as listed, as they are listed with the same texts.
+    QStringList xs = st_.List2.items(), ys = st_.List3.items();
+    for (const QPointF& sample : samples) {
+        xs.append(numbertext::singleText(static_cast<float>(sample.x())));
+        ys.append(numbertext::singleText(static_cast<float>(sample.y())));
+    }
+    markUsed(xs, ys);
     for (int other = 0; other < lanes.count(); ++other) {
         if (other == laneIndex || measured[std::size_t(other)])
             continue;
@@ -248,10 +229,10 @@ void Detection::addRemainingLanes(const std::vector<ladder::ProposedBand>& propo
         std::vector<ladder::ProposedBand> bands;
         for (const ladder::DetectedBand& band : bandsOf(each, true))
             bands.push_back({band.canvasY, std::nullopt, false});
-        added = addSamples(bands, each) || added;
+        added = addSamples(bands, each, samples) || added;
     }
     if (added)
-        finishSamples(std::move(before));
+        document_.perform(std::make_unique<DetectCommand>(document_, recompute_, std::move(samples)));
 }
 
 QStringList Detection::libraryMessages() const

@@ -10,6 +10,7 @@
 #include "measurement/measurementrecord.h"
 
 #include <QObject>
+#include <QPointF>
 #include <optional>
 #include <vector>
 
@@ -93,13 +94,13 @@ private:
                 const analysis::Lane& lane);
     void addMarkers(const std::vector<ladder::ProposedBand>& proposal, const ladder::Ladder& ladder,
                     const analysis::Lane& lane);
-    // The bands as samples of the lane, without their edit; false when none was added.
-    bool addSamples(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane);
-    // The samples' masses and the one edit of the history.
-    void finishSamples(MeasurementRecord before);
+    // The bands as samples of the lane, crossed on the canvas and put after `samples` for
+    // their one edit; false when there are none.
+    bool addSamples(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane,
+                    std::vector<QPointF>& samples);
 
     MeasurementDocument& document_;
-    MeasurementState& st_;
+    const MeasurementState& st_;
     toolkit::Interaction& ui_;
     toolkit::CanvasImage& canvas_;
     calibration::Recompute& recompute_;

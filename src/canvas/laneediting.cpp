@@ -133,22 +133,7 @@ void LaneEditing::removeSelected()
 void LaneEditing::commit(const std::vector<lanetext::Edges>& lanes, const QString& what)
 {
     const MeasurementDocument::Step step(document_);
-    MeasurementState& st = document_.state();
-    MeasurementRecord before = document_.record();
-    st.lanes = lanetext::text(lanes);
-    if (st.lanes == before.lanes)
-        return;
-    // Lanes decide which ladder sizes a sample on an uneven gel: the masses follow them.
-    if (st.List1.ListCount() > 0) {
-        if (!recompute_.calculate()) {
-            st.lanes = before.lanes;
-            recompute_.tellRedrawFailed(kNotChanged);
-            return;
-        }
-        recompute_.FitLine();
-        recompute_.band();
-    }
-    document_.pushEdit(std::make_unique<LaneCommand>(document_, std::move(before), what));
+    document_.perform(std::make_unique<LaneCommand>(document_, recompute_, lanetext::text(lanes), what));
 }
 
 void LaneEditing::showGuides()

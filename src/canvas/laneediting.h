@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/lanetext.h"
+#include "measurement/workflowmessages.h"
 
 #include <QObject>
 #include <functional>
@@ -24,8 +25,7 @@ public:
     static inline const QString kAdded = QStringLiteral("レーンの追加");
     static inline const QString kMoved = QStringLiteral("レーンの移動");
     static inline const QString kRemoved = QStringLiteral("レーンの削除");
-    static inline const QString kNotChanged = QStringLiteral(
-        "レーンは変更していません。画像ファイルを元の場所に戻してから、もう一度操作してください。");
+    static inline const QString kNotChanged = workflowmessages::kLanesNotChanged;
 
     // zoom: the zoom of the view the user presses on, which sets how near an edge a press grabs it.
     LaneEditing(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,

@@ -3,7 +3,6 @@
 
 #include "calibration/recompute.h"
 #include "measurement/measurementdocument.h"
-#include "measurement/toolbarbuttons.h"
 #include "toolkit/interaction.h"
 #include "calibration/bandmarks.h"
 #include "datafile/datafileformat.h"
@@ -125,17 +124,17 @@ void DataFileCommands::openDataFileAt(const QString& path)
     // The current measurement gives way to the one being opened, kept first if unsaved.
     hooks_.keepUnsavedWork();
     canvas_.Cls();
-    st_.clearLists();
+    // The lists are replaced by the file's once it is read, each once (a failed read empties
+    // them): the views lay each list out once.
     document_.setComment(QString());
-    st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
-    document_.setButtonEnabled(btnSettingIndex, false);
-    document_.setButtonEnabled(btnAnalyzeIndex, false);
-    document_.setButtonEnabled(btnResetIndex, true);
+    document_.clearHighlight();
+    document_.showButtonsAfter(toolbarset::Step::DataOpening);
     document_.setCommentEditable(true);
 
     // Whatever fails, the user is left with the clean start of a new measurement rather
     // than a half-read one whose lists do not fit together.
     const auto fail = [this] {
+        document_.clearLists();
         hooks_.returnToStart();
         ui_.msgBox(kOpenFailed, toolkit::vbOKOnly);
     };
@@ -151,14 +150,14 @@ void DataFileCommands::openDataFileAt(const QString& path)
         return;
     }
 
-    datafile::applyContents(*contents, st_);
+    document_.setContents(contents->fpath, contents->lists, contents->fitconst, contents->fitslope, contents->model,
+                          contents->lanes);
     document_.setComment(contents->comment);
 
     // The canvas takes the size it had when the file was saved, so that the stored
     // positions fall on the same places of the picture; a maximized window stays so.
     const auto [height, width] = *size;
-    st_.fwide2 = width;
-    st_.fheigh2 = height;
+    document_.setPaintedSize(width, height);
     recompute_.restorePaintedSize();
     canvas_.Cls();
     if (!recompute_.PaintGelPicture(st_.fpath)) {
@@ -169,26 +168,21 @@ void DataFileCommands::openDataFileAt(const QString& path)
             fail();
             return;
         }
-        st_.fpath = beside;
+        document_.setPicture(beside);
     }
 
-    for (int index : {btnAnalyzeIndex, btnPrintIndex, btnOutputIndex, btnFileOpenIndex})
-        document_.setButtonEnabled(index, true);
-    st_.flag = kPicturePainted;
-    document_.setButtonEnabled(btnSaveIndex, true);
+    document_.setMode(kPicturePainted);
+    document_.showButtonsAfter(toolbarset::Step::DataOpened);
 
     // Drawn from the stored texts as they are; nothing is recomputed.
     const toolkit::CanvasImage::Batch batch(canvas_);
     for (const StoredLine* line : {&drawing->start, &drawing->end})
         canvas_.line(line->x1, line->y1, line->x2, line->y2, toolkit::kRed);
-    st_.startslope = drawing->start.slope;
-    st_.startconst = drawing->start.constant;
-    st_.endslope = drawing->end.slope;
-    st_.endconst = drawing->end.constant;
+    document_.setLineFits(drawing->start.slope, drawing->start.constant, drawing->end.slope, drawing->end.constant);
 
     for (const datafile::StoredBand& marker : drawing->markers)
         bandmarks::drawMarker(canvas_, marker.x, marker.y, marker.mass);
-    st_.flag = kSamplePicking;
+    document_.setMode(kSamplePicking);
     for (const datafile::StoredBand& sample : drawing->samples) {
         bandmarks::drawCross(canvas_, sample.x, sample.y, toolkit::kGreen);
         bandmarks::drawSampleLabel(canvas_, sample.x, sample.y, sample.mass);

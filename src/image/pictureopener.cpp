@@ -3,7 +3,6 @@
 
 #include "calibration/recompute.h"
 #include "measurement/measurementdocument.h"
-#include "measurement/toolbarbuttons.h"
 #include "toolkit/interaction.h"
 #include "image/imagemessages.h"
 #include "toolkit/canvasimage.h"
@@ -31,8 +30,7 @@ PictureOpening PictureOpener::openGelPicture(const QString& path, QString* reaso
     const std::int16_t previousWidth = st_.fwide2, previousHeight = st_.fheigh2;
     const auto fail = [&](PictureOpening result = PictureOpening::Failed) {
         canvas_.restore(previousCanvas);
-        st_.fwide2 = previousWidth;
-        st_.fheigh2 = previousHeight;
+        document_.setPaintedSize(previousWidth, previousHeight);
         return result;
     };
 
@@ -42,8 +40,7 @@ PictureOpening PictureOpener::openGelPicture(const QString& path, QString* reaso
     const std::optional<std::int16_t> height = numbertext::toInteger(outer.height());
     if (!width || !height)
         return fail();
-    st_.fwide2 = *width;
-    st_.fheigh2 = *height;
+    document_.setPaintedSize(*width, *height);
     QString error;
     bool incomplete = false;
     // Stamped before reading: a file that changes while it is read is read again later.
@@ -62,13 +59,9 @@ PictureOpening PictureOpener::openGelPicture(const QString& path, QString* reaso
         return fail(PictureOpening::GivenUp);
     // Moved on: the decoded picture becomes the kept one, never held twice.
     recompute_.PaintGelPicture(std::move(picture), path, stamp);
-    for (int index : {btnOpenIndex, btnSettingIndex, btnResetIndex, btnPrintIndex, btnFileOpenIndex,
-                      btnHelpIndex})
-        document_.setButtonEnabled(index, true);
-    for (int index : {btnAnalyzeIndex, btnOutputIndex, btnSaveIndex})
-        document_.setButtonEnabled(index, false);
-    st_.flag = kPicturePainted;
-    st_.fpath = path;
+    document_.showButtonsAfter(toolbarset::Step::PicturePainted);
+    document_.setMode(kPicturePainted);
+    document_.setPicture(path);
     hooks_.syokika();
     // A new picture starts a history of its own.
     document_.startFreshHistory();

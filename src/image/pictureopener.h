@@ -37,7 +37,7 @@ public:
 
 private:
     MeasurementDocument& document_;
-    MeasurementState& st_;
+    const MeasurementState& st_;
     toolkit::Interaction& ui_;
     toolkit::CanvasImage& canvas_;
     calibration::Recompute& recompute_;

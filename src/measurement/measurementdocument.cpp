@@ -1,5 +1,10 @@
-// The measurement as a document: state, comment, toolbar set and the history of edits.
+// The measurement as a document: state, comment, toolbar set, the records and the history
+// of the edits (the edits themselves in measurementedits.cpp, the fields' operations in
+// measurementfields.cpp).
 #include "measurement/measurementdocument.h"
+
+#include "measurement/commands/recordcommand.h"
+#include "measurement/toolbarbuttons.h"
 
 #include <QUndoCommand>
 
@@ -23,6 +28,31 @@ void MeasurementDocument::setButtonEnabled(int index, bool enabled)
     else
         buttons_ &= ~(1u << index);
     emit buttonChanged(index, enabled);
+}
+
+void MeasurementDocument::setButtons(std::uint32_t buttons)
+{
+    buttons_ = buttons;
+    // Each of the twelve is shown as the set has it, whether it changed or not: the toolbar's
+    // buttons start enabled before the set says otherwise.
+    for (const int index : {btnOpenIndex, btnSettingIndex, btnAnalyzeIndex, btnResetIndex, btnPrintIndex,
+                            btnOutputIndex, btnFileOpenIndex, btnSaveIndex, btnHelpIndex})
+        emit buttonChanged(index, buttonEnabled(index));
+}
+
+void MeasurementDocument::showButtonsAfter(toolbarset::Step step)
+{
+    setButtons(toolbarset::after(buttons_, step, st_.List5.ListCount(), st_.List1.ListCount()));
+}
+
+
+bool MeasurementDocument::perform(std::unique_ptr<RecordCommand> command)
+{
+    if (!command || !command->perform())
+        return false;
+    // Its edit is done: the history's first redo has nothing left to do.
+    history_.push(command.release());
+    return true;
 }
 
 void MeasurementDocument::setComment(const QString& text)
@@ -61,13 +91,7 @@ void MeasurementDocument::restore(const MeasurementRecord& record)
     emit restored();
 }
 
-bool MeasurementDocument::pushEdit(std::unique_ptr<QUndoCommand> command)
-{
-    if (!command || command->isObsolete())
-        return false;
-    history_.push(command.release());
-    return true;
-}
+bool MeasurementDocument::pushEdit(std::unique_ptr<RecordCommand> command) { return perform(std::move(command)); }
 
 void MeasurementDocument::startFreshHistory()
 {

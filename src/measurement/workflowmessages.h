@@ -59,6 +59,10 @@ inline const QString kMassNotChanged = QStringLiteral(
     "マーカーの分子量は変更しませんでした。");
 inline const QString kMassNotChangedRedraw = QStringLiteral(
     "マーカーの分子量は変更していません。画像ファイルを元の場所に戻してから、もう一度操作してください。");
+inline const QString kModelNotChanged = QStringLiteral(
+    "検量モデルは変更していません。画像ファイルを元の場所に戻してから、もう一度操作してください。");
+inline const QString kLanesNotChanged = QStringLiteral(
+    "レーンは変更していません。画像ファイルを元の場所に戻してから、もう一度操作してください。");
 
 // The lists need both lines; while they are entered the lists only show.
 inline const QString kListBusy = QStringLiteral(

@@ -4,6 +4,7 @@
 #include "analysis/gelpicture.h"
 #include "canvas/profilewindow.h"
 #include "measurement/measurementdocument.h"
+#include "support/documentaccess.h"
 #include "toolkit/canvasimage.h"
 #include "toolkit/numbertext.h"
 
@@ -50,7 +51,7 @@ struct ProfileWindowTest : ::testing::Test {
         canvas.setInnerSize(kCanvasSize.width(), kCanvasSize.height());
         canvas.setFullPicture(twoBandPicture(), kCanvasSize);
         // Level range lines at canvas y 20 and 130, and the upper band's marker.
-        MeasurementState& state = document.state();
+        MeasurementState& state = MeasurementDocumentTestAccess::state(document);
         state.List8.setItems({"0", "20", "99", "20", "0", "20"});
         state.List9.setItems({"0", "130", "99", "130", "0", "130"});
         addMarker(state, kLaneX, kUpperBandY, "100");
@@ -128,9 +129,9 @@ TEST_F(ProfileWindowTest, FollowsTheMarkersOfTheLaneAndEndsWithANewPicture)
 
     {
         const MeasurementDocument::Step step(document);
-        addMarker(document.state(), kLaneX, kLowerBandY, "50");
+        addMarker(MeasurementDocumentTestAccess::state(document), kLaneX, kLowerBandY, "50");
         // Another lane's marker is not this lane's.
-        addMarker(document.state(), 10, 75, "70");
+        addMarker(MeasurementDocumentTestAccess::state(document), 10, 75, "70");
     }
 
     EXPECT_TRUE(blueAt(kLowerBandY));

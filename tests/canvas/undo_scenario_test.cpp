@@ -424,3 +424,63 @@ TEST_F(Undo, AMarkersMassIsTypedAnewByDoubleClickOrF2AndSamplePickingGoesOn)
     form().editMarkerMass(0);
     EXPECT_TRUE(ui().calls.empty());
 }
+
+TEST_F(Undo, ACommentBeingTypedIsItsOwnEditBeforeUndoOrRedoAndNeverLost)
+{
+    sampling();
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    const int steps = history().count();
+    QWidget* undoButton = form().toolbar()->widgetForAction(form().button(btnUndoIndex));
+    QWidget* redoButton = form().toolbar()->widgetForAction(form().button(btnRedoIndex));
+    ASSERT_TRUE(undoButton && redoButton);
+
+    // Undo pressed on the toolbar while the box keeps the focus: the typing is committed as
+    // an edit of its own, and that edit is the one undone.
+    form().Text1->setFocus();
+    QTest::keyClicks(form().Text1, "gel 1");
+    QTest::mouseClick(undoButton, Qt::LeftButton);
+    EXPECT_TRUE(form().Text1->hasFocus());
+    ASSERT_EQ(history().count(), steps + 1);
+    EXPECT_EQ(history().index(), steps);
+    EXPECT_EQ(history().text(steps), "コメントの変更");
+    EXPECT_EQ(form().commentText(), "");
+    EXPECT_EQ(form().document().comment(), "");
+    QTest::mouseClick(redoButton, Qt::LeftButton);
+    EXPECT_EQ(history().index(), steps + 1);
+    EXPECT_EQ(form().commentText(), "gel 1");
+    EXPECT_EQ(form().document().comment(), "gel 1");
+
+    // Typing goes on and Redo is pressed: the new typing is committed first; a redo it replaces
+    // is gone, the text stays.
+    QTest::mouseClick(undoButton, Qt::LeftButton);
+    ASSERT_TRUE(history().canRedo());
+    form().Text1->setFocus();
+    QTest::keyClicks(form().Text1, "gel 2");
+    form().redo();
+    ASSERT_EQ(history().count(), steps + 1);
+    EXPECT_EQ(history().index(), steps + 1);
+    EXPECT_FALSE(history().canRedo());
+    EXPECT_EQ(form().commentText(), "gel 2");
+    EXPECT_EQ(form().document().comment(), "gel 2");
+
+    // The keys in the box undo and redo the box's own typing; the toolbar's Undo then makes
+    // what the box shows an edit before it undoes it.
+    QTest::keyClicks(form().Text1, " lysate");
+    QTest::keyClick(form().Text1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(form().commentText(), "gel 2 lysate");
+    EXPECT_EQ(history().count(), steps + 1);
+    QTest::keyClick(form().Text1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form().commentText(), "gel 2 lysate");
+    EXPECT_EQ(history().count(), steps + 1);
+    QTest::mouseClick(undoButton, Qt::LeftButton);
+    ASSERT_EQ(history().count(), steps + 2);
+    EXPECT_EQ(history().index(), steps + 1);
+    EXPECT_EQ(form().commentText(), "gel 2");
+    // Redone by key from the list: the comment as it was typed.
+    form().List5View->setFocus();
+    QTest::keyClick(form().List5View, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(history().index(), steps + 2);
+    EXPECT_EQ(form().commentText(), "gel 2 lysate");
+    EXPECT_EQ(form().document().comment(), "gel 2 lysate");
+}

@@ -13,7 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListView>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -711,4 +714,46 @@ TEST_F(DataFileCommands, ADataFileOnTheCommandLineThatCannotBeOpenedGivesTheMess
         EXPECT_EQ(ui().calls.size(), 1u);  // the message alone, no dialog
         expectCleanStart();
     }
+}
+
+namespace {
+
+// Counts the paint events a widget gets.
+struct PaintCount : QObject {
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+}  // namespace
+
+TEST_F(DataFileCommands, ADataOpenLaysOutEachListOnceAndRepaintsEachViewOnce)
+{
+    makeMeasurement();
+    save(dataPath("run1.mrd"));
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    QTest::qWait(100);
+
+    std::vector<int> resets(11, 0);
+    for (int number = 1; number <= 11; ++number)
+        QObject::connect(st().list(number).model(), &QAbstractItemModel::modelReset, &form(),
+                         [&resets, number] { ++resets[std::size_t(number - 1)]; });
+    QSignalSpy changed(&form().document(), &MeasurementDocument::changed);
+    PaintCount canvas(form().Picture1), samples(form().List1View->viewport()), markers(form().List5View->viewport());
+
+    open(dataPath("run1.mrd"));
+    // The lists lay themselves out a moment later, and paint then.
+    QTest::qWait(100);
+    EXPECT_EQ(resets, std::vector<int>(11, 1));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(canvas.paints, 1);
+    EXPECT_EQ(samples.paints, 1);
+    EXPECT_EQ(markers.paints, 1);
+    EXPECT_EQ(st().List2.items(), QStringList({"150", "160.5"}));
 }

@@ -1,9 +1,16 @@
 // The measurement document without any window: one change signal per step with the parts
 // it changed, edits that change nothing kept out of the history, undo and redo putting the
 // records back, and what counts as unsaved.
+#include "measurement/commands/addmarkercommand.h"
 #include "measurement/commands/addsamplecommand.h"
 #include "measurement/commands/commentcommand.h"
+#include "measurement/commands/deletemarkercommand.h"
+#include "measurement/commands/detectcommand.h"
 #include "measurement/measurementdocument.h"
+#include "measurement/recalculation.h"
+#include "measurement/toolbarbuttons.h"
+#include "measurement/workflowmessages.h"
+#include "support/documentaccess.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -12,7 +19,7 @@ namespace {
 
 struct Document : testing::Test {
     MeasurementDocument document;
-    MeasurementState& st() { return document.state(); }
+    MeasurementState& st() { return MeasurementDocumentTestAccess::state(document); }
 
     // A sample band added as a step and pushed as its edit.
     void addSample(const QString& x, const QString& y)
@@ -109,4 +116,97 @@ TEST_F(Document, UnsavedFollowsTheHistorysCleanStateAndWhatADataFileKeeps)
     st().flag = 5;
     document.setButtonEnabled(3, true);
     EXPECT_FALSE(document.hasUnsavedChanges());
+}
+
+namespace {
+
+// A recalculation that records what the edits ask of it; the redraw fails on demand.
+struct ScriptedRecalculation : Recalculation {
+    bool pictureReadable = true;
+    QStringList calls;
+    bool calculate() override
+    {
+        calls << QStringLiteral("calculate");
+        return pictureReadable;
+    }
+    void FitLine() override { calls << QStringLiteral("FitLine"); }
+    void band() override { calls << QStringLiteral("band"); }
+    void tellRedrawFailed(const QString& outcome) override { calls << QStringLiteral("told: ") + outcome; }
+};
+
+}  // namespace
+
+TEST_F(Document, AMarkerIsAddedByOneEditThatAClickAndDetectShare)
+{
+    ScriptedRecalculation recalculation;
+    const MeasurementRecord empty = document.record();
+    ASSERT_TRUE(document.perform(std::make_unique<AddMarkerCommand>(
+        document, recalculation, MarkerBand{40, 60.5f, QStringLiteral("100"), 20, 220}, document.record())));
+    EXPECT_EQ(recalculation.calls, QStringList({"calculate", "FitLine", "band"}));
+    EXPECT_EQ(st().List5.items(), QStringList{"100"});
+    EXPECT_EQ(st().List6.items(), QStringList{"60.5"});
+    EXPECT_EQ(st().List7.items(), QStringList{"40"});
+    EXPECT_EQ(st().List11.items(), QStringList{"40.5"});
+    EXPECT_EQ(document.history().undoText(), QStringLiteral("マーカー 100 の追加"));
+
+    // Detect's ladder adds two at once, in one edit.
+    recalculation.calls.clear();
+    ASSERT_TRUE(document.perform(std::make_unique<DetectCommand>(
+        document, recalculation,
+        std::vector<MarkerBand>{{50, 100, QStringLiteral("50"), 20, 220}, {50, 140, QStringLiteral("25"), 21, 221}})));
+    EXPECT_EQ(recalculation.calls, QStringList({"calculate", "FitLine", "band"}));
+    EXPECT_EQ(st().List5.items(), QStringList({"100", "50", "25"}));
+    EXPECT_EQ(st().List11.items(), QStringList({"40.5", "80", "119"}));
+    EXPECT_EQ(st().ystart, 21);
+    EXPECT_EQ(st().yend, 221);
+    EXPECT_EQ(document.history().count(), 2);
+    document.history().undo();
+    document.history().undo();
+    EXPECT_EQ(document.record(), empty);
+}
+
+TEST_F(Document, AnEditWhoseRedrawCannotReadThePictureIsGivenUpWhole)
+{
+    ScriptedRecalculation recalculation;
+    document.perform(std::make_unique<AddMarkerCommand>(document, recalculation,
+                                                        MarkerBand{40, 60, QStringLiteral("100"), 20, 220},
+                                                        document.record()));
+    const MeasurementRecord one = document.record();
+    recalculation.pictureReadable = false;
+    recalculation.calls.clear();
+    EXPECT_FALSE(document.perform(std::make_unique<DetectCommand>(
+        document, recalculation,
+        std::vector<MarkerBand>{{50, 100, QStringLiteral("50"), 20, 220}, {50, 140, QStringLiteral("25"), 20, 220}})));
+    EXPECT_EQ(recalculation.calls,
+              QStringList({"calculate", QStringLiteral("told: ") + workflowmessages::kMarkerNotAdded}));
+    EXPECT_EQ(document.record(), one);
+    EXPECT_EQ(document.history().count(), 1);
+
+    recalculation.calls.clear();
+    EXPECT_FALSE(document.perform(std::make_unique<DeleteMarkerCommand>(document, recalculation, 0, "100")));
+    EXPECT_EQ(recalculation.calls,
+              QStringList({"calculate", QStringLiteral("told: ") + workflowmessages::kNothingDeleted}));
+    EXPECT_EQ(document.record(), one);
+    EXPECT_EQ(document.history().count(), 1);
+}
+
+TEST_F(Document, SamplesAddedTurnOnSaveAndOutputAndUndoTurnsThemOff)
+{
+    ScriptedRecalculation recalculation;
+    const MeasurementRecord empty = document.record();
+    ASSERT_TRUE(document.perform(std::make_unique<AddSampleCommand>(document, recalculation, QPointF(150.25, 100))));
+    EXPECT_EQ(recalculation.calls, QStringList({"FitLine", "band"}));
+    EXPECT_EQ(st().List2.items(), QStringList{"150.25"});
+    EXPECT_EQ(st().List3.items(), QStringList{"100"});
+    EXPECT_TRUE(document.buttonEnabled(btnSaveIndex));
+    EXPECT_TRUE(document.buttonEnabled(btnOutputIndex));
+    const MeasurementRecord one = document.record();
+    document.history().undo();
+    EXPECT_EQ(document.record(), empty);
+    EXPECT_FALSE(document.buttonEnabled(btnSaveIndex));
+    // Redo puts the record after back without asking for the masses again.
+    recalculation.calls.clear();
+    document.history().redo();
+    EXPECT_EQ(document.record(), one);
+    EXPECT_TRUE(recalculation.calls.isEmpty());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calibration/recompute.h"
+#include "documentaccess.h"
 #include "measurement/measurementdocument.h"
 #include "measurement/measurementstate.h"
 #include "scriptedinteraction.h"
@@ -58,7 +59,7 @@ struct CanvasBench {
 
     QTemporaryDir folder;
     MeasurementDocument document;
-    MeasurementState& state = document.state();
+    MeasurementState& state = MeasurementDocumentTestAccess::state(document);
     ScriptedInteraction ui;
     toolkit::CanvasImage image;
     // The painted sizes (fwide2, fheigh2) the recompute asked the window for.

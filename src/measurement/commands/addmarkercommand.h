@@ -2,11 +2,24 @@
 #pragma once
 
 #include "measurement/commands/recordcommand.h"
+#include "measurement/measurementdocument.h"
+
+class Recalculation;
 
 class AddMarkerCommand : public RecordCommand {
 public:
-    AddMarkerCommand(MeasurementDocument& document, MeasurementRecord before, const QString& mass)
-        : RecordCommand(document, std::move(before), QStringLiteral("マーカー %1 の追加").arg(mass))
+    // before: taken before the marker file offered its next mass, which undo offers again.
+    AddMarkerCommand(MeasurementDocument& document, Recalculation& recalculation, MarkerBand marker,
+                     MeasurementRecord before)
+        : RecordCommand(document, QStringLiteral("マーカー %1 の追加").arg(marker.mass), std::move(before)),
+          recalculation_(recalculation), marker_(std::move(marker))
     {
     }
+
+protected:
+    bool edit() override { return document().addMarkers({marker_}, recalculation_); }
+
+private:
+    Recalculation& recalculation_;
+    MarkerBand marker_;
 };

@@ -2,11 +2,22 @@
 #pragma once
 
 #include "measurement/commands/recordcommand.h"
+#include "measurement/measurementdocument.h"
+
+class Recalculation;
 
 class DeleteMarkerCommand : public RecordCommand {
 public:
-    DeleteMarkerCommand(MeasurementDocument& document, MeasurementRecord before, const QString& mass)
-        : RecordCommand(document, std::move(before), QStringLiteral("マーカー %1 の削除").arg(mass))
+    DeleteMarkerCommand(MeasurementDocument& document, Recalculation& recalculation, int index, const QString& mass)
+        : RecordCommand(document, QStringLiteral("マーカー %1 の削除").arg(mass)), recalculation_(recalculation),
+          index_(index)
     {
     }
+
+protected:
+    bool edit() override { return document().deleteMarker(index_, recalculation_); }
+
+private:
+    Recalculation& recalculation_;
+    int index_;
 };

@@ -2,11 +2,24 @@
 #pragma once
 
 #include "measurement/commands/recordcommand.h"
+#include "measurement/measurementdocument.h"
+
+class Recalculation;
 
 class EditMarkerMassCommand : public RecordCommand {
 public:
-    EditMarkerMassCommand(MeasurementDocument& document, MeasurementRecord before, const QString& oldMass, const QString& newMass)
-        : RecordCommand(document, std::move(before), QStringLiteral("マーカー %1 → %2").arg(oldMass, newMass))
+    EditMarkerMassCommand(MeasurementDocument& document, Recalculation& recalculation, int index,
+                          const QString& oldMass, const QString& newMass)
+        : RecordCommand(document, QStringLiteral("マーカー %1 → %2").arg(oldMass, newMass)),
+          recalculation_(recalculation), index_(index), mass_(newMass)
     {
     }
+
+protected:
+    bool edit() override { return document().setMarkerMass(index_, mass_, recalculation_); }
+
+private:
+    Recalculation& recalculation_;
+    int index_;
+    QString mass_;
 };

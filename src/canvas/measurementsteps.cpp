@@ -1,0 +1,88 @@
+// Analyze, Reset and the choice of the calibration model on the measurement in progress.
+#include "canvas/measurementsteps.h"
+
+#include "calibration/recompute.h"
+#include "measurement/commands/modelchangecommand.h"
+#include "measurement/commands/resetcommand.h"
+#include "measurement/measurementdocument.h"
+#include "measurement/workflowmessages.h"
+#include "toolkit/canvasimage.h"
+#include "toolkit/interaction.h"
+#include "toolkit/numbertext.h"
+
+#include <QDir>
+
+namespace canvas {
+
+MeasurementSteps::MeasurementSteps(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
+                                   calibration::Recompute& recompute, Hooks hooks)
+    : document_(document), ui_(ui), canvas_(canvas), recompute_(recompute), hooks_(std::move(hooks))
+{
+}
+
+void MeasurementSteps::analyze()
+{
+    const MeasurementState& st = document_.state();
+    QString error;
+    if (!MarkerFile::rewrite(st.markerpath, st.List5.items(), &error)) {
+        ui_.msgBox(QStringLiteral("マーカーファイルに書き込めませんでした。\n%1\n%2")
+                       .arg(QDir::toNativeSeparators(st.markerpath), error));
+    }
+    document_.showButtonsAfter(toolbarset::Step::Analyzed);
+    if (st.List5.ListCount() < 2) {
+        ui_.msgBox(workflowmessages::kShortOfMarkers);
+        document_.setMode(kMarkerEntry);
+        return;
+    }
+    document_.setMode(kSamplePicking);
+    ui_.instruct(QStringLiteral("samples"), QStringLiteral("目的のバンドをクリックしてください。"));
+}
+
+void MeasurementSteps::reset()
+{
+    // Undone, the measurement comes back whole: the record is taken before it is kept.
+    document_.perform(std::make_unique<ResetCommand>(document_, document_.record(), [this] { return startOver(); }));
+}
+
+bool MeasurementSteps::startOver()
+{
+    const MeasurementState& st = document_.state();
+    hooks_.keepUnsavedWork();
+    document_.setMode(st.flag, 0);
+    // The lanes set belong to the picture, which stays: the measurement on it starts over.
+    const std::optional<QString> lanes = st.lanes;
+    hooks_.syokika();
+    document_.keepLanes(lanes);
+    if (st.flag == kNoPicture)
+        return true;
+    canvas_.Cls();
+    const QSize outer = hooks_.outerSizeTwips();
+    document_.setPaintedSize(numbertext::toIntegerOrZero(outer.width()), numbertext::toIntegerOrZero(outer.height()));
+    QString error;
+    if (!recompute_.PaintGelPicture(st.fpath, &error)) {
+        // Without its picture the measurement cannot go on: back to the start state.
+        ui_.msgBox(QStringLiteral("画像ファイルを開くことができませんでした。\n%1\n%2\n"
+                                  "もう一度、画像ファイルを開いてください。")
+                       .arg(QDir::toNativeSeparators(st.fpath), error));
+        hooks_.returnToStart();
+        return false;
+    }
+    document_.setMode(kPicturePainted);
+    document_.showButtonsAfter(toolbarset::Step::PicturePainted);
+    return true;
+}
+
+bool MeasurementSteps::takesModel(calibration::Model model) const
+{
+    const MeasurementState& st = document_.state();
+    return st.flag != kStartLine && st.flag != kEndLine && st.model != static_cast<std::uint8_t>(model);
+}
+
+void MeasurementSteps::chooseModel(calibration::Model model)
+{
+    if (!takesModel(model))
+        return;
+    document_.perform(std::make_unique<ModelChangeCommand>(document_, recompute_, static_cast<std::uint8_t>(model)));
+}
+
+}  // namespace canvas

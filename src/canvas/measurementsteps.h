@@ -1,0 +1,51 @@
+// The toolbar's steps of the measurement on its picture: Analyze (sample picking once two
+// markers are in), Reset (the measurement started over on its picture) and another
+// calibration model for the sample masses.
+#pragma once
+
+#include "calibration/models.h"
+
+#include <QSize>
+#include <functional>
+
+class MeasurementDocument;
+namespace calibration { class Recompute; }
+namespace toolkit { class CanvasImage; class Interaction; }
+
+namespace canvas {
+
+class MeasurementSteps {
+public:
+    // What the window does for the steps.
+    struct Hooks {
+        std::function<void()> keepUnsavedWork;  // an unsaved measurement kept before it is replaced
+        std::function<void()> syokika;          // a new measurement: the document's and the canvas's
+        std::function<QSize()> outerSizeTwips;  // the window's outer size
+        std::function<void()> returnToStart;    // no picture: back to the start
+    };
+
+    MeasurementSteps(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
+                     calibration::Recompute& recompute, Hooks hooks);
+
+    // btnAnalyze: the markers written to the marker file, and sample picking with two of them.
+    void analyze();
+    // btnReset: an edit of its own; undone, the measurement comes back whole.
+    void reset();
+    // Whether the model can be chosen for the measurement now: not while the range is
+    // entered, nor the one it has.
+    bool takesModel(calibration::Model model) const;
+    // The model chosen: an edit of its own.
+    void chooseModel(calibration::Model model);
+
+private:
+    // The reset itself; false when the picture cannot be painted again (back to the start).
+    bool startOver();
+
+    MeasurementDocument& document_;
+    toolkit::Interaction& ui_;
+    toolkit::CanvasImage& canvas_;
+    calibration::Recompute& recompute_;
+    Hooks hooks_;
+};
+
+}  // namespace canvas
