@@ -1,0 +1,36 @@
+// The band quantities' settings as the measurement keeps them in one text.
+#include "measurement/quantitytext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using quantitytext::BandPlace;
+using quantitytext::Settings;
+
+TEST(QuantityText, EverySettingIsWrittenAndReadBack)
+{
+    Settings settings;
+    settings.method = quantitytext::kBorders;
+    settings.load = 0.5;
+    settings.reference = BandPlace{true, QStringLiteral("120,5"), QStringLiteral("300")};
+    settings.standards = {{BandPlace{false, QStringLiteral("60"), QStringLiteral("101.25")}, 40},
+                          {BandPlace{true, QStringLiteral("200"), QStringLiteral("88")}, 12.5}};
+    const QString text = quantitytext::text(settings);
+    EXPECT_EQ(text, QStringLiteral("method=borders;load=0.5;reference=s:120,5:300;standard=m:60:101.25:40;standard=s:200:88:12.5"));
+    EXPECT_EQ(quantitytext::parse(text), settings);
+    EXPECT_EQ(quantitytext::text(Settings{}), QStringLiteral("method=gaussians"));
+    EXPECT_EQ(quantitytext::parse(QStringLiteral("method=gaussians")), Settings{});
+}
+
+TEST(QuantityText, ATextThatIsNoSettingsGivesNone)
+{
+    for (const char* text : {"method=rolling", "load=0", "load=x", "reference=m:1", "reference=q:1:2",
+                             "standard=m:1:2", "standard=m:1:2:-3", "method"}) {
+        EXPECT_FALSE(quantitytext::parse(QString::fromUtf8(text))) << text;
+    }
+    // An item of a later version is left out.
+    EXPECT_EQ(quantitytext::parse(QStringLiteral("method=borders;colour=red"))->method, quantitytext::kBorders);
+}
+
+}  // namespace
