@@ -39,8 +39,9 @@ int rowIndex(const Profile& profile, double row)
     return std::clamp(int(std::lround(row - profile.top)), 0, std::max(0, int(profile.values.size()) - 1));
 }
 
-// The band's width at half its height, as a Gaussian's width, looked for no further than the
-// neighbouring bands.
+// The band's width at half its height, as a Gaussian's width: on the side where the profile falls
+// to half the band's height before it rises again; where a neighbour holds both sides up, the
+// wider of the two.
 double halfHeightWidth(const Profile& profile, int at, double least, double most)
 {
     const std::vector<double>& values = profile.values;
@@ -48,14 +49,26 @@ double halfHeightWidth(const Profile& profile, int at, double least, double most
     if (count == 0)
         return least;
     const double half = 0.5 * values[std::size_t(at)];
-    int up = at, down = at;
-    while (up > 0 && values[std::size_t(up - 1)] > half && values[std::size_t(up - 1)] <= values[std::size_t(up)] + 1e-9)
-        --up;
-    while (down + 1 < count && values[std::size_t(down + 1)] > half &&
-           values[std::size_t(down + 1)] <= values[std::size_t(down)] + 1e-9)
-        ++down;
-    // The nearer side: a neighbour may hold the other side up.
-    const double reach = std::min(at - up, down - at) + 0.5;
+    struct Side {
+        double reach = 0;
+        bool fell = false;  // reached half the height
+    };
+    const auto side = [&](int step) {
+        int i = at;
+        while (i + step >= 0 && i + step < count && values[std::size_t(i + step)] > half &&
+               values[std::size_t(i + step)] <= values[std::size_t(i)] + 1e-9)
+            i += step;
+        const bool fell = i + step >= 0 && i + step < count && values[std::size_t(i + step)] <= half;
+        return Side{std::abs(i - at) + 0.5, fell};
+    };
+    const Side up = side(-1), down = side(1);
+    double reach = std::max(up.reach, down.reach);
+    if (up.fell && down.fell)
+        reach = std::min(up.reach, down.reach);
+    else if (up.fell)
+        reach = up.reach;
+    else if (down.fell)
+        reach = down.reach;
     return std::clamp(reach / std::sqrt(2 * std::log(2.0)), least, most);
 }
 

@@ -49,6 +49,8 @@ std::optional<Settings> parse(const QString& text)
             if (value != kBorders && value != kGaussians)
                 return std::nullopt;
             settings.method = value;
+        } else if (key == QLatin1String("ladder")) {
+            settings.ladder = QString::fromUtf8(QByteArray::fromPercentEncoding(value.toLatin1()));
         } else if (key == QLatin1String("load")) {
             settings.load = positive(value);
             if (!settings.load)
@@ -71,6 +73,8 @@ std::optional<Settings> parse(const QString& text)
 QString text(const Settings& settings)
 {
     QStringList items{QStringLiteral("method=") + settings.method};
+    if (settings.ladder)
+        items << QStringLiteral("ladder=") + QString::fromLatin1(settings.ladder->toUtf8().toPercentEncoding());
     if (settings.load)
         items << QStringLiteral("load=") + number(*settings.load);
     if (settings.reference)

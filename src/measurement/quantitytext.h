@@ -1,7 +1,8 @@
 // What the user set for band quantities, as the measurement keeps it in one text: the volume
 // method, the ladder's load, the reference band and the bands marked as standards.
-// "method=gaussians;load=0.5;reference=m:120:310.5;standard=s:200:402:50", each band by its
-// kind (m marker, s sample) and its x and y as the lists hold them.
+// "method=gaussians;ladder=1%20kb;load=0.5;reference=m:120:310.5;standard=s:200:402:50", each
+// band by its kind (m marker, s sample) and its x and y as the lists hold them, the ladder's name
+// percent-encoded.
 #pragma once
 
 #include <QString>
@@ -30,6 +31,7 @@ inline const QString kGaussians = QStringLiteral("gaussians");
 
 struct Settings {
     QString method = kGaussians;
+    std::optional<QString> ladder;       // the ladder whose amounts the markers take, by name
     std::optional<double> load;          // µg of ladder loaded in its lane; none: the file's own load
     std::optional<BandPlace> reference;  // the band the others are compared with (a loading control)
     std::vector<Standard> standards;     // bands given an amount by the user

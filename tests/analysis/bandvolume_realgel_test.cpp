@@ -1,5 +1,7 @@
-// Band volumes on the real ladder gel and its variants, against the amounts the ladder's maker gives.
+// Band volumes on the real ladder gel and its copies, against the amounts the ladder's maker
+// gives for its bands.
 #include "analysis/bandvolume.h"
+#include "analysis/gelfigures.h"
 #include "analysis/gelvariants.h"
 #include "analysis/lanes.h"
 #include "calibration/amountcurve.h"
@@ -8,58 +10,157 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
-// ng per band for 1 ug of the 1 kb Plus ladder, in the order of realgel::kSizes.
+using analysis::VolumeMethod;
+
+// ng per band for 1 ug of the 1 kb Plus ladder, in the order of realgel::kSizes (the 517 and
+// 500 bp bands run as one).
 constexpr std::array<double, 15> kAmounts{40, 40, 48, 40, 32, 120, 40, 57, 45, 122, 124, 49, 37, 32, 61};
 
-TEST(BandVolumeRealGel, Explore)
+double listedCentre(const gelvariants::KnownLane& lane) { return 0.5 * (lane.x0 + lane.x1); }
+
+// The volumes of the 15 listed bands of each lane of a copy of the first gel: its lanes as found
+// in the copy, each band's centre where the copy put it.
+std::vector<std::vector<double>> laneVolumes(const gelvariants::KnownGel& gel, const gelvariants::Variant& variant,
+                                             VolumeMethod method)
+{
+    const analysis::GelPicture picture(variant.picture);
+    const double left = gel.lanes.front().x0, right = gel.lanes.back().x1;
+    const int y0 = int(std::floor(gelvariants::rowSpan(variant, gel.y0, left, right).first));
+    const int y1 = int(std::ceil(gelvariants::rowSpan(variant, gel.y1, left, right).second)) + 1;
+    const analysis::GelLanes found = analysis::findGelLanes(picture, y0, y1);
+    const bool darkBands = found.darkBands;
+    std::vector<std::vector<double>> result;
+    for (const gelvariants::KnownLane& known : gel.lanes) {
+        const double centre = listedCentre(known);
+        const QPointF middle = variant.place(centre, 0.5 * (gel.y0 + gel.y1));
+        const analysis::Lane* lane = nullptr;
+        for (const analysis::Lane& candidate : found.lanes)
+            if (!lane || std::abs(candidate.centreAt(middle.y()) - 0.5 - middle.x()) <
+                             std::abs(lane->centreAt(middle.y()) - 0.5 - middle.x()))
+                lane = &candidate;
+        if (!lane)
+            return {};
+        std::vector<double> centres;
+        for (const double row : known.bands) {
+            const QPointF at = variant.place(centre, row);
+            centres.push_back(at.y() + lane->slopeAt(at.y()) * (at.x() + 0.5 - lane->centreAt(at.y())));
+        }
+        const int top = int(std::lround(variant.place(centre, gel.y0).y()));
+        const int bottom = int(std::lround(variant.place(centre, gel.y1).y()));
+        const analysis::LaneVolumes volumes = analysis::measureVolumes(
+            picture, *lane, top, bottom, centres, method, darkBands, analysis::clippingOf(picture, darkBands, false), &found);
+        std::vector<double> lanes;
+        for (const analysis::BandVolume& band : volumes.bands)
+            lanes.push_back(band.volume);
+        result.push_back(lanes);
+    }
+    return result;
+}
+
+std::vector<calibration::AmountStandard> standardsOf(const std::vector<double>& volumes)
+{
+    std::vector<calibration::AmountStandard> standards;
+    for (std::size_t b = 0; b < volumes.size(); ++b)
+        standards.push_back({volumes[b], kAmounts[b]});
+    return standards;
+}
+
+std::vector<double> sharesOf(const std::vector<double>& values)
+{
+    double total = 0;
+    for (const double value : values)
+        total += value;
+    std::vector<double> shares;
+    for (const double value : values)
+        shares.push_back(value / total * 100);
+    return shares;
+}
+
+struct MethodCase {
+    VolumeMethod method;
+    const char* name;
+    double meanLimit;  // the four lanes' mean leave-one-out error, %
+    double laneLimit;  // every lane's
+    double shareLimit; // mean |share - known share| / known share, %, every lane
+};
+
+class FirstGelAmounts : public testing::TestWithParam<MethodCase> {};
+
+// With the ladder's bands as standards, each band's amount from the curve through the others
+// lies within a tenth of the maker's on average with the Gaussians, the program's default
+// (measured: 9.0, 9.7, 9.2 and 9.9 % in lanes 1 to 4, 9.5 % over the four); the borders do a
+// little worse (10.9, 13.1, 10.5, 10.8 %; 11.3 %), as the shoulders under the 1000 bp band
+// lend them light that the Gaussians give to the shoulders' own components.
+TEST_P(FirstGelAmounts, LeaveOneOutAgainstTheMakersAmounts)
+{
+    const MethodCase& c = GetParam();
+    const gelvariants::KnownGel gel = gelvariants::firstGel();
+    const std::vector<std::vector<double>> volumes = laneVolumes(gel, gelvariants::original(gel.picture), c.method);
+    ASSERT_EQ(volumes.size(), 4u);
+    const std::vector<double> knownShares = sharesOf(std::vector<double>(kAmounts.begin(), kAmounts.end()));
+    double sum = 0;
+    for (std::size_t lane = 0; lane < volumes.size(); ++lane) {
+        const calibration::ChosenAmountCurve chosen = calibration::chooseAmountCurve(standardsOf(volumes[lane]));
+        ASSERT_TRUE(chosen.meanLeaveOneOut);
+        std::printf("%s lane %zu: leave-one-out %.1f %% (%s)\n", c.name, lane + 1, *chosen.meanLeaveOneOut,
+                    calibration::amountCurveName(chosen.curve).toStdString().c_str());
+        EXPECT_LE(*chosen.meanLeaveOneOut, c.laneLimit) << "lane " << lane + 1;
+        sum += *chosen.meanLeaveOneOut;
+        const std::vector<double> shares = sharesOf(volumes[lane]);
+        double shareError = 0;
+        for (std::size_t b = 0; b < shares.size(); ++b)
+            shareError += std::abs(shares[b] - knownShares[b]) / knownShares[b] * 100;
+        shareError /= double(shares.size());
+        std::printf("%s lane %zu: share of lane off by %.1f %% of the known share\n", c.name, lane + 1, shareError);
+        EXPECT_LE(shareError, c.shareLimit) << "lane " << lane + 1;
+    }
+    std::printf("%s: mean leave-one-out %.2f %%\n", c.name, sum / 4);
+    EXPECT_LE(sum / 4, c.meanLimit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, FirstGelAmounts,
+                         testing::Values(MethodCase{VolumeMethod::Gaussians, "gaussians", 10, 12, 14},
+                                         MethodCase{VolumeMethod::Borders, "borders", 11.5, 13.5, 14}),
+                         [](const testing::TestParamInfo<MethodCase>& info) { return std::string(info.param.name); });
+
+// On every copy the tests make of the gel, each band's share of its lane stays near its share
+// on the gel as it is (measured: the Gaussians' shares 0.23 points apart on average and 1.6 at
+// most; the borders' 0.41 and 4.5 on the reduced JPEG copy, where the border between the 1000 bp
+// band and the shoulder under it moves), and the amounts stay as good (at most 10.7 % and 11.9 %).
+TEST(FirstGelAmounts, SharesStayOnTheCopies)
 {
     const gelvariants::KnownGel gel = gelvariants::firstGel();
-    const analysis::GelPicture picture(gel.picture);
-    const analysis::GelLanes found = analysis::findGelLanes(picture, int(gel.y0), int(gel.y1));
-    for (const auto method : {analysis::VolumeMethod::Borders, analysis::VolumeMethod::Gaussians}) {
-        double total = 0;
-        for (std::size_t lane = 0; lane < 4; ++lane) {
-            const analysis::Lane straight = analysis::straightLane(realgel::kLanes[lane][0], realgel::kLanes[lane][1] + 1);
-            const std::vector<double> centres(realgel::kCentres[lane].begin(), realgel::kCentres[lane].end());
-            const analysis::LaneVolumes volumes = analysis::measureVolumes(
-                picture, straight, int(gel.y0), int(gel.y1), centres, method, false, analysis::clippingOf(picture, false, false), &found);
-            std::vector<calibration::AmountStandard> standards;
-            for (std::size_t b = 0; b < 15; ++b)
-                standards.push_back({volumes.bands[b].volume, kAmounts[b]});
-            const auto origin = calibration::amountLeaveOneOut(calibration::AmountCurve::ThroughOrigin, standards);
-            const auto offset = calibration::amountLeaveOneOut(calibration::AmountCurve::WithOffset, standards);
-            const calibration::ChosenAmountCurve chosen = calibration::chooseAmountCurve(standards);
-            std::printf("method %d lane %zu origin %.1f offset %.1f chosen %.1f others %zu\n", int(method), lane + 1,
-                        *calibration::meanAbsolute(origin), *calibration::meanAbsolute(offset), *chosen.meanLeaveOneOut,
-                        volumes.others.size());
-            for (std::size_t b = 0; b < 15; ++b)
-                std::printf("  %6.0f v %9.0f  c %6.1f [%6.1f %6.1f] s %4.1f err %+.1f\n", realgel::kSizes[b], volumes.bands[b].volume,
-                            volumes.bands[b].centre, volumes.bands[b].top, volumes.bands[b].bottom, volumes.bands[b].sigma, *origin[b]);
-            for (const auto& other : volumes.others)
-                std::printf("  other c %6.1f s %4.1f v %9.0f\n", other.centre, other.sigma, other.volume);
-            total += *chosen.meanLeaveOneOut;
+    struct Limits {
+        VolumeMethod method;
+        double mean, largest;
+    };
+    for (const auto [method, meanLimit, largestLimit] : {Limits{VolumeMethod::Gaussians, 0.3, 2}, Limits{VolumeMethod::Borders, 0.5, 5}}) {
+        const std::vector<std::vector<double>> reference = laneVolumes(gel, gelvariants::original(gel.picture), method);
+        for (const gelvariants::Variant& variant : gelfigures::variantsOf(gel)) {
+            const std::vector<std::vector<double>> volumes = laneVolumes(gel, variant, method);
+            ASSERT_EQ(volumes.size(), reference.size()) << variant.name;
+            double largest = 0, mean = 0, loo = 0;
+            for (std::size_t lane = 0; lane < volumes.size(); ++lane) {
+                const std::vector<double> shares = sharesOf(volumes[lane]), own = sharesOf(reference[lane]);
+                for (std::size_t b = 0; b < shares.size(); ++b) {
+                    const double apart = std::abs(shares[b] - own[b]);
+                    largest = std::max(largest, apart);
+                    mean += apart / double(shares.size() * volumes.size());
+                }
+                loo += *calibration::chooseAmountCurve(standardsOf(volumes[lane])).meanLeaveOneOut / 4;
+            }
+            std::printf("%d %s: shares apart by %.2f points on average, %.2f at most; leave-one-out %.1f %%\n", int(method),
+                        variant.name.c_str(), mean, largest, loo);
+            EXPECT_LE(mean, meanLimit) << variant.name;
+            EXPECT_LE(largest, largestLimit) << variant.name;
+            EXPECT_LE(loo, 12) << variant.name;
         }
-        std::printf("method %d mean %.2f\n", int(method), total / 4);
     }
 }
 
 }  // namespace
-namespace {
-TEST(BandVolumeRealGel, Dump)
-{
-    const gelvariants::KnownGel gel = gelvariants::firstGel();
-    const analysis::GelPicture picture(gel.picture);
-    const analysis::GelLanes found = analysis::findGelLanes(picture, int(gel.y0), int(gel.y1));
-    for (std::size_t lane : {0, 3}) {
-        const analysis::Lane straight = analysis::straightLane(realgel::kLanes[lane][0], realgel::kLanes[lane][1] + 1);
-        const analysis::Profile p = analysis::amountProfile(picture, straight, int(gel.y0), int(gel.y1), false, &found);
-        std::printf("lane %zu noise %.0f\n", lane + 1, p.noise);
-        for (std::size_t i = 0; i < p.values.size(); i += 1)
-            std::printf("%d %.0f\n", p.top + int(i), p.values[i] / 1000);
-    }
-}
-}
