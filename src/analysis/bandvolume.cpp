@@ -317,6 +317,8 @@ std::vector<GaussianComponent> fitGaussians(const Profile& profile, const std::v
     }
     Eigen::LevenbergMarquardt<GaussianSum> solver(sum);
     solver.parameters.maxfev = 400 * int(starts.size() + 1);
+    solver.parameters.xtol = 1e-6;
+    solver.parameters.ftol = 1e-6;
     solver.minimize(x);
     for (std::size_t k = 0; k < starts.size(); ++k)
         components.push_back({profile.top + sum.centre(x, k), sum.width(x, k), GaussianSum::height(x, k)});

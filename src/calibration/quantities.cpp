@@ -107,7 +107,7 @@ QuantityTable computeQuantities(const QuantityInputs& inputs)
     }
 
     const gellanes::Lanes& lanes = inputs.lanes;
-    const QSize painted = lanes.paintedSize;
+    const QSize painted = lanes.paintedSize.isEmpty() ? inputs.paintedSize : lanes.paintedSize;
     const analysis::GelPicture* picture = inputs.picture;
     const bool measurable = picture && !picture->isNull() && !painted.isEmpty();
     const analysis::PixelMapping mapping{painted, measurable ? picture->size() : QSize()};
@@ -233,7 +233,7 @@ QString quantityNotes(const QuantityBand& band)
 
 QStringList quantityTableLines(const QuantityTable& table)
 {
-    QStringList lines{QStringList{QStringLiteral("レーン"), QStringLiteral("質量"), QStringLiteral("体積"),
+    QStringList lines{QStringList{QStringLiteral("レーン"), QStringLiteral("種類"), QStringLiteral("質量"), QStringLiteral("体積"),
                                   QStringLiteral("レーン中%"), QStringLiteral("対参照比"), QStringLiteral("量(ng)"),
                                   QStringLiteral("95%範囲"), QStringLiteral("標準の誤差%"), QStringLiteral("備考")}
                           .join(kTab)};
@@ -248,6 +248,7 @@ QStringList quantityTableLines(const QuantityTable& table)
         if (band.leaveOneOutPercent)
             error = QLocale().toString(*band.leaveOneOutPercent, 'f', 1);
         lines << QStringList{band.laneNumber,
+                             band.place.sample ? QStringLiteral("サンプル") : QStringLiteral("マーカー"),
                              band.massText,
                              band.volume ? volumeText(band.volume->volume) : QString(),
                              band.percentOfLane ? percentText(*band.percentOfLane) : QString(),

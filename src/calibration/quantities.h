@@ -10,6 +10,7 @@
 #include "ladder/ladder.h"
 #include "measurement/quantitytext.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -64,6 +65,7 @@ struct QuantityInputs {
     const MeasurementState& state;
     const gellanes::Lanes& lanes;
     const analysis::GelPicture* picture = nullptr;  // none: no volumes, only the bands
+    QSize paintedSize;                               // the canvas, where the lanes give none
     std::optional<ladder::Ladder> ladder;
     bool wasJpeg = false;                            // the picture was read from a JPEG file
     QString defaultMethod = quantitytext::kGaussians;
@@ -76,7 +78,7 @@ QuantityTable computeQuantities(const QuantityInputs& inputs);
 std::optional<double> ladderAmount(const ladder::Ladder& ladder, const QString& massText);
 
 // The table as tab-separated text, as the window shows it and copies it: a heading line, then
-// one line a band: "レーン 質量 体積 レーン中% 対参照比 量(ng) 95%範囲 備考".
+// one line a band: "レーン 種類 質量 体積 レーン中% 対参照比 量(ng) 95%範囲 標準の誤差% 備考".
 QStringList quantityTableLines(const QuantityTable& table);
 // A band's notes: "飽和", "標準", "参照", "標準の範囲外", "ラダー", joined by "、".
 QString quantityNotes(const QuantityBand& band);
