@@ -61,6 +61,37 @@ quantitytext::Settings quantitySettings(const MeasurementState& state, const QSt
     return settings;
 }
 
+ladder::Ladder ladderOf(const quantitytext::LadderAmounts& amounts)
+{
+    ladder::Ladder result;
+    result.name = amounts.name;
+    result.unit = QStringLiteral("bp");
+    result.load = amounts.load;
+    for (const auto& [text, amount] : amounts.amounts) {
+        ladder::LadderBand band;
+        band.text = text;
+        double sum = 0;
+        for (const QString& component : text.split(QLatin1Char('+'))) {
+            const double size = QLocale::c().toDouble(component);
+            band.components.append(size);
+            sum += size;
+        }
+        band.size = sum / double(band.components.size());
+        band.amount = amount;
+        result.bands.append(band);
+    }
+    return result;
+}
+
+quantitytext::LadderAmounts amountsOf(const ladder::Ladder& ladder)
+{
+    quantitytext::LadderAmounts amounts{ladder.name, ladder.load, {}};
+    for (const ladder::LadderBand& band : ladder.bands)
+        if (band.amount)
+            amounts.amounts.emplace_back(band.text, *band.amount);
+    return amounts;
+}
+
 std::optional<double> ladderAmount(const ladder::Ladder& ladder, const QString& massText)
 {
     const QString text = massText.trimmed();
@@ -78,7 +109,7 @@ QuantityTable computeQuantities(const QuantityInputs& inputs)
     const MeasurementState& st = inputs.state;
     QuantityTable table;
     table.settings = quantitySettings(st, inputs.defaultMethod);
-    table.ladder = inputs.ladder;
+    table.ladder = table.settings.ladder ? std::optional(ladderOf(*table.settings.ladder)) : inputs.ladder;
     if (table.ladder)
         table.ladderLoad = table.settings.load.value_or(table.ladder->load.value_or(0));
 

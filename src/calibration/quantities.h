@@ -46,7 +46,7 @@ struct QuantityBand {
 
 struct QuantityTable {
     quantitytext::Settings settings;
-    std::optional<ladder::Ladder> ladder;    // the ladder whose amounts the markers take
+    std::optional<ladder::Ladder> ladder;    // the ladder whose amounts the markers take: the settings' own, else the one chosen
     double ladderLoad = 0;                   // µg of it loaded, as used: the user's, else the file's
     std::vector<QuantityBand> bands;         // the markers in List5 order, then the samples in List1 order
     ChosenAmountCurve curve;                 // over the standards used; no fit with too few
@@ -66,12 +66,16 @@ struct QuantityInputs {
     const gellanes::Lanes& lanes;
     const analysis::GelPicture* picture = nullptr;  // none: no volumes, only the bands
     QSize paintedSize;                               // the canvas, where the lanes give none
-    std::optional<ladder::Ladder> ladder;
+    std::optional<ladder::Ladder> ladder;            // where the settings keep none: the ladder chosen
     bool wasJpeg = false;                            // the picture was read from a JPEG file
     QString defaultMethod = quantitytext::kGaussians;
 };
 
 QuantityTable computeQuantities(const QuantityInputs& inputs);
+
+// The ladder as the settings keep it, and back: its name, its load and its bands with amounts.
+ladder::Ladder ladderOf(const quantitytext::LadderAmounts& amounts);
+quantitytext::LadderAmounts amountsOf(const ladder::Ladder& ladder);
 
 // The band's amount in the ladder for a marker's mass text: the band whose text it is, or whose
 // size or one component its number is; none where the ladder gives that band no amount.

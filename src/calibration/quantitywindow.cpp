@@ -118,8 +118,11 @@ QString QuantityWindow::rememberedMethod()
 
 std::optional<ladder::Ladder> QuantityWindow::ladder(const quantitytext::Settings& settings) const
 {
+    // The measurement's own ladder stays; until it has one, the ladder chosen.
+    if (settings.ladder)
+        return calibration::ladderOf(*settings.ladder);
     const ladder::LadderLibrary library = ladder::readLadderLibrary(folders_.shipped, folders_.user);
-    return ladder::ladderNamed(library, settings.ladder.value_or(ladder::chosenLadderName()));
+    return ladder::ladderNamed(library, ladder::chosenLadderName());
 }
 
 quantitytext::Settings QuantityWindow::currentSettings() const
@@ -127,7 +130,7 @@ quantitytext::Settings QuantityWindow::currentSettings() const
     quantitytext::Settings settings = calibration::quantitySettings(document_.state(), rememberedMethod());
     // The ladder the amounts were taken from stays with the measurement.
     if (!settings.ladder && table_.ladder)
-        settings.ladder = table_.ladder->name;
+        settings.ladder = calibration::amountsOf(*table_.ladder);
     return settings;
 }
 

@@ -50,7 +50,15 @@ std::optional<Settings> parse(const QString& text)
                 return std::nullopt;
             settings.method = value;
         } else if (key == QLatin1String("ladder")) {
-            settings.ladder = QString::fromUtf8(QByteArray::fromPercentEncoding(value.toLatin1()));
+            settings.ladder = LadderAmounts{QString::fromUtf8(QByteArray::fromPercentEncoding(value.toLatin1())), {}, {}};
+        } else if (key == QLatin1String("ladderload")) {
+            if (!settings.ladder || !(settings.ladder->load = positive(value)))
+                return std::nullopt;
+        } else if (key == QLatin1String("ladderband")) {
+            const std::optional<double> amount = fields.size() == 2 ? positive(fields[1]) : std::nullopt;
+            if (!settings.ladder || !amount || fields[0].isEmpty())
+                return std::nullopt;
+            settings.ladder->amounts.emplace_back(fields[0], *amount);
         } else if (key == QLatin1String("load")) {
             settings.load = positive(value);
             if (!settings.load)
@@ -73,8 +81,13 @@ std::optional<Settings> parse(const QString& text)
 QString text(const Settings& settings)
 {
     QStringList items{QStringLiteral("method=") + settings.method};
-    if (settings.ladder)
-        items << QStringLiteral("ladder=") + QString::fromLatin1(settings.ladder->toUtf8().toPercentEncoding());
+    if (settings.ladder) {
+        items << QStringLiteral("ladder=") + QString::fromLatin1(settings.ladder->name.toUtf8().toPercentEncoding());
+        if (settings.ladder->load)
+            items << QStringLiteral("ladderload=") + number(*settings.ladder->load);
+        for (const auto& [band, amount] : settings.ladder->amounts)
+            items << QStringLiteral("ladderband=") + band + QLatin1Char(':') + number(amount);
+    }
     if (settings.load)
         items << QStringLiteral("load=") + number(*settings.load);
     if (settings.reference)

@@ -121,7 +121,13 @@ TEST_F(QuantityWindowTest, TheLadderLoadTypedGivesEveryBandItsAmountWithItsRange
     QTest::mouseClick(window->loadEdit, Qt::LeftButton);
     QTest::keyClicks(window->loadEdit, QStringLiteral("1"));
     QTest::keyClick(window->loadEdit, Qt::Key_Return);
-    EXPECT_EQ(st().quantity, QStringLiteral("method=gaussians;ladder=1%20kb%20Plus%20DNA%20Ladder;load=1"));
+    EXPECT_EQ(st().quantity,
+              QStringLiteral("method=gaussians;ladder=1%20kb%20Plus%20DNA%20Ladder;ladderload=1;ladderband=10002:40;"
+                             "ladderband=8001:40;ladderband=6001:48;ladderband=5001:40;ladderband=4001:32;"
+                             "ladderband=3001:120;ladderband=2017:40;ladderband=1517:57;ladderband=1200:45;"
+                             "ladderband=1000:122;ladderband=900:34;ladderband=800:31;ladderband=700:27;"
+                             "ladderband=600:23;ladderband=517+500:124;ladderband=400:49;ladderband=300:37;"
+                             "ladderband=200:32;ladderband=100:61;load=1"));
 
     const calibration::QuantityTable& table = window->table();
     ASSERT_EQ(table.bands.size(), 60u);
