@@ -4,6 +4,8 @@
 #include "app/form1.h"
 #include "calibration/quantitywindow.h"
 #include "calibration/recompute.h"
+#include "app/commandline.h"
+#include "output/resulttables.h"
 #include "measurement/measurementdocument.h"
 #include "measurement/quantitytext.h"
 #include "datafile/datafileformat.h"
@@ -233,6 +235,49 @@ TEST_F(QuantityWindowTest, TheTableIsCopiedAsTabSeparatedText)
     clickCell(3, QuantityWindow::MassColumn);
     QTest::keyClick(window->bandTable, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), window->tableText());
+}
+
+}  // namespace
+
+namespace {
+
+// The data file saved with the window's settings gives the command line's band table the same
+// figures as the window shows.
+TEST_F(QuantityWindowTest, TheCommandLinesColumnsAreTheWindows)
+{
+    QTest::mouseClick(window->loadEdit, Qt::LeftButton);
+    QTest::keyClicks(window->loadEdit, QStringLiteral("0.8"));
+    QTest::keyClick(window->loadEdit, Qt::Key_Return);
+    clickCell(40, QuantityWindow::MassColumn);
+    QTest::mouseClick(window->referenceButton, Qt::LeftButton);
+    const QString path = QDir(f.appDir()).filePath("saved.mrd");
+    writeBytes(path, datafile::dataFileBytes(st(), kGel, QString()));
+    QString why;
+    const std::unique_ptr<resulttables::Measurement> measurement =
+        resulttables::readMeasurement(path, commandline::paintedCanvasPixels, &why);
+    ASSERT_TRUE(measurement) << why.toStdString();
+    ASSERT_TRUE(resulttables::asksForQuantities(*measurement));
+    const QStringList rows = resulttables::bandRows("saved.mrd", *measurement, true);
+    ASSERT_EQ(rows.size(), 60);
+    const QLocale c = QLocale::c();
+    for (int row = 0; row < 60; ++row) {
+        const QStringList columns = rows[row].split(QLatin1Char('\t'));
+        ASSERT_EQ(columns.size(), 19);
+        const auto windowNumber = [&](int column) {
+            return cell(row, column).isEmpty() ? QString()
+                                               : c.toString(QLocale().toDouble(cell(row, column)), 'f', column == QuantityWindow::VolumeColumn ? 0 : 1);
+        };
+        EXPECT_EQ(columns[12], windowNumber(QuantityWindow::VolumeColumn)) << row;
+        EXPECT_EQ(columns[13], windowNumber(QuantityWindow::PercentColumn)) << row;
+        EXPECT_EQ(columns[14], windowNumber(QuantityWindow::AmountColumn)) << row;
+        EXPECT_EQ(columns[15], windowNumber(QuantityWindow::ErrorColumn)) << row;
+        const QString range = columns[16].isEmpty() ? QString() : calibration::amountText(c.toDouble(columns[16])) +
+                                                                      QStringLiteral("–") + calibration::amountText(c.toDouble(columns[17]));
+        EXPECT_EQ(range, cell(row, QuantityWindow::RangeColumn)) << row;
+        EXPECT_EQ(columns[18], cell(row, QuantityWindow::NotesColumn).contains(QStringLiteral("飽和")) ? "1" : "0") << row;
+    }
+    // The ladder's amounts scaled to the load typed: 0.8 of 120 ng for the 3001 bp band.
+    EXPECT_EQ(rows[5].split(QLatin1Char('\t'))[14], "96.0");
 }
 
 }  // namespace
