@@ -132,8 +132,8 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
     QStringList bandLines{resulttables::bandsHeader()}, modelLines{resulttables::modelsHeader()};
     // The quantities' columns only where a file asks for them: the table of files that do not is
     // as it always was.
-    const bool quantities = bands && std::any_of(parser.positionalArguments().begin(), parser.positionalArguments().end(),
-                                                 resulttables::fileAsksForQuantities);
+    const QStringList files = parser.positionalArguments();
+    const bool quantities = bands && std::any_of(files.begin(), files.end(), resulttables::fileAsksForQuantities);
     if (quantities)
         bandLines.front() += QLatin1Char('\t') + resulttables::quantityHeader();
     int status = 0;
