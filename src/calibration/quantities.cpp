@@ -162,6 +162,8 @@ QuantityTable computeQuantities(const QuantityInputs& inputs)
         const analysis::Clipping clipping = analysis::clippingOf(*picture, darkBands, inputs.wasJpeg);
         const analysis::VolumeMethod method = volumeMethod(table.settings);
         for (const auto& [laneKey, members] : byLane) {
+            if (inputs.onlyLane && laneKey != *inputs.onlyLane)
+                continue;
             const Placed& first = sources[members.front()].at;
             const analysis::Lane shape = laneKey >= 0 ? lanes.lanes.at(std::size_t(laneKey)) : lanes.laneAround(first.x);
             const double middleX = laneKey >= 0 ? lanes.middle(laneKey) : first.x;

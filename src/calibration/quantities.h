@@ -69,6 +69,9 @@ struct QuantityInputs {
     std::optional<ladder::Ladder> ladder;            // where the settings keep none: the ladder chosen
     bool wasJpeg = false;                            // the picture was read from a JPEG file
     QString defaultMethod = quantitytext::kGaussians;
+    // Where given, only the bands of this lane (0 for the leftmost) are measured: a view of one
+    // lane need not fit the others.
+    std::optional<int> onlyLane = std::nullopt;
 };
 
 QuantityTable computeQuantities(const QuantityInputs& inputs);
