@@ -281,3 +281,26 @@ TEST_F(QuantityWindowTest, TheCommandLinesColumnsAreTheWindows)
 }
 
 }  // namespace
+
+namespace {
+
+// The toolbar icon: a dark lane with three bands, white, light and mid grey from the top, and
+// blue bars of their amounts beside them, longest at the top.
+TEST(QuantityIcon, ThreeBandsAndTheirAmounts)
+{
+    for (const int size : {16, 32}) {
+        const QImage icon = quantityIconImage(size);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        const int u = size / 16;
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << size;
+        EXPECT_EQ(icon.pixelColor(4 * u, 3 * u + u / 2), QColor(255, 255, 255)) << size;
+        EXPECT_EQ(icon.pixelColor(4 * u, 7 * u + u / 2), QColor(190, 190, 190)) << size;
+        EXPECT_EQ(icon.pixelColor(4 * u, 11 * u + u / 2), QColor(120, 120, 120)) << size;
+        EXPECT_EQ(icon.pixelColor(4 * u, 6 * u), QColor(40, 40, 40)) << size;
+        EXPECT_EQ(icon.pixelColor(14 * u, 3 * u + u / 2), QColor(0, 0, 255)) << size;
+        EXPECT_EQ(qAlpha(icon.pixel(14 * u, 7 * u + u / 2)), 0) << size;
+        EXPECT_EQ(icon.pixelColor(10 * u, 11 * u + u / 2), QColor(0, 0, 255)) << size;
+    }
+}
+
+}  // namespace
