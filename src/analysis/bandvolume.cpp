@@ -29,7 +29,7 @@ constexpr double kShoulderReach = 3.0;
 // A shoulder or a faint band of its own rises by at least this share of the lane's tallest band.
 constexpr double kShoulderShare = 0.01;
 constexpr double kWidestBand = 2.0;
-constexpr double kModelledShare = 0.001;
+constexpr double kReachedWidths = 4.0;
 constexpr double kNarrowestBand = 0.7;
 // How far a band's width may stray from the lane's trend of widths, as a factor either way.
 constexpr double kWidthLatitude = 1.1;
@@ -183,23 +183,24 @@ std::vector<double> shoulderRows(const Profile& profile, const std::vector<doubl
     return rows;
 }
 
-// The straight line of width against row through the fitted bands asked for (weighted by their
-// heights): none with fewer than two.
+// The straight line of width against row through the fitted bands asked for: none with fewer
+// than two.
 std::optional<std::pair<double, double>> widthTrend(const std::vector<GaussianComponent>& fitted, std::size_t asked)
 {
+    // Every band alike: a bright or clipped band is no better a guide to the widths than a faint one.
     double weights = 0, rows = 0, widths = 0;
     for (std::size_t k = 0; k < asked && k < fitted.size(); ++k) {
-        weights += fitted[k].height;
-        rows += fitted[k].height * fitted[k].centre;
-        widths += fitted[k].height * fitted[k].sigma;
+        weights += 1;
+        rows += fitted[k].centre;
+        widths += fitted[k].sigma;
     }
     if (asked < 2 || !(weights > 0))
         return std::nullopt;
     const double meanRow = rows / weights, meanWidth = widths / weights;
     double products = 0, squares = 0;
     for (std::size_t k = 0; k < asked && k < fitted.size(); ++k) {
-        products += fitted[k].height * (fitted[k].centre - meanRow) * (fitted[k].sigma - meanWidth);
-        squares += fitted[k].height * (fitted[k].centre - meanRow) * (fitted[k].centre - meanRow);
+        products += (fitted[k].centre - meanRow) * (fitted[k].sigma - meanWidth);
+        squares += (fitted[k].centre - meanRow) * (fitted[k].centre - meanRow);
     }
     const double slope = squares > 0 ? products / squares : 0;
     return std::pair{meanWidth - slope * meanRow, slope};
@@ -414,11 +415,14 @@ LaneVolumes measureVolumes(const GelPicture& picture, const Lane& lane, int y0, 
     const std::size_t rowCount = profile.values.size();
     std::vector<std::vector<double>> parts(fitted.size(), std::vector<double>(rowCount, 0.0));
     std::vector<double> modelled(rowCount, 0.0);
+    // Light further than four widths from every component is no band's: the glow of a smear.
+    std::vector<bool> nearBand(rowCount, false);
     for (std::size_t k = 0; k < fitted.size(); ++k) {
         for (std::size_t i = 0; i < rowCount; ++i) {
             const double d = (profile.top + double(i) - fitted[k].centre) / fitted[k].sigma;
             parts[k][i] = fitted[k].height * std::exp(-0.5 * d * d);
             modelled[i] += parts[k][i];
+            nearBand[i] = nearBand[i] || std::abs(d) <= kReachedWidths;
         }
     }
     for (std::size_t k = 0; k < fitted.size(); ++k) {
@@ -429,7 +433,7 @@ LaneVolumes measureVolumes(const GelPicture& picture, const Lane& lane, int y0, 
         band.top = band.centre - kShownWidths * band.sigma;
         band.bottom = band.centre + kShownWidths * band.sigma;
         for (std::size_t i = 0; i < rowCount; ++i)
-            if (modelled[i] > kModelledShare * tallest)
+            if (nearBand[i] && modelled[i] > 0)
                 band.volume += std::max(0.0, profile.values[i]) * parts[k][i] / modelled[i];
         band.saturatedPixels = countClipped(picture, clipping, lane, band.top, band.bottom);
         (k < centres.size() ? result.bands : result.others).push_back(band);
