@@ -15,9 +15,9 @@ constexpr int kQuantityLaneColumn = kTextPosition;
 constexpr int kQuantityMassColumn = 11;
 constexpr int kQuantityVolumeColumn = 21;
 constexpr int kQuantityPercentColumn = 33;
-constexpr int kQuantityAmountColumn = 42;
-constexpr int kQuantityRangeColumn = 51;
-constexpr int kQuantityNotesColumn = 66;
+constexpr int kQuantityAmountColumn = 44;
+constexpr int kQuantityRangeColumn = 53;
+constexpr int kQuantityNotesColumn = 68;
 
 // The table's rows after the page's others: an empty row, the method and the standard curve in
 // one line, the heading row, then one row a band, the heading kept with the first band's row.
