@@ -145,28 +145,31 @@ TEST(Saturation, AJpegsTopFiveLevelsCountAsClipped)
     EXPECT_EQ(clippedOf(image, bands, true, 0), 39);
 }
 
-// On the second real gel, lane 10's 1500 bp band clips (it has 15 pixels at 255); lane 1 has no
-// clipped band.
+// On the second real gel, lane 10's 1500 bp band clips (it has 15 pixels at 255, 62 at 250 or
+// more); lane 1 has no clipped band.
 TEST(Saturation, TheSecondGelsBrightLadderBandIsClipped)
 {
     const QImage image(QString::fromUtf8(MOBIRUN_TEST_DATA) + QString::fromUtf8(pcrgel::kFile));
     ASSERT_FALSE(image.isNull());
     const analysis::GelPicture picture(image);
     const analysis::GelLanes found = analysis::findGelLanes(picture, int(pcrgel::kStartRow), int(pcrgel::kEndRow));
+    // As a TIFF it counts 255 only (15 pixels); read as the JPEG it was, 250 and more (62).
+    for (const bool wasJpeg : {false, true}) {
     for (std::size_t ladder = 0; ladder < 2; ++ladder) {
         const auto& columns = pcrgel::kLanes[std::size_t(pcrgel::kLadderLanes[ladder])];
         const analysis::Lane lane = analysis::straightLane(columns[0], columns[1] + 1);
         const std::vector<double> centres(pcrgel::kCentres[ladder].begin(), pcrgel::kCentres[ladder].end());
         const analysis::LaneVolumes volumes = analysis::measureVolumes(
             picture, lane, int(pcrgel::kStartRow), int(pcrgel::kEndRow), centres, VolumeMethod::Gaussians, false,
-            analysis::clippingOf(picture, false, false), &found);
+            analysis::clippingOf(picture, false, wasJpeg), &found);
         for (std::size_t b = 0; b < centres.size(); ++b) {
             const bool clipped = ladder == 1 && pcrgel::kLadderSizes[b] == 1500;
             if (clipped)
-                EXPECT_GT(volumes.bands[b].saturatedPixels, 0) << "lane 10, " << pcrgel::kLadderSizes[b] << " bp";
+                EXPECT_EQ(volumes.bands[b].saturatedPixels, wasJpeg ? 62 : 15) << "lane 10, " << pcrgel::kLadderSizes[b] << " bp";
             else
                 EXPECT_EQ(volumes.bands[b].saturatedPixels, 0) << "lane " << (ladder ? 10 : 1) << ", " << pcrgel::kLadderSizes[b] << " bp";
         }
+    }
     }
 }
 
