@@ -104,20 +104,11 @@ std::optional<double> ladderAmount(const ladder::Ladder& ladder, const QString& 
     return std::nullopt;
 }
 
-QuantityTable computeQuantities(const QuantityInputs& inputs)
-{
-    const MeasurementState& st = inputs.state;
-    QuantityTable table;
-    table.settings = quantitySettings(st, inputs.defaultMethod);
-    table.ladder = table.settings.ladder ? std::optional(ladderOf(*table.settings.ladder)) : inputs.ladder;
-    if (table.ladder)
-        table.ladderLoad = table.settings.load.value_or(table.ladder->load.value_or(0));
+namespace {
 
-    // The bands of the lists, markers first.
-    struct Source {
-        Placed at;
-    };
-    std::vector<Source> sources;
+// The bands of the lists, markers first, and where each lies on the canvas.
+void collectBands(const MeasurementState& st, QuantityTable& table, std::vector<Placed>& places)
+{
     const int markers = std::min({st.List5.ListCount(), st.List6.ListCount(), st.List7.ListCount()});
     for (int i = 0; i < markers; ++i) {
         QuantityBand band;
@@ -125,7 +116,7 @@ QuantityTable computeQuantities(const QuantityInputs& inputs)
         band.index = i;
         band.massText = st.List5.List(i);
         table.bands.push_back(band);
-        sources.push_back({placedAt(band.place.x, band.place.y)});
+        places.push_back(placedAt(band.place.x, band.place.y));
     }
     const int samples = std::min(st.List2.ListCount(), st.List3.ListCount());
     for (int j = 0; j < samples; ++j) {
@@ -134,14 +125,18 @@ QuantityTable computeQuantities(const QuantityInputs& inputs)
         band.index = j;
         band.massText = j < st.List1.ListCount() ? st.List1.List(j) : QString();
         table.bands.push_back(band);
-        sources.push_back({placedAt(band.place.x, band.place.y)});
+        places.push_back(placedAt(band.place.x, band.place.y));
     }
+}
 
+// Every lane's bands measured together: their volumes, clipped pixels and shares of the lane.
+void measureLanes(const QuantityInputs& inputs, const std::vector<Placed>& places, QuantityTable& table)
+{
+    const MeasurementState& st = inputs.state;
     const gellanes::Lanes& lanes = inputs.lanes;
     const QSize painted = lanes.paintedSize.isEmpty() ? inputs.paintedSize : lanes.paintedSize;
     const analysis::GelPicture* picture = inputs.picture;
     const bool measurable = picture && !picture->isNull() && !painted.isEmpty();
-    const analysis::PixelMapping mapping{painted, measurable ? picture->size() : QSize()};
 
     // The bands by the lane they lie in; a band outside every lane is measured in a lane of the
     // usual width about it, alone.
@@ -149,57 +144,64 @@ QuantityTable computeQuantities(const QuantityInputs& inputs)
     int loose = 0;
     for (std::size_t k = 0; k < table.bands.size(); ++k) {
         QuantityBand& band = table.bands[k];
-        if (!sources[k].at.known)
+        if (!places[k].known)
             continue;
         band.lane = laneOfBand(lanes, band.place.x, band.place.y);
         if (band.lane)
             band.laneNumber = QString::number(lanes.number(*band.lane));
         byLane[band.lane ? *band.lane : -1 - loose++].push_back(k);
     }
+    if (!measurable)
+        return;
 
-    if (measurable) {
-        const bool darkBands = lanes.found.lanes.empty() ? analysis::bandsAreDark(*picture) : lanes.found.darkBands;
-        const analysis::Clipping clipping = analysis::clippingOf(*picture, darkBands, inputs.wasJpeg);
-        const analysis::VolumeMethod method = volumeMethod(table.settings);
-        for (const auto& [laneKey, members] : byLane) {
-            if (inputs.onlyLane && laneKey != *inputs.onlyLane)
-                continue;
-            const Placed& first = sources[members.front()].at;
-            const analysis::Lane shape = laneKey >= 0 ? lanes.lanes.at(std::size_t(laneKey)) : lanes.laneAround(first.x);
-            const double middleX = laneKey >= 0 ? lanes.middle(laneKey) : first.x;
-            const std::optional<double> start = lineY(st.List8, middleX), end = lineY(st.List9, middleX);
-            int top = start ? int(std::floor(mapping.toPictureY(*start))) : 0;
-            int bottom = end ? int(std::ceil(mapping.toPictureY(*end))) + 1 : picture->height();
-            if (bottom < top)
-                std::swap(top, bottom);
-            std::vector<double> centres;
-            for (const std::size_t k : members) {
-                const Placed& at = sources[k].at;
-                const double pictureX = mapping.toPictureX(at.x), pictureY = mapping.toPictureY(at.y);
-                // The row where the line across the lane through the band meets the lane's centre line.
-                centres.push_back(pictureY + shape.slopeAt(pictureY) * (pictureX + 0.5 - shape.centreAt(pictureY)));
-                top = std::min(top, int(std::floor(centres.back())) - 1);
-                bottom = std::max(bottom, int(std::ceil(centres.back())) + 2);
-            }
-            top = std::max(0, top);
-            bottom = std::min(picture->height(), bottom);
-            analysis::LaneVolumes volumes = analysis::measureVolumes(*picture, shape, top, bottom, centres, method,
-                                                                     darkBands, clipping, &lanes.found);
-            double total = 0;
-            for (const analysis::BandVolume& volume : volumes.bands)
-                total += volume.volume;
-            for (std::size_t m = 0; m < members.size() && m < volumes.bands.size(); ++m) {
-                QuantityBand& band = table.bands[members[m]];
-                band.volume = volumes.bands[m];
-                band.saturated = volumes.bands[m].saturatedPixels > 0;
-                if (total > 0)
-                    band.percentOfLane = volumes.bands[m].volume / total * 100;
-            }
-            table.lanes.push_back({laneKey, shape, std::move(volumes)});
+    const analysis::PixelMapping mapping{painted, picture->size()};
+    const bool darkBands = lanes.found.lanes.empty() ? analysis::bandsAreDark(*picture) : lanes.found.darkBands;
+    const analysis::Clipping clipping = analysis::clippingOf(*picture, darkBands, inputs.wasJpeg);
+    const analysis::VolumeMethod method = volumeMethod(table.settings);
+    for (const auto& [laneKey, members] : byLane) {
+        if (inputs.onlyLane && laneKey != *inputs.onlyLane)
+            continue;
+        const Placed& first = places[members.front()];
+        const analysis::Lane shape = laneKey >= 0 ? lanes.lanes.at(std::size_t(laneKey)) : lanes.laneAround(first.x);
+        const double middleX = laneKey >= 0 ? lanes.middle(laneKey) : first.x;
+        // The lane between the range lines where they cross it, and every band of it in any case.
+        const std::optional<double> start = lineY(st.List8, middleX), end = lineY(st.List9, middleX);
+        int top = start ? int(std::floor(mapping.toPictureY(*start))) : 0;
+        int bottom = end ? int(std::ceil(mapping.toPictureY(*end))) + 1 : picture->height();
+        if (bottom < top)
+            std::swap(top, bottom);
+        std::vector<double> centres;
+        for (const std::size_t k : members) {
+            const double pictureX = mapping.toPictureX(places[k].x), pictureY = mapping.toPictureY(places[k].y);
+            // The row where the line across the lane through the band meets the lane's centre line.
+            centres.push_back(pictureY + shape.slopeAt(pictureY) * (pictureX + 0.5 - shape.centreAt(pictureY)));
+            top = std::min(top, int(std::floor(centres.back())) - 1);
+            bottom = std::max(bottom, int(std::ceil(centres.back())) + 2);
         }
+        top = std::max(0, top);
+        bottom = std::min(picture->height(), bottom);
+        analysis::LaneVolumes volumes =
+            analysis::measureVolumes(*picture, shape, top, bottom, centres, method, darkBands, clipping, &lanes.found);
+        // A lane that holds no picture rows has no volumes to give.
+        if (volumes.profile.values.empty())
+            continue;
+        double total = 0;
+        for (const analysis::BandVolume& volume : volumes.bands)
+            total += volume.volume;
+        for (std::size_t m = 0; m < members.size() && m < volumes.bands.size(); ++m) {
+            QuantityBand& band = table.bands[members[m]];
+            band.volume = volumes.bands[m];
+            band.saturated = volumes.bands[m].saturatedPixels > 0;
+            if (total > 0)
+                band.percentOfLane = volumes.bands[m].volume / total * 100;
+        }
+        table.lanes.push_back({laneKey, shape, std::move(volumes)});
     }
+}
 
-    // The reference band and each band's ratio to it.
+// The reference band and each band's ratio to it.
+void compareWithReference(QuantityTable& table)
+{
     std::optional<double> referenceVolume;
     for (QuantityBand& band : table.bands) {
         band.reference = table.settings.reference && *table.settings.reference == band.place;
@@ -209,10 +211,15 @@ QuantityTable computeQuantities(const QuantityInputs& inputs)
     for (QuantityBand& band : table.bands)
         if (referenceVolume && band.volume)
             band.ratioToReference = band.volume->volume / *referenceVolume;
+}
 
-    // The standards: the ladder's bands among the markers, scaled to the load, and the bands the
-    // user gave an amount, which take the ladder's place.
-    const double scale = (table.ladder && table.ladder->load && table.ladderLoad > 0) ? table.ladderLoad / *table.ladder->load : 1;
+// The standards: the ladder's bands among the markers, scaled to the load, and the bands the
+// user gave an amount, which take the ladder's place; the curve through them, and every other
+// band's amount from it.
+void sizeFromStandards(QuantityTable& table)
+{
+    const double scale =
+        (table.ladder && table.ladder->load && table.ladderLoad > 0) ? table.ladderLoad / *table.ladder->load : 1;
     for (QuantityBand& band : table.bands) {
         if (!band.place.sample && table.ladder) {
             if (const std::optional<double> amount = ladderAmount(*table.ladder, band.massText)) {
@@ -242,6 +249,22 @@ QuantityTable computeQuantities(const QuantityInputs& inputs)
             band.amount = estimateAmount(*table.curve.fit, band.volume->volume);
         }
     }
+}
+
+}  // namespace
+
+QuantityTable computeQuantities(const QuantityInputs& inputs)
+{
+    QuantityTable table;
+    table.settings = quantitySettings(inputs.state, inputs.defaultMethod);
+    table.ladder = table.settings.ladder ? std::optional(ladderOf(*table.settings.ladder)) : inputs.ladder;
+    if (table.ladder)
+        table.ladderLoad = table.settings.load.value_or(table.ladder->load.value_or(0));
+    std::vector<Placed> places;
+    collectBands(inputs.state, table, places);
+    measureLanes(inputs, places, table);
+    compareWithReference(table);
+    sizeFromStandards(table);
     return table;
 }
 

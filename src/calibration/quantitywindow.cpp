@@ -28,7 +28,11 @@ namespace {
 
 const QString kTitle = QStringLiteral("バンド定量");
 const QString kMethodSetting = QStringLiteral("quantity/method");
-const QString kEdited = QStringLiteral("定量の設定");
+// What each edit did, as the history names it.
+const QString kMethodEdited = QStringLiteral("定量の方法");
+const QString kLoadEdited = QStringLiteral("ラダー量");
+const QString kReferenceEdited = QStringLiteral("参照バンド");
+const QString kStandardEdited = QStringLiteral("標準の量");
 const QString kNoLadder = QStringLiteral("ラダー: なし（マーカーの量はラダーから取れません）");
 
 QString loadText(double load) { return QLocale().toString(load, 'g', 6); }
@@ -230,7 +234,7 @@ void QuantityWindow::chooseMethod(const QString& method)
     QSettings().setValue(kMethodSetting, method);
     quantitytext::Settings settings = currentSettings();
     settings.method = method;
-    edit(settings, kEdited);
+    edit(settings, kMethodEdited);
 }
 
 void QuantityWindow::takeLoad()
@@ -248,7 +252,7 @@ void QuantityWindow::takeLoad()
     settings.load = load;
     if (document_.state().quantity && quantitytext::parse(*document_.state().quantity) == settings)
         return;
-    edit(settings, kEdited);
+    edit(settings, kLoadEdited);
 }
 
 void QuantityWindow::takeReference()
@@ -263,7 +267,7 @@ void QuantityWindow::takeReference()
         settings.reference.reset();
     else
         settings.reference = place;
-    edit(settings, kEdited);
+    edit(settings, kReferenceEdited);
 }
 
 void QuantityWindow::takeAmount(QTableWidgetItem* item)
@@ -284,7 +288,7 @@ void QuantityWindow::takeAmount(QTableWidgetItem* item)
         settings.standards.push_back({band.place, *amount});
     }
     // The table is filled anew once the edit that changed the item has ended.
-    QMetaObject::invokeMethod(this, [this, settings] { edit(settings, kEdited); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, settings] { edit(settings, kStandardEdited); }, Qt::QueuedConnection);
 }
 
 QImage quantityIconImage(int size)

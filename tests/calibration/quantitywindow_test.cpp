@@ -208,8 +208,10 @@ TEST_F(QuantityWindowTest, TheReferenceAStandardAndTheMethodAreSetWithTheMouse)
     EXPECT_EQ(quantitytext::parse(*st().quantity)->method, quantitytext::kBorders);
     EXPECT_EQ(QuantityWindow::rememberedMethod(), quantitytext::kBorders);
     EXPECT_NE(window->table().bands[30].volume->volume, gaussian);
-    // Every step is undone on its own, the method's first.
+    // Every step is undone on its own, the method's first, each under its own name.
+    EXPECT_EQ(form().document().history().undoText(), QStringLiteral("定量の方法"));
     form().document().history().undo();
+    EXPECT_EQ(form().document().history().undoText(), QStringLiteral("標準の量"));
     EXPECT_EQ(quantitytext::parse(*st().quantity)->method, quantitytext::kGaussians);
     EXPECT_EQ(window->table().bands[30].volume->volume, gaussian);
     EXPECT_TRUE(window->gaussianButton->isChecked());

@@ -6,7 +6,7 @@
 
 class QuantityCommand : public RecordCommand {
 public:
-    // text: what the edit did, as the history names it ("定量の設定" ...).
+    // text: what the edit did, as the history names it ("定量の方法", "ラダー量", "参照バンド", "標準の量").
     QuantityCommand(MeasurementDocument& document, MeasurementRecord before, const QString& text)
         : RecordCommand(document, std::move(before), text)
     {
