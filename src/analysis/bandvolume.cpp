@@ -28,9 +28,14 @@ constexpr double kAskedReach = 2.0;
 constexpr double kShoulderReach = 3.0;
 // A shoulder or a faint band of its own rises by at least this share of the lane's tallest band.
 constexpr double kShoulderShare = 0.01;
+// A band's Gaussian is first let grow to this many times the lane's usual band width, no more:
+// wider, it would take in the shoulders and the glow between bands that are no part of it.
 constexpr double kWidestBand = 2.0;
-constexpr double kReachedWidths = 4.0;
+// The narrowest a band's Gaussian may be, in rows: narrower is a single row's noise.
 constexpr double kNarrowestBand = 0.7;
+// A row's light is shared among the bands within this many of their widths; beyond every band's
+// reach it is the glow of a smear, no band's.
+constexpr double kReachedWidths = 4.0;
 // How far a band's width may stray from the lane's trend of widths, as a factor either way.
 constexpr double kWidthLatitude = 1.1;
 
@@ -415,7 +420,6 @@ LaneVolumes measureVolumes(const GelPicture& picture, const Lane& lane, int y0, 
     const std::size_t rowCount = profile.values.size();
     std::vector<std::vector<double>> parts(fitted.size(), std::vector<double>(rowCount, 0.0));
     std::vector<double> modelled(rowCount, 0.0);
-    // Light further than four widths from every component is no band's: the glow of a smear.
     std::vector<bool> nearBand(rowCount, false);
     for (std::size_t k = 0; k < fitted.size(); ++k) {
         for (std::size_t i = 0; i < rowCount; ++i) {
