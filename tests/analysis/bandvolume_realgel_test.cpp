@@ -89,6 +89,8 @@ struct MethodCase {
     double shareLimit; // mean |share - known share| / known share, %, every lane
 };
 
+void PrintTo(const MethodCase& c, std::ostream* out) { *out << c.name; }
+
 class FirstGelAmounts : public testing::TestWithParam<MethodCase> {};
 
 // With the ladder's bands as standards, each band's amount from the curve through the others

@@ -65,6 +65,8 @@ struct SyntheticCase {
     double within;  // percent of each band's own volume
 };
 
+void PrintTo(const SyntheticCase& c, std::ostream* out) { *out << c.what; }
+
 class SyntheticVolumes : public testing::TestWithParam<std::tuple<VolumeMethod, SyntheticCase>> {};
 
 TEST_P(SyntheticVolumes, EachBandHoldsItsOwnLight)
