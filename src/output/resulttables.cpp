@@ -251,11 +251,17 @@ QStringList modelRows(const QString& file, const Measurement& measurement)
         for (const calibration::ModelFigures& f : comparison.models)
             if (f.model == model)
                 own = f;
-        const auto pooled = own ? own->pooled : std::nullopt;
+        // The pooled figures read where they are: an optional copied out of an optional leaves
+        // an optimising compiler unsure they were ever set.
+        QString mean, largest;
+        if (own && own->pooled) {
+            mean = figure(own->pooled->meanPercent);
+            largest = figure(own->pooled->largestPercent);
+        }
         rows << QStringList{file,
                             calibration::modelKey(model),
-                            figure(pooled ? std::optional(pooled->meanPercent) : std::nullopt),
-                            figure(pooled ? std::optional(pooled->largestPercent) : std::nullopt),
+                            mean,
+                            largest,
                             figure(own ? own->crossLanePercent : std::nullopt),
                             comparison.recommended == model ? QStringLiteral("1") : QStringLiteral("0")}
                     .join(kTab);
