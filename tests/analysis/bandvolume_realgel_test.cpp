@@ -5,6 +5,7 @@
 #include "analysis/gelvariants.h"
 #include "analysis/lanes.h"
 #include "calibration/amountcurve.h"
+#include "calibration/pcrgel.h"
 #include "calibration/realgel.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,47 @@ TEST(FirstGelAmounts, SharesStayOnTheCopies)
             EXPECT_LE(mean, meanLimit) << variant.name;
             EXPECT_LE(largest, largestLimit) << variant.name;
             EXPECT_LE(loo, 12) << variant.name;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The second gel's ladder is the Invitrogen 1 Kb Plus (its amounts for 0.5 ug, 15000 bp down to
+// 200 bp as seen): in lane 1 every band a standard; in lane 10 the clipped 1500 bp band left out,
+// as the program leaves it out. A small picture from a JPEG, its top bands 4 to 7 rows apart:
+// measured 16.9 and 12.7 % with the Gaussians, 18.1 and 15.6 % with the borders.
+TEST(SecondGelAmounts, LeaveOneOutAgainstTheMakersAmounts)
+{
+    constexpr std::array<double, 17> kInvitrogen{20, 20, 20, 20, 20, 20, 20, 20, 20, 70, 30, 30, 30, 30, 30, 30, 30};
+    const QImage image(QString::fromUtf8(MOBIRUN_TEST_DATA) + QString::fromUtf8(pcrgel::kFile));
+    const analysis::GelPicture picture(image);
+    const analysis::GelLanes found = analysis::findGelLanes(picture, int(pcrgel::kStartRow), int(pcrgel::kEndRow));
+    struct Limit {
+        VolumeMethod method;
+        double percent;
+    };
+    for (const auto [method, limit] : {Limit{VolumeMethod::Gaussians, 18}, Limit{VolumeMethod::Borders, 20}}) {
+        for (std::size_t ladder = 0; ladder < 2; ++ladder) {
+            const auto& columns = pcrgel::kLanes[std::size_t(pcrgel::kLadderLanes[ladder])];
+            const analysis::Lane lane = analysis::straightLane(columns[0], columns[1] + 1);
+            const std::vector<double> centres(pcrgel::kCentres[ladder].begin(), pcrgel::kCentres[ladder].end());
+            const analysis::LaneVolumes volumes = analysis::measureVolumes(
+                picture, lane, int(pcrgel::kStartRow), int(pcrgel::kEndRow), centres, method, false,
+                analysis::clippingOf(picture, false, false), &found);
+            std::vector<calibration::AmountStandard> standards;
+            for (std::size_t b = 0; b < centres.size(); ++b)
+                if (volumes.bands[b].saturatedPixels == 0)
+                    standards.push_back({volumes.bands[b].volume, kInvitrogen[b]});
+            const calibration::ChosenAmountCurve chosen = calibration::chooseAmountCurve(standards);
+            ASSERT_TRUE(chosen.meanLeaveOneOut);
+            std::printf("second gel, %s, lane %d: %zu standards, leave-one-out %.1f %% (%s)\n",
+                        method == VolumeMethod::Gaussians ? "gaussians" : "borders", ladder ? 10 : 1, standards.size(),
+                        *chosen.meanLeaveOneOut, calibration::amountCurveName(chosen.curve).toStdString().c_str());
+            EXPECT_EQ(standards.size(), ladder ? 16u : 17u);
+            EXPECT_LE(*chosen.meanLeaveOneOut, limit) << "lane " << (ladder ? 10 : 1);
         }
     }
 }
