@@ -75,6 +75,6 @@ struct MeasurementState {
     TextList& list(int number);
     const TextList& list(int number) const;
 
-    // Empties all eleven lists.
+    // Empties all eleven lists, and the band quantities' settings, which name their bands.
     void clearLists();
 };

@@ -1,4 +1,5 @@
 // The band quantities' settings as the measurement keeps them in one text.
+#include "measurement/measurementstate.h"
 #include "measurement/quantitytext.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,18 @@ TEST(QuantityText, ATextThatIsNoSettingsGivesNone)
     }
     // An item of a later version is left out.
     EXPECT_EQ(quantitytext::parse(QStringLiteral("method=borders;colour=red"))->method, quantitytext::kBorders);
+}
+
+// A new picture, Reset and Data open empty the lists: the settings that name their bands go too.
+TEST(QuantityText, EmptyingTheListsEmptiesTheSettings)
+{
+    MeasurementState state;
+    state.List5.AddItem(QStringLiteral("100"));
+    state.quantity = QStringLiteral("method=borders;reference=m:1:2");
+    state.lanes = QStringLiteral("1:2");
+    state.clearLists();
+    EXPECT_FALSE(state.quantity);
+    EXPECT_EQ(state.lanes, QStringLiteral("1:2"));
 }
 
 }  // namespace
