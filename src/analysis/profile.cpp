@@ -219,6 +219,8 @@ struct Reading {
     bool wholeWidth = false;   // read the lane's whole width, not its central part
     std::vector<double>* beside = nullptr;  // where given: the gel beside the lane, row by row
     const LuminanceField* field = nullptr;   // where given: the picture as read already (not turned)
+    bool laneGround = true;    // take the lane's own slow changes off (a band's amount keeps them)
+    bool bothSides = false;    // the gel beside as the mean of both sides, not the lower one
 };
 
 // The lane's profile over rows [y0, y1) (clipped), bands upwards: the gel beside it and the
@@ -301,7 +303,7 @@ Profile measureLane(const GelPicture& picture, const Lane& lane, int y0, int y1,
         right = signal::runningMean(right, 2);
         std::vector<double> ground(rows);
         for (std::size_t i = 0; i < rows; ++i)
-            ground[i] = std::min(left[i], right[i]);
+            ground[i] = reading.bothSides ? 0.5 * (left[i] + right[i]) : std::min(left[i], right[i]);
         // Between crowded lanes the gap still carries the glow of the bands on either side; the
         // gel's own level lies under those bumps, no wider than a band.
         if (reading.beside)
@@ -318,9 +320,11 @@ Profile measureLane(const GelPicture& picture, const Lane& lane, int y0, int y1,
     } else {
         profile.noise = signal::medianAbsoluteDifference(profile.values);
     }
-    const std::vector<double> ground = signal::opening(profile.values, backgroundHalfWidth(picture));
-    for (std::size_t i = 0; i < rows; ++i)
-        profile.values[i] -= ground[i];
+    if (reading.laneGround) {
+        const std::vector<double> ground = signal::opening(profile.values, backgroundHalfWidth(picture));
+        for (std::size_t i = 0; i < rows; ++i)
+            profile.values[i] -= ground[i];
+    }
     profile.values = smoothed(profile.values);
     return profile;
 }
@@ -461,6 +465,22 @@ Profile laneProfile(const GelPicture& picture, const Lane& lane, int y0, int y1,
 {
     const int margin = 2 * backgroundHalfWidth(picture);
     return cut(measureLane(picture, lane, y0 - margin, y1 + margin, darkBands, context, {}), y0, y1);
+}
+
+Profile amountProfile(const GelPicture& picture, const Lane& lane, int y0, int y1, bool darkBands,
+                      const GelLanes* context)
+{
+    Reading reading;
+    reading.wholeWidth = true;
+    reading.laneGround = false;
+    reading.bothSides = true;
+    const int margin = bandReadingMargin(picture);
+    Profile profile = cut(measureLane(picture, lane, y0 - margin, y1 + margin, darkBands, context, reading), y0, y1);
+    // The mean across the lane's width, as the sum over its columns.
+    for (double& value : profile.values)
+        value *= lane.width;
+    profile.noise *= lane.width;
+    return profile;
 }
 
 std::vector<Peak> findPeaks(const Profile& profile)

@@ -67,6 +67,11 @@ std::vector<Peak> detectBands(const GelPicture& picture, Strip lane, int y0, int
 // is y0 clipped; values[i] belongs to row top + i on the lane's centre line.
 Profile laneProfile(const GelPicture& picture, const Lane& lane, int y0, int y1, bool darkBands,
                     const GelLanes* context = nullptr);
+// The lane's signal for a band's amount, rows [y0, y1): per row, the light above the gel beside
+// the lane summed across the lane's whole width (following the lane), nothing else taken off,
+// smoothed as laneProfile is (which keeps every sum).
+Profile amountProfile(const GelPicture& picture, const Lane& lane, int y0, int y1, bool darkBands,
+                      const GelLanes* context = nullptr);
 // The bands of the lane between rows y0 and y1 (the range lines where they cross the lane), top down.
 std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y0, int y1,
                               const GelLanes* context = nullptr);

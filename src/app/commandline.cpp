@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -129,6 +130,12 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
     const bool bands = parser.isSet(QStringLiteral("bands"));
     const bool models = parser.isSet(QStringLiteral("models"));
     QStringList bandLines{resulttables::bandsHeader()}, modelLines{resulttables::modelsHeader()};
+    // The quantities' columns only where a file asks for them: the table of files that do not is
+    // as it always was.
+    const QStringList files = parser.positionalArguments();
+    const bool quantities = bands && std::any_of(files.begin(), files.end(), resulttables::fileAsksForQuantities);
+    if (quantities)
+        bandLines.front() += QLatin1Char('\t') + resulttables::quantityHeader();
     int status = 0;
     for (const QString& file : parser.positionalArguments()) {
         QString why;
@@ -146,7 +153,7 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
         if (model)
             resulttables::useModel(*measurement, *model);
         if (bands)
-            bandLines << resulttables::bandRows(file, *measurement);
+            bandLines << resulttables::bandRows(file, *measurement, quantities);
         if (models)
             modelLines << resulttables::modelRows(file, *measurement);
     }

@@ -2,6 +2,7 @@
 #include "canvas/profilewindow.h"
 
 #include "analysis/bandsnap.h"
+#include "calibration/quantities.h"
 #include "measurement/measurementdocument.h"
 #include "toolkit/canvasimage.h"
 #include "toolkit/numbertext.h"
@@ -40,6 +41,12 @@ const QColor kAxisColour(96, 96, 96);
 const QColor kCurveColour(32, 32, 32);
 const QColor kSampleTextColour(0, 128, 0);  // the canvas's green is unreadable on white
 const QColor kChosenColour(160, 160, 160);
+// The band quantities: the light their volumes were taken from, each band's share of it, the
+// shoulders fitted beside them, and the gel beside the lane it stands on.
+const QColor kAmountCurveColour(200, 120, 0);
+const QColor kBandFillColour(255, 200, 120);
+const QColor kShoulderColour(150, 150, 150);
+const QColor kGroundColour(0, 160, 160);
 
 // The canvas y of a range line (List8 or List9: x1, y1, x2, y2, slope, constant) at x.
 std::optional<double> lineY(const TextList& line, double x)
@@ -107,6 +114,7 @@ void ProfileWindow::clear()
     peaks_.clear();
     marks_.clear();
     snapped_.reset();
+    overlay_.reset();
     startLine_ = endLine_ = false;
     update();
 }
@@ -148,7 +156,124 @@ void ProfileWindow::refresh()
             snapped_ = mapping_.toCanvasY(*centre);
     }
     collectMarks(strip);
+    measureQuantities();
+    for (const double value : overlay_ ? overlay_->values : std::vector<double>{})
+        highest_ = std::max(highest_, value * kHeadroom);
     update();
+}
+
+void ProfileWindow::setLanes(std::function<const gellanes::Lanes&()> lanes)
+{
+    lanes_ = std::move(lanes);
+    refresh();
+}
+
+void ProfileWindow::measureQuantities()
+{
+    overlay_.reset();
+    const MeasurementState& state = document_.state();
+    if (!lanes_ || !state.quantity || !laneX_ || !picture_)
+        return;
+    const gellanes::Lanes& lanes = lanes_();
+    const std::optional<int> lane = lanes.laneAt(*laneX_);
+    if (!lane)
+        return;
+    const calibration::QuantityTable table = calibration::computeQuantities({
+        .state = state,
+        .lanes = lanes,
+        .picture = picture_.get(),
+        .paintedSize = canvas_.paintedSize(),
+        .ladder = std::nullopt,
+        .wasJpeg = false,
+        .defaultMethod = quantitytext::kGaussians,
+        .onlyLane = lane,
+    });
+    if (table.lanes.empty())
+        return;
+    const calibration::QuantityTable::MeasuredLane& measured = table.lanes.front();
+    // Per column of the lane, as the profile's own values are.
+    const double width = std::max(1.0, measured.shape.width);
+    QuantityOverlay overlay;
+    overlay.method = calibration::volumeMethod(table.settings);
+    overlay.top = measured.volumes.profile.top;
+    for (const double value : measured.volumes.profile.values)
+        overlay.values.push_back(value / width);
+    const auto perColumn = [width](analysis::BandVolume band) {
+        band.height /= width;
+        band.volume /= width;
+        return band;
+    };
+    for (const analysis::BandVolume& band : measured.volumes.bands)
+        overlay.bands.push_back(perColumn(band));
+    for (const analysis::BandVolume& band : measured.volumes.others)
+        overlay.others.push_back(perColumn(band));
+    overlay_ = std::move(overlay);
+}
+
+void ProfileWindow::paintQuantities(QPainter& painter, const QRect& area) const
+{
+    if (!overlay_ || overlay_->values.size() < 2)
+        return;
+    const QuantityOverlay& overlay = *overlay_;
+    const int count = int(overlay.values.size());
+    const auto valueAt = [&](double row) {
+        const int i = std::clamp(int(std::lround(row - overlay.top)), 0, count - 1);
+        return overlay.values[std::size_t(i)];
+    };
+    const auto gaussianAt = [](const analysis::BandVolume& band, double row) {
+        const double d = (row - band.centre) / band.sigma;
+        return band.height * std::exp(-0.5 * d * d);
+    };
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (overlay.method == analysis::VolumeMethod::Borders) {
+        // Each band's light between its limits, filled down to the gel beside the lane.
+        for (const analysis::BandVolume& band : overlay.bands) {
+            QPainterPath fill;
+            fill.moveTo(screenX(area, 0), screenY(area, band.top));
+            for (double row = band.top; row <= band.bottom; row += 1)
+                fill.lineTo(screenX(area, valueAt(row)), screenY(area, row));
+            fill.lineTo(screenX(area, 0), screenY(area, band.bottom));
+            fill.closeSubpath();
+            painter.fillPath(fill, kBandFillColour);
+        }
+    } else {
+        // Each band's Gaussian, filled; the shoulders' drawn beside them.
+        const auto gaussianPath = [&](const analysis::BandVolume& band) {
+            QPainterPath path;
+            const double from = std::max(double(overlay.top), band.centre - 3 * band.sigma);
+            const double to = std::min(double(overlay.top + count - 1), band.centre + 3 * band.sigma);
+            path.moveTo(screenX(area, 0), screenY(area, from));
+            for (double row = from; row <= to; row += 0.5)
+                path.lineTo(screenX(area, gaussianAt(band, row)), screenY(area, row));
+            path.lineTo(screenX(area, 0), screenY(area, to));
+            return path;
+        };
+        for (const analysis::BandVolume& band : overlay.bands) {
+            QPainterPath path = gaussianPath(band);
+            path.closeSubpath();
+            painter.fillPath(path, kBandFillColour);
+        }
+        painter.setPen(QPen(kShoulderColour, 1, Qt::DashLine));
+        for (const analysis::BandVolume& band : overlay.others)
+            painter.drawPath(gaussianPath(band));
+    }
+    // The light the volumes were taken from.
+    QPainterPath curve;
+    for (int i = 0; i < count; ++i) {
+        const QPointF point(screenX(area, overlay.values[std::size_t(i)]), screenY(area, overlay.top + double(i)));
+        if (i == 0)
+            curve.moveTo(point);
+        else
+            curve.lineTo(point);
+    }
+    painter.setPen(QPen(kAmountCurveColour, 1));
+    painter.drawPath(curve);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // The gel beside the lane, which the volumes stand on.
+    painter.setPen(QPen(kGroundColour, 1));
+    const int ground = int(std::lround(screenX(area, 0)));
+    painter.drawLine(ground, int(std::lround(screenY(area, overlay.top))), ground,
+                     int(std::lround(screenY(area, overlay.top + count - 1))));
 }
 
 void ProfileWindow::collectMarks(const analysis::Strip& strip)
@@ -239,6 +364,7 @@ void ProfileWindow::paint(QPainter& painter, QSize size) const
     painter.drawText(QRect(8, 2, size.width() - 16, kTopMargin / 2), Qt::AlignLeft | Qt::AlignVCenter,
                      kLaneHeading.arg(locale.toString(*laneX_, 'f', 1)));
     paintGrid(painter, area);
+    paintQuantities(painter, area);
     paintMarks(painter, area);
     paintCurve(painter, area);
 }

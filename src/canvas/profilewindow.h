@@ -3,14 +3,17 @@
 // on it chooses a height of the lane as a click on the canvas would.
 #pragma once
 
+#include "analysis/bandvolume.h"
 #include "analysis/gelpicture.h"
 #include "analysis/profile.h"
+#include "analysis/gellanes.h"
 
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,6 +34,20 @@ public:
     void showLane(double canvasX, std::optional<double> canvasY);
     // Shows no lane, as for a new picture.
     void clear();
+    // The gel's lanes, asked at every refresh: where the measurement asks for band quantities,
+    // the lane shown is drawn with the light its bands' volumes were taken from, above the gel
+    // beside the lane, each band's limits or fitted Gaussian over it.
+    void setLanes(std::function<const gellanes::Lanes&()> lanes);
+
+    // What the window draws of the band quantities of the lane shown: none without them.
+    struct QuantityOverlay {
+        analysis::VolumeMethod method = analysis::VolumeMethod::Gaussians;
+        int top = 0;                     // the picture row of values[0]
+        std::vector<double> values;      // per row, the light above the gel beside, per column of the lane
+        std::vector<analysis::BandVolume> bands;   // the lane's bands, their heights per column
+        std::vector<analysis::BandVolume> others;  // the shoulders fitted beside them
+    };
+    const std::optional<QuantityOverlay>& quantityOverlay() const { return overlay_; }
 
     std::optional<double> laneX() const { return laneX_; }
     // The canvas y of the band centre near the chosen height, when a band stands out there.
@@ -67,6 +84,8 @@ private:
     void paintGrid(QPainter& painter, const QRect& area) const;
     void paintMarks(QPainter& painter, const QRect& area) const;
     void paintCurve(QPainter& painter, const QRect& area) const;
+    void paintQuantities(QPainter& painter, const QRect& area) const;
+    void measureQuantities();
     // Picture rows and window rows of the plot, both ways, and the x of a profile value.
     double screenY(const QRect& area, double pictureRow) const;
     double pictureRow(const QRect& area, double windowY) const;
@@ -88,4 +107,6 @@ private:
     bool startLine_ = false;
     bool endLine_ = false;
     double highest_ = 1;  // the profile value at the plot's right edge
+    std::function<const gellanes::Lanes&()> lanes_;
+    std::optional<QuantityOverlay> overlay_;
 };

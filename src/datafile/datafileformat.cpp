@@ -4,6 +4,7 @@
 
 #include "calibration/models.h"
 #include "analysis/lanetext.h"
+#include "measurement/quantitytext.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/textfile.h"
@@ -67,6 +68,8 @@ QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
         bytes += textfile::textItemLine(kModelItemPrefix + calibration::modelKey(model));
     if (st.lanes)
         bytes += textfile::textItemLine(kLanesItemPrefix + *st.lanes);
+    if (st.quantity)
+        bytes += textfile::textItemLine(kQuantityItemPrefix + *st.quantity);
     return bytes;
 }
 
@@ -130,7 +133,7 @@ std::optional<Contents> readDataFile(const QByteArray& bytes)
     contents.comment = withBoxLineBreaks(*comment);
     // The model's and the lanes' items count only as the file's last ones: anything else after
     // the comment is some other writer's, and the file is read as if it ended with the comment.
-    std::optional<QString> modelItem, lanesItem;
+    std::optional<QString> modelItem, lanesItem, quantityItem;
     if (std::optional<QString> extra = reader.next()) {
         if (extra->startsWith(kModelItemPrefix)) {
             modelItem = extra;
@@ -140,8 +143,12 @@ std::optional<Contents> readDataFile(const QByteArray& bytes)
             lanesItem = extra;
             extra = reader.next();
         }
+        if (extra && extra->startsWith(kQuantityItemPrefix)) {
+            quantityItem = extra;
+            extra = reader.next();
+        }
         if (extra || !reader.atEnd())
-            modelItem = lanesItem = std::nullopt;
+            modelItem = lanesItem = quantityItem = std::nullopt;
     }
     if (modelItem) {
         const QString key = modelItem->mid(kModelItemPrefix.size());
@@ -155,6 +162,11 @@ std::optional<Contents> readDataFile(const QByteArray& bytes)
         if (lanetext::parse(lanes))
             contents.lanes = lanes;
     }
+    if (quantityItem) {
+        const QString quantity = quantityItem->mid(kQuantityItemPrefix.size());
+        if (quantitytext::parse(quantity))
+            contents.quantity = quantity;
+    }
     return contents;
 }
 
@@ -167,6 +179,7 @@ void applyContents(const Contents& contents, MeasurementState& st)
     st.fitslope = contents.fitslope;
     st.model = contents.model;
     st.lanes = contents.lanes;
+    st.quantity = contents.quantity;
 }
 
 }  // namespace datafile

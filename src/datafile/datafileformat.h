@@ -19,6 +19,8 @@ inline const QString kDefaultName = QStringLiteral("MRData");
 inline const QString kModelItemPrefix = QStringLiteral("mobirun-calibration=");
 // The item after those that keeps the lanes as the user set them.
 inline const QString kLanesItemPrefix = QStringLiteral("mobirun-lanes=");
+// The item after those that keeps what the user set for band quantities.
+inline const QString kQuantityItemPrefix = QStringLiteral("mobirun-quantity=");
 
 // The lists by number, in the order their sections stand in the file.
 inline constexpr std::array<int, 11> kSectionOrder{1, 2, 3, 4, 5, 10, 11, 6, 7, 8, 9};
@@ -34,7 +36,8 @@ QString copyPath(const QString& dataFilePath);
 // fwide2, and the comment. The comment's line breaks are stored as CR LF. A calibration
 // model other than the line follows as one more item, "mobirun-calibration=southern", which
 // a reader that stops after the comment never sees. Lanes the user set follow last, as
-// "mobirun-lanes=12.5:40;60:90" (canvas pixels, left to right).
+// "mobirun-lanes=12.5:40;60:90" (canvas pixels, left to right), then, where quantities were
+// asked for, "mobirun-quantity=method=gaussians;load=0.5;..." (measurement/quantitytext.h).
 QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
                          const QString& comment);
 
@@ -55,6 +58,7 @@ struct Contents {
     std::uint8_t model = 0;            // the calibration model (calibration::Model); 0 the line
     std::optional<QString> unknownModel;  // a model item naming no model this program has
     std::optional<QString> lanes;      // the lanes the user set, "x0:x1;..."; none: as found
+    std::optional<QString> quantity;   // the band quantities' settings; none: not asked for
 
     QStringList& list(int number) { return lists.at(number - 1); }
     const QStringList& list(int number) const { return lists.at(number - 1); }
@@ -62,13 +66,13 @@ struct Contents {
 
 // Reads the items of a data file. nullopt when reading runs past the end of the bytes
 // (a section without its own end line, too few items) or a number item is no number.
-// After the comment only the calibration model's item and the lanes' item are read, in that
-// order, and only when they are the file's last items; lanes that are no list of lanes are
-// left out.
+// After the comment only the calibration model's item, the lanes' item and the quantities'
+// item are read, in that order, and only when they are the file's last items; lanes that are
+// no list of lanes, and quantity settings that are none, are left out.
 std::optional<Contents> readDataFile(const QByteArray& bytes);
 
 // Puts what the file keeps of the measurement into a state: the picture path, the lists, the
-// fit, the model and the lanes (not the window's size, nor the comment, which go elsewhere).
+// fit, the model, the lanes and the quantities' settings (not the window's size, nor the comment, which go elsewhere).
 void applyContents(const Contents& contents, MeasurementState& st);
 
 }  // namespace datafile

@@ -71,6 +71,25 @@ std::optional<LadderBand> bandOf(const QString& line)
     return band;
 }
 
+// A load line, "load 1 ug": the number and its unit, in µg; none for a line that is no load.
+std::optional<double> loadOf(const QString& line)
+{
+    const QStringList fields = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (fields.size() != 3)
+        return std::nullopt;
+    const std::optional<double> number = positiveNumber(fields[1]);
+    if (!number)
+        return std::nullopt;
+    const QString unit = fields[2].toLower();
+    if (unit == QStringLiteral("ug") || unit == QStringLiteral("\u00b5g") || unit == QStringLiteral("\u03bcg"))
+        return *number;
+    if (unit == QStringLiteral("ng"))
+        return *number / 1000;
+    return std::nullopt;
+}
+
+bool isLoadLine(const QString& line) { return line.startsWith(QStringLiteral("load"), Qt::CaseInsensitive); }
+
 double largest(const LadderBand& band) { return *std::max_element(band.components.begin(), band.components.end()); }
 double smallest(const LadderBand& band) { return *std::min_element(band.components.begin(), band.components.end()); }
 
@@ -147,6 +166,11 @@ LadderRead parseLadder(const QString& text)
                 return {std::nullopt, lineNumber};
             ladder.unit = *unit;
             united = true;
+        } else if (isLoadLine(line)) {
+            const std::optional<double> load = loadOf(line);
+            if (!load || ladder.load)
+                return {std::nullopt, lineNumber};
+            ladder.load = load;
         } else {
             const std::optional<LadderBand> band = bandOf(line);
             if (!band || (!ladder.bands.isEmpty() && !(largest(*band) < smallest(ladder.bands.last()))))
@@ -174,6 +198,9 @@ LadderRead readLadderFile(const QString& path)
 QString ladderFileText(const Ladder& ladder)
 {
     QString text = ladder.name + QLatin1Char('\n') + ladder.unit + QLatin1Char('\n');
+    if (ladder.load)
+        text += QStringLiteral("load ") + QString::number(*ladder.load, 'g', QLocale::FloatingPointShortest) +
+                QStringLiteral(" ug\n");
     for (const LadderBand& band : ladder.bands)
         text += bandLine(band) + QLatin1Char('\n');
     return text;

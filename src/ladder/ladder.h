@@ -32,11 +32,13 @@ QString bandLine(const LadderBand& band);
 // " *" at the end for a reference band ("1500 70 *", "3001 *", "517+500"). "#" starts a
 // comment to the end of the line;
 // lines left blank by comments are skipped, so the name and the unit are the first two lines
-// with anything on them.
+// with anything on them. A line "load 1 ug" after the unit gives the load the amounts are for
+// (in ug, µg or ng).
 struct Ladder {
     QString name;
     QString unit;  // "kDa" or "bp"
     QList<LadderBand> bands;
+    std::optional<double> load;  // µg of ladder the bands' amounts are for, where the file says
     QString path;  // the file it was read from; empty for one not read from a file
 };
 

@@ -148,6 +148,8 @@ bool MeasurementDocument::setLanes(const std::optional<QString>& lanes, Recalcul
     return true;
 }
 
+void MeasurementDocument::setQuantity(const std::optional<QString>& quantity) { st_.quantity = quantity; }
+
 bool MeasurementDocument::commitComment(const QString& typed)
 {
     if (typed == comment_)

@@ -16,6 +16,7 @@ MeasurementRecord MeasurementRecord::of(const MeasurementState& st)
     r.fitconst = st.fitconst;
     r.model = st.model;
     r.lanes = st.lanes;
+    r.quantity = st.quantity;
     r.flag = st.flag;
     r.flag2 = st.flag2;
     r.fpath = st.fpath;
@@ -41,6 +42,7 @@ void MeasurementRecord::applyTo(MeasurementState& st) const
     st.fitconst = fitconst;
     st.model = model;
     st.lanes = lanes;
+    st.quantity = quantity;
     st.flag = flag;
     st.flag2 = flag2;
     st.fpath = fpath;
@@ -78,6 +80,8 @@ MeasurementParts differences(const MeasurementRecord& a, const MeasurementRecord
         parts |= MeasurementPart::Buttons;
     if (a.lanes != b.lanes)
         parts |= MeasurementPart::Lanes;
+    if (a.quantity != b.quantity)
+        parts |= MeasurementPart::Quantity;
     if (a.mfopen != b.mfopen || a.mfeof != b.mfeof || a.markerReader != b.markerReader)
         parts |= MeasurementPart::MarkerFile;
     return parts;

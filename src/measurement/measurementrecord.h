@@ -25,6 +25,7 @@ enum class MeasurementPart : unsigned {
     Buttons = 1 << 7,      // the toolbar's enabled set
     MarkerFile = 1 << 8,   // where the next marker mass is offered from
     Lanes = 1 << 9,        // the lanes as the user set them
+    Quantity = 1 << 10,    // the band quantities' method, load, reference and standards
 };
 Q_DECLARE_FLAGS(MeasurementParts, MeasurementPart)
 Q_DECLARE_OPERATORS_FOR_FLAGS(MeasurementParts)
@@ -35,6 +36,7 @@ struct MeasurementRecord {
     double fitslope = 0, fitconst = 0;
     std::uint8_t model = 0;
     std::optional<QString> lanes;
+    std::optional<QString> quantity;
     std::uint8_t flag = 0, flag2 = 0;
     QString fpath;
     std::int16_t fwide2 = 0, fheigh2 = 0;

@@ -19,4 +19,6 @@ void MeasurementState::clearLists()
 {
     for (int number = 1; number <= 11; ++number)
         list(number).Clear();
+    // The quantities' reference and standards name bands of the lists: they go with them.
+    quantity.reset();
 }

@@ -48,6 +48,9 @@ struct MeasurementState {
     // The lanes as the user set them: "x0:x1;x0:x1;..." in canvas pixels, left to right; none
     // while the lanes found in the picture stand as they were found.
     std::optional<QString> lanes;
+    // What the user set for band quantities (measurement/quantitytext.h); none while no
+    // quantities were asked for.
+    std::optional<QString> quantity;
 
     // Highlight on the canvas; (0, 0) is nothing.
     std::int16_t selno = 0;
@@ -72,6 +75,6 @@ struct MeasurementState {
     TextList& list(int number);
     const TextList& list(int number) const;
 
-    // Empties all eleven lists.
+    // Empties all eleven lists, and the band quantities' settings, which name their bands.
     void clearLists();
 };

@@ -6,6 +6,10 @@
 #include "datafile/datafileformat.h"
 #include "output/csvexport.h"
 #include "output/curvepage.h"
+#include "output/quantitypage.h"
+#include "calibration/quantities.h"
+#include "toolkit/picture.h"
+#include <QImageReader>
 #include "output/report.h"
 #include "calibration/curvefigures.h"
 #include "calibration/curveplot.h"
@@ -73,6 +77,19 @@ void OutputCommands::printReport()
         const gellanes::Lanes noLanes;
         const gellanes::Lanes& lanes = hooks_.lanes ? hooks_.lanes() : noLanes;
         curvePage = report::curvePage(st_, now, dataPath, curvePlot(st_, lanes), lanes);
+        // The quantities, when the measurement asks for them, from the picture at its full depth.
+        if (st_.quantity) {
+            const analysis::GelPicture picture(toolkit::LoadPicture(st_.fpath));
+            report::appendQuantityTable(*curvePage, calibration::computeQuantities({
+                                                        .state = st_,
+                                                        .lanes = lanes,
+                                                        .picture = &picture,
+                                                        .paintedSize = lanes.paintedSize,
+                                                        .ladder = std::nullopt,
+                                                        .wasJpeg = QImageReader(st_.fpath).format() == "jpeg",
+                                                        .defaultMethod = quantitytext::kGaussians,
+                                                    }));
+        }
     }
     if (!report::paint(printer, content, hooks_.textHeightTwips(), curvePage ? &*curvePage : nullptr) ||
         printer.printerState() == QPrinter::Error)

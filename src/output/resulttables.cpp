@@ -8,12 +8,15 @@
 #include "calibration/laddermasses.h"
 #include "calibration/lanenumbers.h"
 #include "calibration/modelmasses.h"
+#include "calibration/quantities.h"
 #include "datafile/datafileformat.h"
 #include "datafile/storeddrawing.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/picture.h"
 
 #include <QFile>
+#include <QImageReader>
+#include <QLocale>
 
 namespace resulttables {
 namespace {
@@ -25,12 +28,16 @@ QString figure(const std::optional<double>& value)
     return value ? QString::number(*value, 'f', 2) : QString();
 }
 
-// The picture of the measurement: where the file names it, or its copy beside the data file.
-QImage picture(const QString& dataPath, const QString& picturePath)
+// The picture of the measurement: where the file names it, or its copy beside the data file;
+// *path, the file it was read from.
+QImage picture(const QString& dataPath, const QString& picturePath, QString* path)
 {
+    *path = picturePath;
     QImage image = toolkit::LoadPicture(picturePath);
-    if (image.isNull())
-        image = toolkit::LoadPicture(datafile::copyPath(dataPath));
+    if (image.isNull()) {
+        *path = datafile::copyPath(dataPath);
+        image = toolkit::LoadPicture(*path);
+    }
     return image;
 }
 
@@ -74,13 +81,16 @@ std::unique_ptr<Measurement> readMeasurement(const QString& path, const PaintedS
     st.flag = kSamplePicking;
 
     // The lanes come from the picture; without it the masses are still those of the lists.
-    const QImage image = picture(path, st.fpath);
+    QString picturePath;
+    const QImage image = picture(path, st.fpath, &picturePath);
     const QSize painted = paintedSize ? paintedSize(st.fwide2, st.fheigh2) : QSize();
     if (!image.isNull() && !painted.isEmpty()) {
         measurement->pictureRead = true;
-        const analysis::GelPicture gel(image);
-        measurement->lanes = gellanes::withUserLanes(gellanes::find(gel, painted, st.List8.items(), st.List9.items()),
+        auto gel = std::make_shared<const analysis::GelPicture>(image);
+        measurement->lanes = gellanes::withUserLanes(gellanes::find(*gel, painted, st.List8.items(), st.List9.items()),
                                                     st.lanes);
+        measurement->picture = std::move(gel);
+        measurement->wasJpeg = QImageReader(picturePath).format() == "jpeg";
     }
     return measurement;
 }
@@ -164,6 +174,67 @@ QStringList bandRows(const QString& file, const Measurement& measurement)
     return rows;
 }
 
+bool asksForQuantities(const Measurement& measurement) { return measurement.state.quantity.has_value(); }
+
+bool fileAsksForQuantities(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<datafile::Contents> contents = datafile::readDataFile(file.readAll());
+    return contents && contents->quantity;
+}
+
+QString quantityHeader()
+{
+    return QStringList{"volume", "percent_of_lane", "amount", "amount_loo_percent", "amount_low", "amount_high", "saturated"}
+        .join(kTab);
+}
+
+QStringList bandRows(const QString& file, const Measurement& measurement, bool withQuantities)
+{
+    QStringList rows = bandRows(file, measurement);
+    if (!withQuantities)
+        return rows;
+    if (!asksForQuantities(measurement)) {
+        for (QString& row : rows)
+            row += QString(7, kTab);
+        return rows;
+    }
+    const calibration::QuantityTable table = calibration::computeQuantities({
+        .state = measurement.state,
+        .lanes = measurement.lanes,
+        .picture = measurement.picture.get(),
+        .paintedSize = measurement.lanes.paintedSize,
+        .ladder = std::nullopt,
+        .wasJpeg = measurement.wasJpeg,
+        .defaultMethod = quantitytext::kGaussians,
+    });
+    // As the window writes its figures, with a period whatever the locale.
+    const QLocale c = QLocale::c();
+    const auto number = [&](const std::optional<double>& value, int decimals) {
+        return value ? c.toString(*value, 'f', decimals) : QString();
+    };
+    for (qsizetype i = 0; i < rows.size() && i < qsizetype(table.bands.size()); ++i) {
+        const calibration::QuantityBand& band = table.bands[std::size_t(i)];
+        std::optional<double> amount = band.standardAmount, low, high;
+        if (!amount && band.amount) {
+            amount = band.amount->amount;
+            low = band.amount->low;
+            high = band.amount->high;
+        }
+        rows[i] += kTab + QStringList{number(band.volume ? std::optional(band.volume->volume) : std::nullopt, 0),
+                                      number(band.percentOfLane, 1),
+                                      number(amount, 1),
+                                      number(band.leaveOneOutPercent, 1),
+                                      number(low, 1),
+                                      number(high, 1),
+                                      band.volume ? QString::number(int(band.saturated)) : QString()}
+                                      .join(kTab);
+    }
+    return rows;
+}
+
 QString modelsHeader()
 {
     return QStringList{"file", "model", "loo_mean", "loo_max", "cross_lane_mean", "recommended"}.join(kTab);
@@ -180,11 +251,17 @@ QStringList modelRows(const QString& file, const Measurement& measurement)
         for (const calibration::ModelFigures& f : comparison.models)
             if (f.model == model)
                 own = f;
-        const auto pooled = own ? own->pooled : std::nullopt;
+        // The pooled figures read where they are: an optional copied out of an optional leaves
+        // an optimising compiler unsure they were ever set.
+        QString mean, largest;
+        if (own && own->pooled) {
+            mean = figure(own->pooled->meanPercent);
+            largest = figure(own->pooled->largestPercent);
+        }
         rows << QStringList{file,
                             calibration::modelKey(model),
-                            figure(pooled ? std::optional(pooled->meanPercent) : std::nullopt),
-                            figure(pooled ? std::optional(pooled->largestPercent) : std::nullopt),
+                            mean,
+                            largest,
                             figure(own ? own->crossLanePercent : std::nullopt),
                             comparison.recommended == model ? QStringLiteral("1") : QStringLiteral("0")}
                     .join(kTab);

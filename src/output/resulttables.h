@@ -2,6 +2,7 @@
 // band with its mass, and the calibration models compared, without a window.
 #pragma once
 
+#include "analysis/gelpicture.h"
 #include "calibration/models.h"
 #include "analysis/gellanes.h"
 #include "measurement/measurementstate.h"
@@ -21,6 +22,8 @@ struct Measurement {
     MeasurementState state;
     gellanes::Lanes lanes;  // none without the picture
     bool pictureRead = false;
+    std::shared_ptr<const analysis::GelPicture> picture;  // as read; none without it
+    bool wasJpeg = false;                                 // the picture was read from a JPEG file
 };
 
 // The canvas a picture was painted on in a window of fwide2 x fheigh2 twips, in pixels.
@@ -37,6 +40,18 @@ void useModel(Measurement& measurement, calibration::Model model);
 QString bandsHeader();
 // One line for every marker (List5 order) and then every sample (List1 order).
 QStringList bandRows(const QString& file, const Measurement& measurement);
+
+// Whether the file asks for band quantities: it holds their settings.
+bool asksForQuantities(const Measurement& measurement);
+// The same of a data file by its path, reading only its items; false for a file that cannot be read.
+bool fileAsksForQuantities(const QString& path);
+// The columns the band table gains when any file asks for quantities: "volume percent_of_lane
+// amount amount_loo_percent amount_low amount_high saturated", tab-separated.
+QString quantityHeader();
+// As bandRows, each line with the quantity columns after the others: the band's volume, its
+// share of its lane (%), its amount in ng (a standard's own), a standard's leave-one-out error,
+// the 95 % range, and 1 for a clipped band (0 otherwise); empty for a file that does not ask.
+QStringList bandRows(const QString& file, const Measurement& measurement, bool withQuantities);
 
 // "file model loo_mean loo_max cross_lane_mean recommended", tab-separated.
 QString modelsHeader();

@@ -8,6 +8,7 @@
 #include "measurement/measurementstate.h"
 #include "support/testfiles.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -165,4 +166,34 @@ TEST(CommandLine, AModelNamedGivesTheMassesAndTheModelsAreCompared)
     run = runProgram({"--help"}, dir.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.contains("--bands") && run.out.contains("--models") && run.out.contains("--model <name>"));
+}
+
+// A file that asks for band quantities adds their columns to the table, for every file; a file
+// without them leaves those empty; without the picture there are no volumes to give.
+TEST(CommandLine, BandsGainTheQuantityColumnsWhereAFileAsksForThem)
+{
+    QTemporaryDir dir;
+    writeMeasurement(dir.filePath("a.mrd"), calibration::Model::Line);
+    {
+        MeasurementState m;
+        QFile file(dir.filePath("a.mrd"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        datafile::applyContents(*datafile::readDataFile(file.readAll()), m);
+        m.fwide2 = 9510;
+        m.fheigh2 = 7995;
+        m.quantity = QStringLiteral("method=borders;load=1");
+        writeBytes(dir.filePath("q.mrd"), datafile::dataFileBytes(m, QStringLiteral("/nowhere/gel.bmp"), QString()));
+    }
+    const Printed run = runProgram({"--bands", "a.mrd", "q.mrd"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    const QStringList lines = run.out.split('\n');
+    ASSERT_EQ(lines.size(), 1 + 5 + 5 + 1);
+    EXPECT_EQ(lines.at(0), "file\tkind\tlane\tx\ty\trf\tmass\tmodel\tloo_percent\tlow\thigh\tnote\tvolume\tpercent_of_lane\t"
+                           "amount\tamount_loo_percent\tamount_low\tamount_high\tsaturated");
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(lines.at(i).split('\t').size(), 19) << i;
+    EXPECT_TRUE(lines.at(2).endsWith("\t\t\t\t\t\t\t")) << lines.at(2).toStdString();
+    // Only files without the item: the table as it always was.
+    const Printed plain = runProgram({"--bands", "a.mrd"}, dir.path());
+    EXPECT_EQ(plain.out.split('\n').at(0), "file\tkind\tlane\tx\ty\trf\tmass\tmodel\tloo_percent\tlow\thigh\tnote");
 }

@@ -2,6 +2,7 @@
 // range lines, its marker drawn at its height, a click on a band's peak or beside it, and the
 // window following the measurement.
 #include "analysis/gelpicture.h"
+#include "analysis/gellanes.h"
 #include "canvas/profilewindow.h"
 #include "measurement/measurementdocument.h"
 #include "support/documentaccess.h"
@@ -140,6 +141,47 @@ TEST_F(ProfileWindowTest, FollowsTheMarkersOfTheLaneAndEndsWithANewPicture)
     document.startFreshHistory();
     EXPECT_FALSE(window.laneX());
     EXPECT_FALSE(window.rowOf(kLowerBandY));
+}
+
+}  // namespace
+
+namespace {
+
+// Where the measurement asks for band quantities, the lane is drawn with the light its bands'
+// volumes were taken from, each band's share filled down to the gel beside the lane.
+TEST_F(ProfileWindowTest, TheBandsLightIsShownAsTheirVolumesWereTaken)
+{
+    const std::shared_ptr<const analysis::GelPicture> picture = canvas.fullPicture();
+    // The lane as the user set it over the band's columns (picture 80 to 119).
+    const gellanes::Lanes lanes = gellanes::withUserLanes(
+        gellanes::find(*picture, kCanvasSize, document.state().List8.items(), document.state().List9.items()),
+        QStringLiteral("40:60"));
+    ASSERT_EQ(lanes.count(), 1);
+    window.resize(360, 520);
+    window.setLanes([&]() -> const gellanes::Lanes& { return lanes; });
+    window.showLane(kLaneX, kUpperBandY);
+    EXPECT_FALSE(window.quantityOverlay());  // no quantities asked for
+
+    // The upper band: 200 levels (51400 on the 16-bit scale) at its top, 3 rows wide.
+    const double volume = 51400 * 3 * std::sqrt(2 * M_PI);
+    for (const char* method : {"method=borders", "method=gaussians"}) {
+        SCOPED_TRACE(method);
+        document.setQuantity(QString::fromUtf8(method));
+        window.showLane(kLaneX, kUpperBandY);
+        ASSERT_TRUE(window.quantityOverlay());
+        const ProfileWindow::QuantityOverlay& overlay = *window.quantityOverlay();
+        ASSERT_EQ(overlay.bands.size(), 1u);
+        // (a lane set on half columns of the picture reads a little of its edges' gel)
+        EXPECT_NEAR(overlay.bands[0].volume, volume, 0.04 * volume);
+        EXPECT_NEAR(overlay.bands[0].centre, 100, 0.5);
+        // Filled a row off the band's centre (where its marker's line runs), just right of the plot's
+        // left edge; not between the bands.
+        const QImage image = window.renderImage();
+        const int left = window.plotArea().left() + 3;
+        EXPECT_EQ(image.pixelColor(left, *window.rowOf(kUpperBandY) + 3), QColor(255, 200, 120));
+        EXPECT_EQ(image.pixelColor(left, *window.rowOf(75)), QColor(Qt::white));
+    }
+    EXPECT_NEAR(window.quantityOverlay()->bands[0].sigma, 3, 0.2);
 }
 
 }  // namespace

@@ -419,3 +419,61 @@ TEST(DataFileLanes, ReadOnlyAsTheLastItemsInTheirOrder)
         EXPECT_EQ(contents->comment, "");
     }
 }
+
+// What the user set for band quantities is the last item, after the lanes' when there are
+// any; a file without it is written and read as before, byte for byte.
+TEST(DataFileQuantity, WrittenLastOnlyWhenAskedFor)
+{
+    MeasurementState st;
+    fillTwoMarkers(st);
+    const QString settings("method=gaussians;load=0.5;reference=m:60:100;standard=s:12,5:200.25:40");
+    st.quantity = settings;
+    EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""), kTwoMarkersFile + "\"mobirun-quantity=" + settings.toUtf8() + "\"\r\n");
+    st.lanes = QString("12.5:40");
+    st.model = 3;
+    EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""),
+              kTwoMarkersFile + "\"mobirun-calibration=southern\"\r\n\"mobirun-lanes=12.5:40\"\r\n\"mobirun-quantity=" +
+                  settings.toUtf8() + "\"\r\n");
+    st.quantity.reset();
+    st.lanes.reset();
+    st.model = 0;
+    EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""), kTwoMarkersFile);
+}
+
+TEST(DataFileQuantity, ReadOnlyAsTheLastItemAfterTheOthers)
+{
+    struct Case {
+        const char* what;
+        QByteArray tail;
+        std::optional<QString> lanes;
+        std::optional<QString> quantity;
+    };
+    const Case cases[] = {
+        {"none", "", std::nullopt, std::nullopt},
+        {"alone", "\"mobirun-quantity=method=borders\"\r\n", std::nullopt, QString("method=borders")},
+        {"after the lanes", "\"mobirun-lanes=1:2\"\r\n\"mobirun-quantity=method=gaussians;load=1\"\r\n", QString("1:2"),
+         QString("method=gaussians;load=1")},
+        {"after the model", "\"mobirun-calibration=southern\"\r\n\"mobirun-quantity=method=borders\"\r\n", std::nullopt,
+         QString("method=borders")},
+        {"before the lanes", "\"mobirun-quantity=method=borders\"\r\n\"mobirun-lanes=1:2\"\r\n", std::nullopt, std::nullopt},
+        {"not last", "\"mobirun-quantity=method=borders\"\r\n\"more\"\r\n", std::nullopt, std::nullopt},
+        {"no settings", "\"mobirun-quantity=method=rolling\"\r\n", std::nullopt, std::nullopt},
+        {"no load", "\"mobirun-lanes=1:2\"\r\n\"mobirun-quantity=load=-1\"\r\n", QString("1:2"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto contents = readDataFile(kTwoMarkersFile + c.tail);
+        ASSERT_TRUE(contents);
+        EXPECT_EQ(contents->lanes, c.lanes);
+        EXPECT_EQ(contents->quantity, c.quantity);
+        MeasurementState st;
+        datafile::applyContents(*contents, st);
+        st.fheigh2 = std::int16_t(contents->height);
+        st.fwide2 = std::int16_t(contents->width);
+        EXPECT_EQ(st.quantity, c.quantity);
+        // Written back, the file is the same bytes.
+        if (c.quantity || std::string(c.what) == "none") {
+            EXPECT_EQ(dataFileBytes(st, contents->fpath, contents->comment), kTwoMarkersFile + c.tail);
+        }
+    }
+}

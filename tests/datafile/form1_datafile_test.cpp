@@ -222,6 +222,26 @@ TEST_F(DataFileCommands, SaveThenOpenGivesBackTheMeasurement)
     EXPECT_EQ(buttons(), std::vector<bool>({true, false, true, true, true, true, true, true, true}));
 }
 
+// What the user set for band quantities comes back with Data open, and is saved again as it
+// was read; undo after Data open has nothing to take back.
+TEST_F(DataFileCommands, TheQuantitySettingsComeBackWithDataOpen)
+{
+    makeMeasurement();
+    const QString quantity = QStringLiteral("method=borders;load=0.5;reference=m:40:60");
+    form().document().setQuantity(quantity);
+    save(dataPath("run1.mrd"));
+    const QByteArray saved = readBytes(dataPath("run1.mrd"));
+    ASSERT_TRUE(saved.contains("mobirun-quantity=" + quantity.toUtf8())) << saved.toStdString();
+
+    form().document().setQuantity(std::nullopt);
+    open(dataPath("run1.mrd"));
+    EXPECT_EQ(st().quantity, std::optional<QString>(quantity));
+    save(dataPath("run2.mrd"));
+    QByteArray again = readBytes(dataPath("run2.mrd"));
+    again.replace("run2.gim", "run1.gim");
+    EXPECT_EQ(again, saved);
+}
+
 TEST_F(DataFileCommands, SampleClickAfterReopeningRecomputes)
 {
     makeMeasurement();

@@ -106,7 +106,54 @@ TEST(LadderFile, ShippedLaddersMarkTheMakersReferenceBands)
         amounts.append(band.amount.value_or(0));
     EXPECT_THAT(amounts, ElementsAre(20, 20, 20, 20, 20, 20, 20, 20, 20, 70, 30, 30, 30, 30, 30, 30, 30, 40));
     EXPECT_EQ(library.ladders[0].bands[14].amount, 124);
-    EXPECT_FALSE(library.ladders[1].bands[0].amount);
+    // The makers' amounts of the 100 bp and the GeneRuler ladders, for 0.5 ug.
+    EXPECT_EQ(library.ladders[1].bands[0].amount, 45);
+    EXPECT_EQ(library.ladders[1].bands[7].amount, 97);
+    EXPECT_EQ(library.ladders[2].bands[2].amount, 70);
+    // The load each ladder's amounts are for; the protein ladders give none.
+    const std::optional<double> loads[] = {1, 0.5, 0.5, 0.5, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    for (qsizetype i = 0; i < library.ladders.size(); ++i)
+        EXPECT_EQ(library.ladders[i].load, loads[i]) << library.ladders[i].name.toStdString();
+    // Every band of a ladder with a load has its amount, and they add up to the load.
+    for (const Ladder& ladder : library.ladders) {
+        if (!ladder.load)
+            continue;
+        double total = 0;
+        for (const ladder::LadderBand& band : ladder.bands) {
+            EXPECT_TRUE(band.amount) << ladder.name.toStdString() << " " << band.text.toStdString();
+            total += band.amount.value_or(0);
+        }
+        EXPECT_NEAR(total, *ladder.load * 1000, 0.01 * *ladder.load * 1000) << ladder.name.toStdString();
+    }
+}
+
+TEST(LadderFile, ALoadLineIsReadInItsUnitAndWrittenBackInMicrograms)
+{
+    struct Case {
+        QString line;
+        std::optional<double> load;
+    };
+    const Case cases[] = {
+        {"load 1 ug", 1},
+        {"LOAD 0.5 ug", 0.5},
+        {"load 250 ng", 0.25},
+        {"load 2 \u00b5g", 2},
+        {"load 2 \u03bcg", 2},
+    };
+    for (const Case& c : cases) {
+        const Ladder ladder = ladderOf(QStringLiteral("Loaded\nbp\n") + c.line + QStringLiteral("\n3001 120\n2017 40\n"));
+        EXPECT_EQ(ladder.load, c.load) << c.line.toStdString();
+        EXPECT_EQ(ladder::ladderFileText(ladder),
+                  QStringLiteral("Loaded\nbp\nload %1 ug\n3001 120\n2017 40\n").arg(*c.load))
+            << c.line.toStdString();
+        EXPECT_EQ(ladderOf(ladder::ladderFileText(ladder)).load, c.load);
+    }
+    EXPECT_FALSE(ladderOf(QStringLiteral("Plain\nbp\n3001\n2017\n")).load);
+    // A load that is no load, or a second one, makes the file unusable at its line.
+    for (const QString& text : {QStringLiteral("A\nbp\nload 1\n3001\n2017\n"), QStringLiteral("A\nbp\nload 1 kg\n3001\n2017\n"),
+                                QStringLiteral("A\nbp\nload -1 ug\n3001\n2017\n")})
+        EXPECT_EQ(ladder::parseLadder(text).errorLine, 3) << text.toStdString();
+    EXPECT_EQ(ladder::parseLadder(QStringLiteral("A\nbp\nload 1 ug\n3001\nload 1 ug\n2017\n")).errorLine, 5);
 }
 
 TEST(LadderFile, AReferenceMarkAndAnAmountAreReadAndWrittenBack)

@@ -204,3 +204,22 @@ TEST_F(PrintCommand, TheCurvePageChoiceIsRememberedForTheNextReport)
     form().Toolbar1_ButtonClick("btnPrint");
     EXPECT_TRUE(QSettings().value(kCurvePageKey).toBool());
 }
+
+// A measurement that asks for band quantities prints their table after the samples' on the
+// curve page, a row a band.
+TEST_F(PrintCommand, TheCurvePageGainsTheQuantityTableWhenQuantitiesWereAskedFor)
+{
+    st().quantity = QStringLiteral("method=borders");
+    print(true);
+    ASSERT_EQ(pdftools::pageCount(pdfPath()), 2);
+    const QStringList lines = pageLines(2);
+    const qsizetype heading = lines.indexOf(QStringLiteral("レーン 質量 体積 レーン中% 量(ng) 95%範囲 備考"));
+    ASSERT_GT(heading, 0) << lines.join('\n').toStdString();
+    // (read back in NFKC: the full-width brackets as ASCII ones)
+    EXPECT_EQ(lines.at(heading - 1), QStringLiteral("バンド定量(境界)"));
+    // The four markers and three samples, outside any lane (the user removed them), by their masses.
+    ASSERT_EQ(lines.size(), heading + 1 + 7);
+    const QStringList masses{"100", "25", "50", "12.5", "50", "141.42", "8.83"};
+    for (qsizetype i = 0; i < masses.size(); ++i)
+        EXPECT_TRUE(lines.at(heading + 1 + i).startsWith(QStringLiteral("— ") + masses[i] + ' ')) << lines.at(heading + 1 + i).toStdString();
+}

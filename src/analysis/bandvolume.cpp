@@ -1,0 +1,448 @@
+// How much light a band holds, and its clipped pixels.
+#include "analysis/bandvolume.h"
+
+#include "analysis/lanes.h"
+#include "analysis/signal.h"
+
+#include <unsupported/Eigen/NonLinearOptimization>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+namespace analysis {
+
+namespace {
+
+// An 8-bit picture that was a JPEG spreads a clipped top over the levels this far below it.
+constexpr int kJpegClipSpread = 5;
+// A band's light ends where its profile falls to this share of its height: below it lies the
+// gel's own grain, which the limits would otherwise follow far out into the lane.
+constexpr double kBackgroundShare = 0.01;
+// A Gaussian's light is shown over its centre ± this many widths (99 % of it).
+constexpr double kShownWidths = 2.5;
+// A band asked for keeps its fitted centre within this many rows of the row asked: the row is a
+// band's centre as snapped or detected; a shoulder found in the profile may move a little more.
+constexpr double kAskedReach = 2.0;
+constexpr double kShoulderReach = 3.0;
+// A shoulder or a faint band of its own rises by at least this share of the lane's tallest band.
+constexpr double kShoulderShare = 0.01;
+// A band's Gaussian is first let grow to this many times the lane's usual band width, no more:
+// wider, it would take in the shoulders and the glow between bands that are no part of it.
+constexpr double kWidestBand = 2.0;
+// The narrowest a band's Gaussian may be, in rows: narrower is a single row's noise.
+constexpr double kNarrowestBand = 0.7;
+// A row's light is shared among the bands within this many of their widths; beyond every band's
+// reach it is the glow of a smear, no band's.
+constexpr double kReachedWidths = 4.0;
+// How far a band's width may stray from the lane's trend of widths, as a factor either way.
+constexpr double kWidthLatitude = 1.1;
+
+int rowIndex(const Profile& profile, double row)
+{
+    return std::clamp(int(std::lround(row - profile.top)), 0, std::max(0, int(profile.values.size()) - 1));
+}
+
+// The band's width at half its height, as a Gaussian's width: on the side where the profile falls
+// to half the band's height before it rises again; where a neighbour holds both sides up, the
+// wider of the two.
+double halfHeightWidth(const Profile& profile, int at, double least, double most)
+{
+    const std::vector<double>& values = profile.values;
+    const int count = int(values.size());
+    if (count == 0)
+        return least;
+    const double half = 0.5 * values[std::size_t(at)];
+    struct Side {
+        double reach = 0;
+        bool fell = false;  // reached half the height
+    };
+    const auto side = [&](int step) {
+        int i = at;
+        while (i + step >= 0 && i + step < count && values[std::size_t(i + step)] > half &&
+               values[std::size_t(i + step)] <= values[std::size_t(i)] + 1e-9)
+            i += step;
+        const bool fell = i + step >= 0 && i + step < count && values[std::size_t(i + step)] <= half;
+        return Side{std::abs(i - at) + 0.5, fell};
+    };
+    const Side up = side(-1), down = side(1);
+    double reach = std::max(up.reach, down.reach);
+    if (up.fell && down.fell)
+        reach = std::min(up.reach, down.reach);
+    else if (up.fell)
+        reach = up.reach;
+    else if (down.fell)
+        reach = down.reach;
+    return std::clamp(reach / std::sqrt(2 * std::log(2.0)), least, most);
+}
+
+// The sum of Gaussians on rows of the profile, least squares, with every parameter kept to its
+// bounds through a smooth map: a centre start + reach · tanh(u), a width least + span · (1 +
+// tanh(v)) / 2, a height w².
+struct GaussianSum {
+    using Scalar = double;
+    enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
+    using InputType = Eigen::VectorXd;
+    using ValueType = Eigen::VectorXd;
+    using JacobianType = Eigen::MatrixXd;
+
+    const std::vector<double>* profile = nullptr;
+    std::vector<double> starts, reaches, leasts, spans;
+
+    int inputs() const { return int(3 * starts.size()); }
+    int values() const { return int(profile->size()); }
+
+    double centre(const Eigen::VectorXd& x, std::size_t k) const { return starts[k] + reaches[k] * std::tanh(x[3 * k]); }
+    double width(const Eigen::VectorXd& x, std::size_t k) const
+    {
+        return leasts[k] + spans[k] * 0.5 * (1 + std::tanh(x[3 * k + 1]));
+    }
+    static double height(const Eigen::VectorXd& x, std::size_t k) { return x[3 * k + 2] * x[3 * k + 2]; }
+
+    int operator()(const Eigen::VectorXd& x, Eigen::VectorXd& residuals) const
+    {
+        for (std::size_t i = 0; i < profile->size(); ++i)
+            residuals[Eigen::Index(i)] = -(*profile)[i];
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            const double c = centre(x, k), s = width(x, k), h = height(x, k);
+            const auto [from, to] = rowsOf(c, s);
+            for (int i = from; i < to; ++i) {
+                const double d = (i - c) / s;
+                residuals[i] += h * std::exp(-0.5 * d * d);
+            }
+        }
+        return 0;
+    }
+
+    int df(const Eigen::VectorXd& x, Eigen::MatrixXd& jacobian) const
+    {
+        jacobian.setZero();
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            const double c = centre(x, k), s = width(x, k), w = x[3 * k + 2], h = w * w;
+            const double tu = std::tanh(x[3 * k]), tv = std::tanh(x[3 * k + 1]);
+            const double dc = reaches[k] * (1 - tu * tu), ds = spans[k] * 0.5 * (1 - tv * tv);
+            const auto [from, to] = rowsOf(c, s);
+            for (int i = from; i < to; ++i) {
+                const double d = (i - c) / s;
+                const double e = std::exp(-0.5 * d * d);
+                jacobian(i, Eigen::Index(3 * k)) = h * e * d / s * dc;
+                jacobian(i, Eigen::Index(3 * k + 1)) = h * e * d * d / s * ds;
+                jacobian(i, Eigen::Index(3 * k + 2)) = 2 * w * e;
+            }
+        }
+        return 0;
+    }
+
+    // The rows a Gaussian reaches to within a part in a million of its height.
+    std::pair<int, int> rowsOf(double c, double s) const
+    {
+        const double reach = 5.3 * s;
+        return {std::max(0, int(std::floor(c - reach))), std::min(int(profile->size()), int(std::ceil(c + reach)) + 1)};
+    }
+};
+
+// The profile's curvature per row, taken on the profile smoothed over a few rows so that the
+// pixel noise does not make curvature of its own.
+std::vector<double> curvature(const std::vector<double>& values)
+{
+    const int count = int(values.size());
+    std::vector<double> smooth(values.size(), 0.0);
+    constexpr int kHalf = 3;
+    constexpr double kWidth = 1.5;
+    for (int i = 0; i < count; ++i) {
+        double sum = 0, weights = 0;
+        for (int d = -kHalf; d <= kHalf; ++d) {
+            const int j = std::clamp(i + d, 0, count - 1);
+            const double weight = std::exp(-0.5 * d * d / (kWidth * kWidth));
+            sum += weight * values[std::size_t(j)];
+            weights += weight;
+        }
+        smooth[std::size_t(i)] = sum / weights;
+    }
+    std::vector<double> result(values.size(), 0.0);
+    for (int i = 1; i + 1 < count; ++i)
+        result[std::size_t(i)] = smooth[std::size_t(i - 1)] - 2 * smooth[std::size_t(i)] + smooth[std::size_t(i + 1)];
+    return result;
+}
+
+// Rows where the profile bends down most sharply without a maximum of its own: a band that runs
+// close under a brighter one shows as a shoulder on its flank. Each strong enough to be a band of
+// `least` height at the width of the bands about it.
+std::vector<double> shoulderRows(const Profile& profile, const std::vector<double>& taken, double least, double width)
+{
+    const std::vector<double> bend = curvature(profile.values);
+    std::vector<double> rows;
+    for (int i = 2; i + 2 < int(bend.size()); ++i) {
+        const double here = bend[std::size_t(i)];
+        if (here >= 0 || here > bend[std::size_t(i - 1)] || here > bend[std::size_t(i + 1)])
+            continue;
+        const double row = profile.top + i;
+        if (std::any_of(taken.begin(), taken.end(), [&](double other) { return std::abs(other - row) < 4; }))
+            continue;
+        // A band of height h and width w bends by h / w² at its top; a shoulder runs as wide as
+        // the bands about it.
+        if (-here * width * width >= least)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+// The straight line of width against row through the fitted bands asked for: none with fewer
+// than two.
+std::optional<std::pair<double, double>> widthTrend(const std::vector<GaussianComponent>& fitted, std::size_t asked)
+{
+    // Every band alike: a bright or clipped band is no better a guide to the widths than a faint one.
+    double weights = 0, rows = 0, widths = 0;
+    for (std::size_t k = 0; k < asked && k < fitted.size(); ++k) {
+        weights += 1;
+        rows += fitted[k].centre;
+        widths += fitted[k].sigma;
+    }
+    if (asked < 2 || !(weights > 0))
+        return std::nullopt;
+    const double meanRow = rows / weights, meanWidth = widths / weights;
+    double products = 0, squares = 0;
+    for (std::size_t k = 0; k < asked && k < fitted.size(); ++k) {
+        products += (fitted[k].centre - meanRow) * (fitted[k].sigma - meanWidth);
+        squares += (fitted[k].centre - meanRow) * (fitted[k].centre - meanRow);
+    }
+    const double slope = squares > 0 ? products / squares : 0;
+    return std::pair{meanWidth - slope * meanRow, slope};
+}
+
+int countClipped(const GelPicture& picture, const Clipping& clipping, const Lane& lane, double top, double bottom)
+{
+    int clipped = 0;
+    const int from = std::max(0, int(std::floor(top))), to = std::min(picture.height() - 1, int(std::ceil(bottom)));
+    for (int y = from; y <= to; ++y) {
+        const Strip strip = lane.stripAt(y);
+        for (int x = std::max(0, strip.x0); x < std::min(picture.width(), strip.x1); ++x)
+            clipped += isClipped(picture, clipping, x, y);
+    }
+    return clipped;
+}
+
+// The limits of the band at profile index `at`: up and down to where the profile returns to the
+// gel's own level, or to the lowest row between the band and its neighbour.
+std::pair<int, int> bandLimits(const Profile& profile, int at, const std::vector<int>& neighbours,
+                               const std::vector<double>& bend)
+{
+    const std::vector<double>& values = profile.values;
+    const int count = int(values.size());
+    const double floor = kBackgroundShare * values[std::size_t(at)];
+    int above = -1, below = count;
+    for (const int neighbour : neighbours) {
+        if (neighbour < at)
+            above = std::max(above, neighbour);
+        else if (neighbour > at)
+            below = std::min(below, neighbour);
+    }
+    const auto limit = [&](int step, int end) {
+        int lowest = at, bent = at;
+        bool valley = false;
+        for (int i = at + step; i != end; i += step) {
+            if (values[std::size_t(i)] < values[std::size_t(lowest)])
+                lowest = i;
+            if (bend[std::size_t(i)] > bend[std::size_t(bent)])
+                bent = i;
+            if (values[std::size_t(i)] <= floor)
+                return i;
+            const int next = i + step;
+            valley = valley || (next != end && values[std::size_t(next)] > values[std::size_t(i)]);
+        }
+        // Past the profile's end: its last row.
+        if (end == -1 || end == count)
+            return end - step;
+        // Met the neighbour: the valley between the two, or, where the neighbour is a shoulder on
+        // the band's flank with no valley before it, where the flank bends up most sharply, between
+        // the band's fall and the shoulder's.
+        return valley ? lowest : bent;
+    };
+    const int top = above >= 0 ? limit(-1, above) : limit(-1, -1);
+    const int bottom = below < count ? limit(1, below) : limit(1, count);
+    return {top, bottom};
+}
+
+}  // namespace
+
+Clipping clippingOf(const GelPicture& picture, bool darkBands, bool wasJpeg)
+{
+    const int top = picture.isDeep() ? 65535 : 255;
+    const int spread = (!picture.isDeep() && wasJpeg) ? kJpegClipSpread : 0;
+    return {darkBands, darkBands ? spread : top - spread};
+}
+
+bool isClipped(const GelPicture& picture, const Clipping& clipping, int x, int y)
+{
+    const QImage& image = picture.image();
+    int level = 0;
+    switch (image.format()) {
+    case QImage::Format_Grayscale8:
+        level = image.constScanLine(y)[x];
+        break;
+    case QImage::Format_Grayscale16:
+        level = reinterpret_cast<const quint16*>(image.constScanLine(y))[x];
+        break;
+    case QImage::Format_RGBX64: {
+        const QRgba64 pixel = reinterpret_cast<const QRgba64*>(image.constScanLine(y))[x];
+        level = clipping.darkBands ? std::min({pixel.red(), pixel.green(), pixel.blue()})
+                                   : std::max({pixel.red(), pixel.green(), pixel.blue()});
+        break;
+    }
+    default: {
+        const QRgb pixel = image.pixel(x, y);
+        level = clipping.darkBands ? std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)})
+                                   : std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+        break;
+    }
+    }
+    return clipping.darkBands ? level <= clipping.level : level >= clipping.level;
+}
+
+std::vector<GaussianComponent> fitGaussians(const Profile& profile, const std::vector<GaussianStart>& starts)
+{
+    std::vector<GaussianComponent> components;
+    if (starts.empty() || profile.values.size() < 3)
+        return components;
+    GaussianSum sum;
+    sum.profile = &profile.values;
+    Eigen::VectorXd x(Eigen::Index(3 * starts.size()));
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const GaussianStart& start = starts[k];
+        sum.starts.push_back(start.row - profile.top);
+        sum.reaches.push_back(start.reach);
+        sum.leasts.push_back(start.leastWidth);
+        sum.spans.push_back(std::max(1e-6, start.mostWidth - start.leastWidth));
+        const int at = rowIndex(profile, start.row);
+        const double width = halfHeightWidth(profile, at, start.leastWidth, start.mostWidth);
+        const double share = std::clamp((width - start.leastWidth) / sum.spans[k], 1e-3, 1 - 1e-3);
+        x[Eigen::Index(3 * k)] = 0;
+        x[Eigen::Index(3 * k + 1)] = std::atanh(2 * share - 1);
+        x[Eigen::Index(3 * k + 2)] = std::sqrt(std::max(profile.values[std::size_t(at)], 1e-6));
+    }
+    Eigen::LevenbergMarquardt<GaussianSum> solver(sum);
+    solver.parameters.maxfev = 400 * int(starts.size() + 1);
+    solver.parameters.xtol = 1e-6;
+    solver.parameters.ftol = 1e-6;
+    solver.minimize(x);
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        components.push_back({profile.top + sum.centre(x, k), sum.width(x, k), GaussianSum::height(x, k)});
+    return components;
+}
+
+LaneVolumes measureVolumes(const GelPicture& picture, const Lane& lane, int y0, int y1,
+                           const std::vector<double>& centres, VolumeMethod method, bool darkBands,
+                           const Clipping& clipping, const GelLanes* context)
+{
+    LaneVolumes result;
+    result.profile = amountProfile(picture, lane, y0, y1, darkBands, context);
+    const Profile& profile = result.profile;
+    if (profile.values.empty()) {
+        result.bands.resize(centres.size());
+        return result;
+    }
+    const std::vector<Peak> peaks = findPeaks(profile);
+    double tallest = 0;
+    for (const double value : profile.values)
+        tallest = std::max(tallest, value);
+    // The peaks that stand as bands or shoulders of their own: a grain of the gel rises less.
+    std::vector<double> shoulders;
+    for (const Peak& peak : peaks) {
+        const bool asked = std::any_of(centres.begin(), centres.end(),
+                                       [&](double centre) { return std::abs(centre - peak.centre) < 2 * kAskedReach; });
+        if (!asked && peak.prominence >= kShoulderShare * tallest)
+            shoulders.push_back(peak.centre);
+    }
+    // The usual width of the lane's bands.
+    std::vector<double> widths;
+    for (const double centre : centres)
+        widths.push_back(halfHeightWidth(profile, rowIndex(profile, centre), 1.0, 0.125 * double(profile.values.size())));
+    const double width = widths.empty() ? 3.0 : signal::median(widths);
+    {
+        std::vector<double> taken(centres);
+        taken.insert(taken.end(), shoulders.begin(), shoulders.end());
+        for (const double row : shoulderRows(profile, taken, kShoulderShare * tallest, width))
+            shoulders.push_back(row);
+    }
+
+    if (method == VolumeMethod::Borders) {
+        const std::vector<double> bend = curvature(profile.values);
+        std::vector<int> all;
+        for (const double centre : centres)
+            all.push_back(rowIndex(profile, centre));
+        for (const double shoulder : shoulders)
+            all.push_back(rowIndex(profile, shoulder));
+        std::vector<double> rows(centres);
+        rows.insert(rows.end(), shoulders.begin(), shoulders.end());
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const int at = rowIndex(profile, rows[k]);
+            std::vector<int> neighbours;
+            for (const int other : all)
+                if (std::abs(other - at) >= 2)
+                    neighbours.push_back(other);
+            const auto [top, bottom] = bandLimits(profile, at, neighbours, bend);
+            BandVolume band;
+            band.centre = rows[k];
+            band.top = profile.top + top;
+            band.bottom = profile.top + bottom;
+            // A valley row shared with the neighbour gives each half of its light.
+            for (int i = top; i <= bottom; ++i) {
+                const bool shared = (i == top && top > 0) || (i == bottom && bottom + 1 < int(profile.values.size()));
+                band.volume += (shared ? 0.5 : 1.0) * profile.values[std::size_t(i)];
+            }
+            band.saturatedPixels = countClipped(picture, clipping, lane, band.top, band.bottom);
+            (k < centres.size() ? result.bands : result.others).push_back(band);
+        }
+        return result;
+    }
+
+    // First each component on its own width, within twice the lane's usual band width; then
+    // every width held near the lane's trend of widths (bands widen steadily down a gel), so that
+    // of two close bands neither takes the other's light by growing wide while the other shrinks.
+    std::vector<GaussianStart> starts;
+    const double mostWidth = std::max(3.0, kWidestBand * width);
+    for (const double centre : centres)
+        starts.push_back({centre, kAskedReach, kNarrowestBand, mostWidth});
+    for (const double shoulder : shoulders)
+        starts.push_back({shoulder, kShoulderReach, kNarrowestBand, mostWidth});
+    std::vector<GaussianComponent> fitted = fitGaussians(profile, starts);
+    if (const std::optional<std::pair<double, double>> trend = widthTrend(fitted, centres.size())) {
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            const double expected = std::max(kNarrowestBand, trend->first + trend->second * starts[k].row);
+            starts[k].leastWidth = expected / kWidthLatitude;
+            starts[k].mostWidth = expected * kWidthLatitude;
+        }
+        fitted = fitGaussians(profile, starts);
+    }
+    // Each row's light goes to the components in the shares the fit gives them there: all the
+    // light between the bands is counted, and where bands overlap, each takes its own part.
+    const std::size_t rowCount = profile.values.size();
+    std::vector<std::vector<double>> parts(fitted.size(), std::vector<double>(rowCount, 0.0));
+    std::vector<double> modelled(rowCount, 0.0);
+    std::vector<bool> nearBand(rowCount, false);
+    for (std::size_t k = 0; k < fitted.size(); ++k) {
+        for (std::size_t i = 0; i < rowCount; ++i) {
+            const double d = (profile.top + double(i) - fitted[k].centre) / fitted[k].sigma;
+            parts[k][i] = fitted[k].height * std::exp(-0.5 * d * d);
+            modelled[i] += parts[k][i];
+            nearBand[i] = nearBand[i] || std::abs(d) <= kReachedWidths;
+        }
+    }
+    for (std::size_t k = 0; k < fitted.size(); ++k) {
+        BandVolume band;
+        band.centre = fitted[k].centre;
+        band.sigma = fitted[k].sigma;
+        band.height = fitted[k].height;
+        band.top = band.centre - kShownWidths * band.sigma;
+        band.bottom = band.centre + kShownWidths * band.sigma;
+        for (std::size_t i = 0; i < rowCount; ++i)
+            if (nearBand[i] && modelled[i] > 0)
+                band.volume += std::max(0.0, profile.values[i]) * parts[k][i] / modelled[i];
+        band.saturatedPixels = countClipped(picture, clipping, lane, band.top, band.bottom);
+        (k < centres.size() ? result.bands : result.others).push_back(band);
+    }
+    return result;
+}
+
+}  // namespace analysis

@@ -1,0 +1,137 @@
+// The standard curve of a band's amount against its volume.
+#include "calibration/amountcurve.h"
+
+#include <boost/math/distributions/students_t.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace calibration {
+
+namespace {
+
+// Two curves whose mean leave-one-out errors lie closer than this (percentage points) foretell
+// their standards equally well: the curve with fewer parameters is kept.
+constexpr double kTieMargin = 0.05;
+
+int parameters(AmountCurve curve) { return curve == AmountCurve::ThroughOrigin ? 1 : 2; }
+
+}  // namespace
+
+QString amountCurveName(AmountCurve curve)
+{
+    return curve == AmountCurve::ThroughOrigin ? QStringLiteral("原点を通る直線") : QStringLiteral("切片のある直線");
+}
+
+std::optional<AmountFit> fitAmountCurve(AmountCurve curve, const std::vector<AmountStandard>& standards)
+{
+    const int count = int(standards.size());
+    if (count < parameters(curve))
+        return std::nullopt;
+    AmountFit fit;
+    fit.curve = curve;
+    fit.standards = count;
+    double sumVolume = 0, sumAmount = 0;
+    fit.leastVolume = fit.mostVolume = standards.front().volume;
+    for (const AmountStandard& standard : standards) {
+        sumVolume += standard.volume;
+        sumAmount += standard.amount;
+        fit.leastVolume = std::min(fit.leastVolume, standard.volume);
+        fit.mostVolume = std::max(fit.mostVolume, standard.volume);
+    }
+    fit.meanVolume = sumVolume / count;
+    const double meanAmount = sumAmount / count;
+    double products = 0, squares = 0;
+    for (const AmountStandard& standard : standards) {
+        const double v = curve == AmountCurve::ThroughOrigin ? standard.volume : standard.volume - fit.meanVolume;
+        const double a = curve == AmountCurve::ThroughOrigin ? standard.amount : standard.amount - meanAmount;
+        products += v * a;
+        squares += v * v;
+    }
+    if (!(squares > 0))
+        return std::nullopt;
+    fit.volumeSquares = squares;
+    fit.slope = products / squares;
+    fit.offset = curve == AmountCurve::ThroughOrigin ? 0 : meanAmount - fit.slope * fit.meanVolume;
+    double residuals = 0;
+    for (const AmountStandard& standard : standards) {
+        const double residual = standard.amount - (fit.slope * standard.volume + fit.offset);
+        residuals += residual * residual;
+    }
+    const int freedom = count - parameters(curve);
+    fit.residualDeviation = freedom > 0 ? std::sqrt(residuals / freedom) : 0;
+    return fit;
+}
+
+AmountEstimate estimateAmount(const AmountFit& fit, double volume)
+{
+    AmountEstimate estimate;
+    estimate.amount = fit.slope * volume + fit.offset;
+    // A band as faint as the faintest standard, or as bright as the brightest, lies within them.
+    const double tolerance = 1e-9 * std::max(std::abs(fit.mostVolume), 1.0);
+    estimate.outsideStandards = volume < fit.leastVolume - tolerance || volume > fit.mostVolume + tolerance;
+    const int freedom = fit.standards - parameters(fit.curve);
+    if (freedom <= 0)
+        return estimate;
+    const double leverage = fit.curve == AmountCurve::ThroughOrigin
+                                ? volume * volume / fit.volumeSquares
+                                : 1.0 / fit.standards + std::pow(volume - fit.meanVolume, 2) / fit.volumeSquares;
+    const boost::math::students_t distribution(freedom);
+    const double t = boost::math::quantile(boost::math::complement(distribution, 0.025));
+    const double half = t * fit.residualDeviation * std::sqrt(1 + leverage);
+    estimate.low = estimate.amount - half;
+    estimate.high = estimate.amount + half;
+    return estimate;
+}
+
+std::vector<std::optional<double>> amountLeaveOneOut(AmountCurve curve, const std::vector<AmountStandard>& standards)
+{
+    std::vector<std::optional<double>> errors;
+    for (std::size_t left = 0; left < standards.size(); ++left) {
+        std::vector<AmountStandard> others;
+        for (std::size_t i = 0; i < standards.size(); ++i)
+            if (i != left)
+                others.push_back(standards[i]);
+        const std::optional<AmountFit> fit = fitAmountCurve(curve, others);
+        if (!fit || !(standards[left].amount > 0)) {
+            errors.push_back(std::nullopt);
+            continue;
+        }
+        const double amount = fit->slope * standards[left].volume + fit->offset;
+        errors.push_back((amount - standards[left].amount) / standards[left].amount * 100);
+    }
+    return errors;
+}
+
+std::optional<double> meanAbsolute(const std::vector<std::optional<double>>& errors)
+{
+    if (errors.empty())
+        return std::nullopt;
+    double sum = 0;
+    for (const std::optional<double>& error : errors) {
+        if (!error)
+            return std::nullopt;
+        sum += std::abs(*error);
+    }
+    return sum / double(errors.size());
+}
+
+ChosenAmountCurve chooseAmountCurve(const std::vector<AmountStandard>& standards)
+{
+    ChosenAmountCurve chosen;
+    chosen.leaveOneOut = amountLeaveOneOut(AmountCurve::ThroughOrigin, standards);
+    chosen.meanLeaveOneOut = meanAbsolute(chosen.leaveOneOut);
+    if (standards.size() >= 4) {
+        std::vector<std::optional<double>> offsetErrors = amountLeaveOneOut(AmountCurve::WithOffset, standards);
+        const std::optional<double> offsetMean = meanAbsolute(offsetErrors);
+        if (offsetMean && (!chosen.meanLeaveOneOut || *offsetMean < *chosen.meanLeaveOneOut - kTieMargin)) {
+            chosen.curve = AmountCurve::WithOffset;
+            chosen.leaveOneOut = std::move(offsetErrors);
+            chosen.meanLeaveOneOut = offsetMean;
+        }
+    }
+    chosen.fit = fitAmountCurve(chosen.curve, standards);
+    return chosen;
+}
+
+}  // namespace calibration

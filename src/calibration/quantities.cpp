@@ -1,0 +1,321 @@
+// How much is in every band of the measurement.
+#include "calibration/quantities.h"
+
+#include "analysis/lanes.h"
+#include "calibration/lanenumbers.h"
+#include "measurement/measurementstate.h"
+#include "toolkit/numbertext.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace calibration {
+
+namespace {
+
+const QChar kTab = QLatin1Char('\t');
+
+// The canvas y of a range line (List8 or List9: x1, y1, x2, y2, slope, constant) at x.
+std::optional<double> lineY(const TextList& line, double x)
+{
+    if (line.ListCount() != 6)
+        return std::nullopt;
+    const std::optional<double> slope = numbertext::toDouble(line.List(4));
+    const std::optional<double> constant = numbertext::toDouble(line.List(5));
+    if (!slope || !constant)
+        return std::nullopt;
+    return *slope * x + *constant;
+}
+
+struct Placed {
+    double x = 0, y = 0;  // canvas
+    bool known = false;
+};
+
+Placed placedAt(const QString& xText, const QString& yText)
+{
+    const std::optional<double> x = numbertext::toDouble(xText), y = numbertext::toDouble(yText);
+    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y))
+        return {};
+    return {*x, *y, true};
+}
+
+}  // namespace
+
+analysis::VolumeMethod volumeMethod(const quantitytext::Settings& settings)
+{
+    return settings.method == quantitytext::kBorders ? analysis::VolumeMethod::Borders : analysis::VolumeMethod::Gaussians;
+}
+
+quantitytext::Settings quantitySettings(const MeasurementState& state, const QString& defaultMethod)
+{
+    if (state.quantity) {
+        if (const std::optional<quantitytext::Settings> settings = quantitytext::parse(*state.quantity))
+            return *settings;
+    }
+    quantitytext::Settings settings;
+    settings.method = defaultMethod == quantitytext::kBorders ? quantitytext::kBorders : quantitytext::kGaussians;
+    return settings;
+}
+
+ladder::Ladder ladderOf(const quantitytext::LadderAmounts& amounts)
+{
+    ladder::Ladder result;
+    result.name = amounts.name;
+    result.unit = QStringLiteral("bp");
+    result.load = amounts.load;
+    for (const auto& [text, amount] : amounts.amounts) {
+        ladder::LadderBand band;
+        band.text = text;
+        double sum = 0;
+        for (const QString& component : text.split(QLatin1Char('+'))) {
+            const double size = QLocale::c().toDouble(component);
+            band.components.append(size);
+            sum += size;
+        }
+        band.size = sum / double(band.components.size());
+        band.amount = amount;
+        result.bands.append(band);
+    }
+    return result;
+}
+
+quantitytext::LadderAmounts amountsOf(const ladder::Ladder& ladder)
+{
+    quantitytext::LadderAmounts amounts{ladder.name, ladder.load, {}};
+    for (const ladder::LadderBand& band : ladder.bands)
+        if (band.amount)
+            amounts.amounts.emplace_back(band.text, *band.amount);
+    return amounts;
+}
+
+std::optional<double> ladderAmount(const ladder::Ladder& ladder, const QString& massText)
+{
+    const QString text = massText.trimmed();
+    const std::optional<double> number = numbertext::toDouble(text);
+    for (const ladder::LadderBand& band : ladder.bands) {
+        const bool matches = band.text == text || (number && (band.size == *number || band.components.contains(*number)));
+        if (matches)
+            return band.amount;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The bands of the lists, markers first, and where each lies on the canvas.
+void collectBands(const MeasurementState& st, QuantityTable& table, std::vector<Placed>& places)
+{
+    const int markers = std::min({st.List5.ListCount(), st.List6.ListCount(), st.List7.ListCount()});
+    for (int i = 0; i < markers; ++i) {
+        QuantityBand band;
+        band.place = {false, st.List7.List(i), st.List6.List(i)};
+        band.index = i;
+        band.massText = st.List5.List(i);
+        table.bands.push_back(band);
+        places.push_back(placedAt(band.place.x, band.place.y));
+    }
+    const int samples = std::min(st.List2.ListCount(), st.List3.ListCount());
+    for (int j = 0; j < samples; ++j) {
+        QuantityBand band;
+        band.place = {true, st.List2.List(j), st.List3.List(j)};
+        band.index = j;
+        band.massText = j < st.List1.ListCount() ? st.List1.List(j) : QString();
+        table.bands.push_back(band);
+        places.push_back(placedAt(band.place.x, band.place.y));
+    }
+}
+
+// Every lane's bands measured together: their volumes, clipped pixels and shares of the lane.
+void measureLanes(const QuantityInputs& inputs, const std::vector<Placed>& places, QuantityTable& table)
+{
+    const MeasurementState& st = inputs.state;
+    const gellanes::Lanes& lanes = inputs.lanes;
+    const QSize painted = lanes.paintedSize.isEmpty() ? inputs.paintedSize : lanes.paintedSize;
+    const analysis::GelPicture* picture = inputs.picture;
+    const bool measurable = picture && !picture->isNull() && !painted.isEmpty();
+
+    // The bands by the lane they lie in; a band outside every lane is measured in a lane of the
+    // usual width about it, alone.
+    std::map<int, std::vector<std::size_t>> byLane;
+    int loose = 0;
+    for (std::size_t k = 0; k < table.bands.size(); ++k) {
+        QuantityBand& band = table.bands[k];
+        if (!places[k].known)
+            continue;
+        band.lane = laneOfBand(lanes, band.place.x, band.place.y);
+        if (band.lane)
+            band.laneNumber = QString::number(lanes.number(*band.lane));
+        byLane[band.lane ? *band.lane : -1 - loose++].push_back(k);
+    }
+    if (!measurable)
+        return;
+
+    const analysis::PixelMapping mapping{painted, picture->size()};
+    const bool darkBands = lanes.found.lanes.empty() ? analysis::bandsAreDark(*picture) : lanes.found.darkBands;
+    const analysis::Clipping clipping = analysis::clippingOf(*picture, darkBands, inputs.wasJpeg);
+    const analysis::VolumeMethod method = volumeMethod(table.settings);
+    for (const auto& [laneKey, members] : byLane) {
+        if (inputs.onlyLane && laneKey != *inputs.onlyLane)
+            continue;
+        const Placed& first = places[members.front()];
+        const analysis::Lane shape = laneKey >= 0 ? lanes.lanes.at(std::size_t(laneKey)) : lanes.laneAround(first.x);
+        const double middleX = laneKey >= 0 ? lanes.middle(laneKey) : first.x;
+        // The lane between the range lines where they cross it, and every band of it in any case.
+        const std::optional<double> start = lineY(st.List8, middleX), end = lineY(st.List9, middleX);
+        int top = start ? int(std::floor(mapping.toPictureY(*start))) : 0;
+        int bottom = end ? int(std::ceil(mapping.toPictureY(*end))) + 1 : picture->height();
+        if (bottom < top)
+            std::swap(top, bottom);
+        std::vector<double> centres;
+        for (const std::size_t k : members) {
+            const double pictureX = mapping.toPictureX(places[k].x), pictureY = mapping.toPictureY(places[k].y);
+            // The row where the line across the lane through the band meets the lane's centre line.
+            centres.push_back(pictureY + shape.slopeAt(pictureY) * (pictureX + 0.5 - shape.centreAt(pictureY)));
+            top = std::min(top, int(std::floor(centres.back())) - 1);
+            bottom = std::max(bottom, int(std::ceil(centres.back())) + 2);
+        }
+        top = std::max(0, top);
+        bottom = std::min(picture->height(), bottom);
+        analysis::LaneVolumes volumes =
+            analysis::measureVolumes(*picture, shape, top, bottom, centres, method, darkBands, clipping, &lanes.found);
+        // A lane that holds no picture rows has no volumes to give.
+        if (volumes.profile.values.empty())
+            continue;
+        double total = 0;
+        for (const analysis::BandVolume& volume : volumes.bands)
+            total += volume.volume;
+        for (std::size_t m = 0; m < members.size() && m < volumes.bands.size(); ++m) {
+            QuantityBand& band = table.bands[members[m]];
+            band.volume = volumes.bands[m];
+            band.saturated = volumes.bands[m].saturatedPixels > 0;
+            if (total > 0)
+                band.percentOfLane = volumes.bands[m].volume / total * 100;
+        }
+        table.lanes.push_back({laneKey, shape, std::move(volumes)});
+    }
+}
+
+// The reference band and each band's ratio to it.
+void compareWithReference(QuantityTable& table)
+{
+    std::optional<double> referenceVolume;
+    for (QuantityBand& band : table.bands) {
+        band.reference = table.settings.reference && *table.settings.reference == band.place;
+        if (band.reference && band.volume && band.volume->volume > 0)
+            referenceVolume = band.volume->volume;
+    }
+    for (QuantityBand& band : table.bands)
+        if (referenceVolume && band.volume)
+            band.ratioToReference = band.volume->volume / *referenceVolume;
+}
+
+// The standards: the ladder's bands among the markers, scaled to the load, and the bands the
+// user gave an amount, which take the ladder's place; the curve through them, and every other
+// band's amount from it.
+void sizeFromStandards(QuantityTable& table)
+{
+    const double scale =
+        (table.ladder && table.ladder->load && table.ladderLoad > 0) ? table.ladderLoad / *table.ladder->load : 1;
+    for (QuantityBand& band : table.bands) {
+        if (!band.place.sample && table.ladder) {
+            if (const std::optional<double> amount = ladderAmount(*table.ladder, band.massText)) {
+                band.standardAmount = *amount * scale;
+                band.standardFromLadder = true;
+            }
+        }
+        for (const quantitytext::Standard& standard : table.settings.standards) {
+            if (standard.band == band.place) {
+                band.standardAmount = standard.amount;
+                band.standardFromLadder = false;
+            }
+        }
+        // A clipped band holds more than its light shows.
+        band.usedAsStandard = band.standardAmount && band.volume && !band.saturated;
+        if (band.usedAsStandard)
+            table.standards.push_back({band.volume->volume, *band.standardAmount});
+    }
+    table.curve = chooseAmountCurve(table.standards);
+    std::size_t standard = 0;
+    for (QuantityBand& band : table.bands) {
+        if (band.usedAsStandard) {
+            if (standard < table.curve.leaveOneOut.size())
+                band.leaveOneOutPercent = table.curve.leaveOneOut[standard];
+            ++standard;
+        } else if (table.curve.fit && band.volume) {
+            band.amount = estimateAmount(*table.curve.fit, band.volume->volume);
+        }
+    }
+}
+
+}  // namespace
+
+QuantityTable computeQuantities(const QuantityInputs& inputs)
+{
+    QuantityTable table;
+    table.settings = quantitySettings(inputs.state, inputs.defaultMethod);
+    table.ladder = table.settings.ladder ? std::optional(ladderOf(*table.settings.ladder)) : inputs.ladder;
+    if (table.ladder)
+        table.ladderLoad = table.settings.load.value_or(table.ladder->load.value_or(0));
+    std::vector<Placed> places;
+    collectBands(inputs.state, table, places);
+    measureLanes(inputs, places, table);
+    compareWithReference(table);
+    sizeFromStandards(table);
+    return table;
+}
+
+QString volumeText(double volume) { return QLocale().toString(volume, 'f', 0).remove(QLocale().groupSeparator()); }
+QString percentText(double percent) { return QLocale().toString(percent, 'f', 1); }
+QString ratioText(double ratio) { return QLocale().toString(ratio, 'f', 3); }
+QString amountText(double amount) { return QLocale().toString(amount, 'f', 1); }
+
+QString quantityNotes(const QuantityBand& band)
+{
+    QStringList notes;
+    if (band.saturated)
+        notes << QStringLiteral("飽和");
+    if (band.reference)
+        notes << QStringLiteral("参照");
+    if (band.standardAmount)
+        notes << (band.standardFromLadder ? QStringLiteral("ラダー") : QStringLiteral("標準"));
+    if (band.amount && band.amount->outsideStandards)
+        notes << QStringLiteral("標準の範囲外");
+    return notes.join(QStringLiteral("、"));
+}
+
+QStringList quantityTableLines(const QuantityTable& table)
+{
+    QStringList lines{QStringList{QStringLiteral("レーン"), QStringLiteral("種類"), QStringLiteral("質量"), QStringLiteral("体積"),
+                                  QStringLiteral("レーン中%"), QStringLiteral("対参照比"), QStringLiteral("量(ng)"),
+                                  QStringLiteral("95%範囲"), QStringLiteral("標準の誤差%"), QStringLiteral("備考")}
+                          .join(kTab)};
+    for (const QuantityBand& band : table.bands) {
+        QString amount, range, error;
+        if (band.standardAmount)
+            amount = amountText(*band.standardAmount);
+        else if (band.amount)
+            amount = amountText(band.amount->amount);
+        if (band.amount && band.amount->low && band.amount->high)
+            range = amountText(*band.amount->low) + QStringLiteral("–") + amountText(*band.amount->high);
+        if (band.leaveOneOutPercent)
+            error = QLocale().toString(*band.leaveOneOutPercent, 'f', 1);
+        lines << QStringList{band.laneNumber,
+                             band.place.sample ? QStringLiteral("サンプル") : QStringLiteral("マーカー"),
+                             band.massText,
+                             band.volume ? volumeText(band.volume->volume) : QString(),
+                             band.percentOfLane ? percentText(*band.percentOfLane) : QString(),
+                             band.ratioToReference ? ratioText(*band.ratioToReference) : QString(),
+                             amount,
+                             range,
+                             error,
+                             quantityNotes(band)}
+                     .join(kTab);
+    }
+    return lines;
+}
+
+}  // namespace calibration

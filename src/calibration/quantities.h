@@ -1,0 +1,99 @@
+// How much is in every band of the measurement: its volume, its share of its lane, its ratio to
+// the reference band and its amount from the standard curve, from the picture, the lanes, the
+// lists and what the user set for quantities.
+#pragma once
+
+#include "analysis/bandvolume.h"
+#include "analysis/gelpicture.h"
+#include "calibration/amountcurve.h"
+#include "analysis/gellanes.h"
+#include "ladder/ladder.h"
+#include "measurement/quantitytext.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+struct MeasurementState;
+
+namespace calibration {
+
+// The method a settings text names.
+analysis::VolumeMethod volumeMethod(const quantitytext::Settings& settings);
+// The settings the measurement keeps, or the defaults where it keeps none: the method given.
+quantitytext::Settings quantitySettings(const MeasurementState& state, const QString& defaultMethod);
+
+struct QuantityBand {
+    quantitytext::BandPlace place;   // the band as the settings name it
+    int index = 0;                   // in its lists: List5 for a marker, List1 for a sample
+    QString massText;                // as the lists show it
+    std::optional<int> lane;         // the lane (0 for the leftmost) it lies in; none between lanes
+    QString laneNumber;              // as the result lists number lanes; empty without
+    std::optional<analysis::BandVolume> volume;  // none without a picture or where it cannot be read
+    std::optional<double> percentOfLane;         // of the volumes of the measurement's bands in its lane
+    std::optional<double> ratioToReference;
+    bool reference = false;
+    bool saturated = false;
+    // A standard: its known amount (ng), from the ladder or as the user gave it.
+    std::optional<double> standardAmount;
+    bool standardFromLadder = false;
+    bool usedAsStandard = false;                 // in the curve: a standard not saturated
+    std::optional<double> leaveOneOutPercent;    // a standard in the curve: its amount from the others
+    std::optional<AmountEstimate> amount;        // a band not in the curve, where there is a curve
+};
+
+struct QuantityTable {
+    quantitytext::Settings settings;
+    std::optional<ladder::Ladder> ladder;    // the ladder whose amounts the markers take: the settings' own, else the one chosen
+    double ladderLoad = 0;                   // µg of it loaded, as used: the user's, else the file's
+    std::vector<QuantityBand> bands;         // the markers in List5 order, then the samples in List1 order
+    ChosenAmountCurve curve;                 // over the standards used; no fit with too few
+    std::vector<AmountStandard> standards;   // the standards used, in the bands' order
+    // Per lane that holds a band (by its index, -1 - k for the k-th band outside every lane),
+    // the lane measured and what its profile showed.
+    struct MeasuredLane {
+        int lane = 0;
+        analysis::Lane shape;
+        analysis::LaneVolumes volumes;
+    };
+    std::vector<MeasuredLane> lanes;
+};
+
+struct QuantityInputs {
+    const MeasurementState& state;
+    const gellanes::Lanes& lanes;
+    const analysis::GelPicture* picture = nullptr;  // none: no volumes, only the bands
+    QSize paintedSize;                               // the canvas, where the lanes give none
+    std::optional<ladder::Ladder> ladder;            // where the settings keep none: the ladder chosen
+    bool wasJpeg = false;                            // the picture was read from a JPEG file
+    QString defaultMethod = quantitytext::kGaussians;
+    // Where given, only the bands of this lane (0 for the leftmost) are measured: a view of one
+    // lane need not fit the others.
+    std::optional<int> onlyLane = std::nullopt;
+};
+
+QuantityTable computeQuantities(const QuantityInputs& inputs);
+
+// The ladder as the settings keep it, and back: its name, its load and its bands with amounts.
+ladder::Ladder ladderOf(const quantitytext::LadderAmounts& amounts);
+quantitytext::LadderAmounts amountsOf(const ladder::Ladder& ladder);
+
+// The band's amount in the ladder for a marker's mass text: the band whose text it is, or whose
+// size or one component its number is; none where the ladder gives that band no amount.
+std::optional<double> ladderAmount(const ladder::Ladder& ladder, const QString& massText);
+
+// The table as tab-separated text, as the window shows it and copies it: a heading line, then
+// one line a band: "レーン 種類 質量 体積 レーン中% 対参照比 量(ng) 95%範囲 標準の誤差% 備考".
+QStringList quantityTableLines(const QuantityTable& table);
+// A band's notes: "飽和", "標準", "参照", "標準の範囲外", "ラダー", joined by "、".
+QString quantityNotes(const QuantityBand& band);
+
+// Texts of the figures, as the window, the report and the command line write them.
+QString volumeText(double volume);
+QString percentText(double percent);
+QString ratioText(double ratio);
+QString amountText(double amount);
+
+}  // namespace calibration
