@@ -10,6 +10,7 @@
 #include "app/statustext.h"
 #include "app/viewpanel.h"
 #include "calibration/curvewindow.h"
+#include "calibration/quantitywindow.h"
 #include "calibration/recompute.h"
 #include "calibration/resultlistevents.h"
 #include "datafile/datafilecommands.h"
@@ -167,6 +168,7 @@ Form1::~Form1()
     // The curve window follows the lists, which go before Qt deletes the children.
     delete curveWindow_.data();
     delete profileWindow_.data();
+    delete quantityWindow_.data();
     form3_.reset();
     form2_.reset();
 }

@@ -33,6 +33,7 @@ class Form3;
 class HelpWindow;
 class CurveWindow;
 class ProfileWindow;
+class QuantityWindow;
 class ViewPanel;
 
 namespace toolkit { class CanvasView; }
@@ -188,6 +189,9 @@ public:
     // The lane profile window (btnProfile), while it exists.
     ProfileWindow* profileWindow() const;
     void showProfileWindow();
+    // The band quantity window (btnQuantity), while it exists.
+    QuantityWindow* quantityWindow() const;
+    void showQuantityWindow();
     // A word for the user on the status line until the next step (the window's title while
     // there is no status line).
     void showStatusNotice(const QString& text);
@@ -358,6 +362,7 @@ private:
     QPointer<HelpWindow> helpWindow_;  // the help shown by the program itself, while open
     QPointer<CurveWindow> curveWindow_;
     QPointer<ProfileWindow> profileWindow_;
+    QPointer<QuantityWindow> quantityWindow_;
     QPointer<ViewPanel> viewPanel_;
     std::optional<QPointF> lastBandClick_;  // canvas position of the last marker or sample click
     QString statusNotice_;

@@ -9,6 +9,8 @@
 #include "canvas/detection.h"
 #include "canvas/laneediting.h"
 #include "canvas/profilewindow.h"
+#include "calibration/quantitywindow.h"
+#include "ladder/ladderchoice.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/canvasview.h"
 
@@ -63,7 +65,7 @@ void Form1::updateViewButtons()
 {
     const std::uint32_t followers = followerButtons();
     const auto on = [followers](int index) { return (followers >> index & 1u) != 0; };
-    for (const int index : {btnSnapIndex, btnProfileIndex, btnViewIndex, btnDetectIndex})
+    for (const int index : {btnSnapIndex, btnProfileIndex, btnViewIndex, btnDetectIndex, btnQuantityIndex})
         setButtonEnabled(index, on(index));
     const bool detecting = st_.flag == kMarkerEntry || st_.flag == kSamplePicking;
     // Detection ends where the mode takes no bands; the button shows whether it is on.
@@ -154,6 +156,7 @@ void Form1::showProfileWindow()
 {
     if (!profileWindow_) {
         profileWindow_ = new ProfileWindow(doc_, Picture1->image(), this);
+        profileWindow_->setLanes([this]() -> const gellanes::Lanes& { return recompute_->lanes(); });
         // A click on the profile is a click on the canvas at that height in the lane.
         connect(profileWindow_, &ProfileWindow::pointChosen, this, [this](double x, double y) {
             if (isEnabled())
@@ -163,6 +166,20 @@ void Form1::showProfileWindow()
     followLastBandClick();
     profileWindow_->show();
     profileWindow_->raise();
+}
+
+QuantityWindow* Form1::quantityWindow() const { return quantityWindow_.data(); }
+
+void Form1::showQuantityWindow()
+{
+    if (!quantityWindow_) {
+        quantityWindow_ = new QuantityWindow(
+            doc_, Picture1->image(), [this]() -> const gellanes::Lanes& { return recompute_->lanes(); },
+            ladder::ladderFolders(st_.apppath, st_.datapath), this);
+    }
+    quantityWindow_->show();
+    quantityWindow_->raise();
+    quantityWindow_->activateWindow();
 }
 
 void Form1::followLastBandClick()

@@ -4,6 +4,7 @@
 
 #include "app/icons.h"
 #include "app/viewpanel.h"
+#include "calibration/quantitywindow.h"
 #include "canvas/laneediting.h"
 #include "measurement/toolbarbuttons.h"
 #include "toolkit/canvasview.h"
@@ -73,6 +74,8 @@ std::vector<Form1::Command> Form1::commandTable()
          [this] { showViewPanel(); }, Place::ToolbarIconOnly},
         {"btnLanes", "Lanes", QStringLiteral("レーンの編集"), icons::lanesIcon(), {ctrlShift(Qt::Key_L)},
          [this] { setLaneModeOn(!laneEditing_->on()); }, Place::ToolbarIconOnly, true},
+        {"btnQuantity", "Quantity", QStringLiteral("バンド定量"), quantityIcon(), {ctrlShift(Qt::Key_A)},
+         [this] { showQuantityWindow(); }, Place::ToolbarIconOnly},
         // The commands of the menus only.
         {"saveCsv", {}, QStringLiteral("CSVファイルに出力"), {}, {}, [this] { SaveCsv(); }, Place::Menu},
         {"quit", {}, QStringLiteral("終了"), themed("application-exit", {}), {QKeySequence::Quit},

@@ -25,4 +25,6 @@ enum ToolbarButton : int {
     btnViewIndex = 22,
     // Editing the lanes.
     btnLanesIndex = 23,
+    // How much is in each band.
+    btnQuantityIndex = 24,
 };

@@ -90,7 +90,7 @@ std::uint32_t followers(const Facts& facts)
     if (takesCommands && facts.canRedo && !facts.commentTyped)
         set |= bit(btnRedoIndex);
     if (painted)
-        set |= bits({btnSnapIndex, btnProfileIndex, btnViewIndex});
+        set |= bits({btnSnapIndex, btnProfileIndex, btnViewIndex, btnQuantityIndex});
     if (painted && detecting)
         set |= bit(btnDetectIndex);
     if (painted && facts.lanesEditable)
@@ -101,7 +101,7 @@ std::uint32_t followers(const Facts& facts)
 std::uint32_t followerMask()
 {
     return bits({btnCurveIndex, btnUndoIndex, btnRedoIndex, btnSnapIndex, btnProfileIndex, btnDetectIndex,
-                 btnViewIndex, btnLanesIndex});
+                 btnViewIndex, btnLanesIndex, btnQuantityIndex});
 }
 
 }  // namespace toolbarset

@@ -1,6 +1,6 @@
 // The toolbar's enabled set, all in one table: the twelve buttons after each step of the
 // workflow, and the buttons that follow the measurement and the window (Curve, Undo, Redo,
-// Snap, Profile, Detect, View, Lanes).
+// Snap, Profile, Detect, View, Lanes, Quantity).
 #pragma once
 
 #include <cstdint>
@@ -38,7 +38,7 @@ struct Facts {
     bool lanesEditable = false;     // lanes can be drawn between the range lines
 };
 
-// The set of Curve, Undo, Redo, Snap, Profile, Detect, View and Lanes (bit n: button n).
+// The set of Curve, Undo, Redo, Snap, Profile, Detect, View, Lanes and Quantity (bit n: button n).
 std::uint32_t followers(const Facts& facts);
 // The bits followers() decides.
 std::uint32_t followerMask();

@@ -87,10 +87,11 @@ TEST(Form1Start, CaptionToolbarAndStartState)
         {21, "btnDetect", "Detect", "バンド検出", QKeySequence(Qt::CTRL | Qt::Key_D)},
         {22, "btnView", "View", "表示の調整", QKeySequence()},
         {23, "btnLanes", "Lanes", "レーンの編集", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
+        {24, "btnQuantity", "Quantity", "バンド定量", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
     };
     // The twelve, then a separator and Curve, then a separator, Undo and Redo, then a
-    // separator, Snap, Profile, Detect, View and Lanes.
-    ASSERT_EQ(form.toolbar()->actions().size(), 23);
+    // separator, Snap, Profile, Detect, View, Lanes and Quantity.
+    ASSERT_EQ(form.toolbar()->actions().size(), 24);
     for (int separator : {5, 8, 11, 13, 15, 18})
         EXPECT_TRUE(form.button(separator)->isSeparator()) << separator;
     for (const Button& b : buttons) {

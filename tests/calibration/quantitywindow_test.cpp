@@ -11,6 +11,7 @@
 #include "datafile/datafileformat.h"
 #include "ladder/ladderchoice.h"
 #include "measurement/measurementstate.h"
+#include "measurement/toolbarbuttons.h"
 #include "toolkit/canvasview.h"
 #include "toolkit/numbertext.h"
 
@@ -306,3 +307,40 @@ TEST(QuantityIcon, ThreeBandsAndTheirAmounts)
 }
 
 }  // namespace
+
+// From the main window, as a user who has the ladder in lane 1 does: Ctrl+Shift+A opens
+// "バンド定量", a click into the load, "1" and Enter give every band its amount and range:
+// four clicks and keys.
+TEST_F(QuantityWindowTest, TheMainWindowOpensItByItsKeyAndTheLoadGivesEveryAmount)
+{
+    window.reset();
+    // The shipped ladders beside the program, as an installed program has them.
+    const QString shipped = QDir(f.appDir()).filePath("ladders");
+    ASSERT_TRUE(QDir().mkpath(shipped));
+    for (const QString& name : QDir(kLadders).entryList({"*.txt"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(kLadders).filePath(name), QDir(shipped).filePath(name)));
+    form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    ASSERT_TRUE(form().buttonEnabled(btnQuantityIndex));
+    QTest::keyClick(&form(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QuantityWindow* shown = form().quantityWindow();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("バンド定量"));
+    QTest::mouseClick(shown->loadEdit, Qt::LeftButton);
+    QTest::keyClicks(shown->loadEdit, QStringLiteral("1"));
+    QTest::keyClick(shown->loadEdit, Qt::Key_Return);
+    const calibration::QuantityTable& table = shown->table();
+    ASSERT_EQ(table.bands.size(), 60u);
+    for (int row = 0; row < 60; ++row) {
+        const QTableWidgetItem* amount = shown->bandTable->item(row, QuantityWindow::AmountColumn);
+        const QTableWidgetItem* range = shown->bandTable->item(row, QuantityWindow::RangeColumn);
+        ASSERT_TRUE(amount && range) << row;
+        EXPECT_FALSE(amount->text().isEmpty()) << row;
+        // The samples of lanes 2 to 4: each has its 95 % range.
+        EXPECT_EQ(range->text().isEmpty(), row < 15) << row;
+    }
+    // Undo takes the load back as one edit, and the window follows.
+    form().Toolbar1_ButtonClick("btnUndo");
+    EXPECT_FALSE(st().quantity);
+}
