@@ -6,6 +6,7 @@
 #include "app/commandline.h"
 #include "app/helpwindow.h"
 #include "app/mainactions.h"
+#include "app/mainlayout.h"
 #include "toolkit/layout.h"
 #include "app/statustext.h"
 #include "app/viewpanel.h"
@@ -67,15 +68,6 @@ const QString kCaption = QStringLiteral("MOBI-RUN （ 移動度測定 )");
 const QString kCommentLocked = QStringLiteral("画像を開かないと、コメントの記入はできません。");
 
 
-int twips(int pixels) { return pixels * layout::kTwipsPerPixel; }
-
-// The window sizes are kept in 16-bit fields of twips, frame included.
-constexpr int kLargestOuterPixels = 32767 / layout::kTwipsPerPixel;
-
-// The status line's top (twips, from the window's client top as the layout counts it):
-// just below the toolbar.
-constexpr int kStatusLineTop = 645;
-
 }  // namespace
 
 Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& userDataDir,
@@ -85,12 +77,13 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     ui_.setParentWindow(this);
     setWindowTitle(kCaption);
     doc_.setProgramFolder(QDir(appDir).absolutePath() + QLatin1Char('/'));
+    layout_ = std::make_unique<MainLayout>(*this, doc_, [this] { return menuBarHeight(); });
     createActions();
     createMenus();
     createControls();
     recompute_ = std::make_unique<calibration::Recompute>(
         doc_, ui_, Picture1->image(),
-        [this](std::int16_t fwide2, std::int16_t fheigh2) { restorePaintedSize(fwide2, fheigh2); });
+        [this](std::int16_t fwide2, std::int16_t fheigh2) { layout_->restorePaintedSize(fwide2, fheigh2); });
     lists_ = std::make_unique<calibration::ResultLists>(doc_, ui_, Picture1->image(), *recompute_, *List1View,
                                                         *List5View);
     listEvents_ = std::make_unique<calibration::ResultListEvents>(
@@ -152,7 +145,7 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
                                       [this] { return QFontMetrics(font()).height() * double(layout::kTwipsPerPixel); },
                                       [this] { return dataFiles_->lastPath(); },
                                       [this]() -> const gellanes::Lanes& { return recompute_->lanes(); }});
-    setSizeLimits();
+    layout_->setSizeLimits();
     resize(layout::pixels(layout::kDesignWidth), layout::pixels(layout::kDesignHeight) + menuBarHeight());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -175,71 +168,30 @@ Form1::~Form1()
 
 void Form1::createControls()
 {
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
-
-    auto place = [](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(layout::pixels(left), layout::pixels(top - layout::kToolbarHeight),
-                       layout::pixels(width), layout::pixels(height));
-    };
-
-    Label1 = new QLabel(QStringLiteral("Molecular Mass"), client);
-    Label1->setAlignment(Qt::AlignCenter);
-    place(Label1, 7320, 720, 1455, 375);
-    Label2 = new QLabel(QStringLiteral("Marker"), client);
-    place(Label2, 7200, 960, 615, 255);
-    Label3 = new QLabel(QStringLiteral("Sample"), client);
-    place(Label3, 8400, 960, 615, 255);
-    // The captions keep their places but never get cut by a wider font.
-    for (QLabel* label : {Label1, Label2, Label3})
-        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
-    // One line of text in the band the layout leaves free above the canvas (placeStatusLine).
-    StatusLine = new QLabel(client);
-    StatusLine->setObjectName(QStringLiteral("statusLine"));
-    StatusLine->setTextFormat(Qt::PlainText);
-    StatusLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    Picture1 = new toolkit::CanvasView(client);
-    place(Picture1, 120, 1200, 6400, 4800);
+    const MainControls& c = layout_->createControls();
+    Picture1 = c.Picture1;
+    List1View = c.List1View;
+    List5View = c.List5View;
+    Text1 = c.Text1;
+    Label1 = c.Label1;
+    Label2 = c.Label2;
+    Label3 = c.Label3;
+    Label4 = c.Label4;
+    StatusLine = c.StatusLine;
     connect(Picture1, &toolkit::CanvasView::mouseDown, this,
             [this](int button, float x, float y) { Picture1_MouseDown(button, 0, x, y); });
     connect(Picture1, &toolkit::CanvasView::mouseMove, this,
             [this](int button, float x, float y) { Picture1_MouseMove(button, 0, x, y); });
     connect(Picture1, &toolkit::CanvasView::mouseUp, this,
             [this](int button, float x, float y) { Picture1_MouseUp(button, 0, x, y); });
-
-    auto makeList = [&](int number, int left) {
-        auto* view = new QListView(client);
-        view->setModel(doc_.listModel(number));
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setSelectionMode(QAbstractItemView::SingleSelection);
-        view->setContextMenuPolicy(Qt::PreventContextMenu);
-        place(view, left, 1200, 1095, 4740);
-        return view;
-    };
-    List5View = makeList(5, 6840);
-    List1View = makeList(1, 8160);
     // Curve follows the marker count, whatever step changes it.
     QStringListModel* markers = doc_.listModel(5);
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(markers, signal, this, &Form1::updateCurveButton);
     connect(markers, &QAbstractItemModel::modelReset, this, &Form1::updateCurveButton);
-
-    Label4 = new QLabel(QStringLiteral("Comment"), client);
-    place(Label4, 120, 6120, 975, 255);
-    Text1 = new QPlainTextEdit(client);
-    QFont commentFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    commentFont.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP"),
-                             QStringLiteral("Noto Sans JP")});
-    commentFont.setPointSize(12);
-    Text1->setFont(commentFont);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Tab moves on, as in every other box of a form; a tab character would be saved.
-    Text1->setTabChangesFocus(true);
     // Typing is the box's own to undo until the box is left; then it is one edit.
     connect(Text1, &QPlainTextEdit::textChanged, this, &Form1::updateHistoryButtons);
     Text1->installEventFilter(this);
-    place(Text1, 120, 6480, 9135, 855);
 
     QUndoStack& history = doc_.history();
     connect(&history, &QUndoStack::indexChanged, this, &Form1::updateHistoryButtons);
@@ -281,133 +233,22 @@ void Form1::Form_Load()
     doc_.startFreshHistory();
 }
 
-// The window's limits keep its outer size within the 16-bit fields, but a frame that
-// the window manager changes (as when maximizing) is known only a moment after the new
-// size: meanwhile the size is held at the largest the fields take, never wrapped to 0.
-int Form1::outerWidthTwips() const { return std::min(twips(frameGeometry().width()), 32767); }
-int Form1::outerHeightTwips() const
-{
-    return std::min(twips(frameGeometry().height() - menuBarHeight()), 32767);
-}
+// The layout's (app/mainlayout.cpp), under the window's names.
+int Form1::outerWidthTwips() const { return layout_->outerWidthTwips(); }
+int Form1::outerHeightTwips() const { return layout_->outerHeightTwips(); }
 bool Form1::isMaximizedWindow() const { return isMaximized(); }
+void Form1::setOuterSizeTwips(int width, int height) { layout_->setOuterSizeTwips(width, height); }
+void Form1::setCanvasSizeTwips(int width, int height) { layout_->setCanvasSizeTwips(width, height); }
+void Form1::restorePaintedSize() { layout_->restorePaintedSize(st_.fwide2, st_.fheigh2); }
+QImage Form1::canvasImage() const { return layout_->canvasImage(); }
+void Form1::Form_Resize() { layout_->resize(); }
 
-void Form1::setSizeLimits()
-{
-    // The limits are on the outer size; Qt sets them on the inner one.
-    setMaximumSize(kLargestOuterPixels - frame_.width(), kLargestOuterPixels - frame_.height() + menuBarHeight());
-    setMinimumSize(layout::pixels(layout::kMinimumWidth) - frame_.width(),
-                   layout::pixels(layout::kMinimumHeight) - frame_.height() + menuBarHeight());
-}
+QString Form1::statusLineText() const { return layout_->statusText(); }
 
 void Form1::followFrame()
 {
-    // A window manager's frame is known only once the window is shown: from then on the
-    // outer size, which the layout and the stored sizes use, includes it.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame == frame_ || !isVisible())
-        return;
-    frame_ = frame;
-    setSizeLimits();
-    Form_Resize();
-    if (!pendingFile_.isEmpty())
+    if (layout_->followFrame() && !pendingFile_.isEmpty())
         QTimer::singleShot(0, this, &Form1::openPendingFile);
-}
-
-void Form1::setOuterSizeTwips(int width, int height)
-{
-    const QSize frameExtra = frameGeometry().size() - geometry().size();
-    resize(layout::pixels(width) - frameExtra.width(), layout::pixels(height) - frameExtra.height() + menuBarHeight());
-    Form_Resize();
-}
-
-void Form1::setCanvasSizeTwips(int width, int height)
-{
-    const QSize before = Picture1->size();
-    Picture1->setOuterSize(layout::pixels(width), layout::pixels(height));
-    limitCanvasToWindow();
-    // The comment box and its label sit below the canvas, wherever its size comes from;
-    // the resize step places them itself once it is done.
-    if (Picture1->size() != before && !inResize_)
-        placeLowerControls();
-}
-
-std::optional<layout::CanvasSize> Form1::paintedCanvasTwips() const
-{
-    return paintedCanvasTwips(st_.fwide2, st_.fheigh2);
-}
-
-std::optional<layout::CanvasSize> Form1::paintedCanvasTwips(std::int16_t fwide2, std::int16_t fheigh2) const
-{
-    if (fwide2 <= 0 || fheigh2 <= 0)
-        return std::nullopt;
-    if (isMaximizedWindow())
-        return layout::paintedCanvas(fwide2, fheigh2);
-    const layout::Layout l = layout::compute(fwide2, fheigh2);
-    return layout::CanvasSize{l.pictureWidth, l.pictureHeight};
-}
-
-void Form1::restorePaintedSize() { restorePaintedSize(st_.fwide2, st_.fheigh2); }
-
-void Form1::restorePaintedSize(std::int16_t fwide2, std::int16_t fheigh2)
-{
-    const std::optional<layout::CanvasSize> painted = paintedCanvasTwips(fwide2, fheigh2);
-    if (!painted)
-        return;
-    if (!isMaximizedWindow() && (outerWidthTwips() != fwide2 || outerHeightTwips() != fheigh2))
-        setOuterSizeTwips(fwide2, fheigh2);
-    // The window manager may give the window another size, now or later; the picture is
-    // painted at the size its positions belong to all the same.
-    setCanvasSizeTwips(painted->width, painted->height);
-}
-
-QImage Form1::canvasImage() const
-{
-    QSize size(Picture1->ScaleWidth(), Picture1->ScaleHeight());
-    if (const std::optional<layout::CanvasSize> painted = paintedCanvasTwips())
-        size = QSize(layout::pixels(painted->width), layout::pixels(painted->height)) -
-               2 * QSize(toolkit::CanvasView::frameWidthPixels(), toolkit::CanvasView::frameWidthPixels());
-    return Picture1->image().pixels().copy(QRect(QPoint(0, 0), size.expandedTo(QSize(1, 1))));
-}
-
-void Form1::placeLists(int W, int H)
-{
-    const layout::Layout l = layout::compute(W, H);
-    const int top = layout::pixels(layout::kListTop - layout::kToolbarHeight);
-    List1View->setGeometry(layout::pixels(l.list1Left), top, layout::pixels(l.list1Width),
-                           layout::pixels(l.list1Height));
-    List5View->setGeometry(layout::pixels(l.list5Left), top, layout::pixels(l.list5Width),
-                           layout::pixels(l.list5Height));
-}
-
-void Form1::placeLowerControls()
-{
-    const layout::Layout l = layout::compute(st_.fwide, st_.fheigh);
-    // The comment box and its label follow the canvas as it is now, which a maximized
-    // window keeps at the painted size.
-    const int pictureHeight = twips(Picture1->height());
-    const auto y = [](int top) { return layout::pixels(top - layout::kToolbarHeight); };
-    Label4->move(layout::pixels(l.label4Left), y(pictureHeight + 1300));
-    Text1->setGeometry(layout::pixels(120), y(pictureHeight + 1550), layout::pixels(l.text1Width),
-                       std::max(1, layout::pixels(st_.fheigh - pictureHeight - 2300.0)));
-    Label2->move(layout::pixels(l.label2Left), Label2->y());
-    Label3->move(layout::pixels(l.label3Left), Label3->y());
-    Label1->move(layout::pixels(l.label1Left), Label1->y());
-    placeStatusLine();
-}
-
-void Form1::placeStatusLine()
-{
-    // From the canvas's left edge to just left of Label1, in the band between the toolbar
-    // and the canvas, above the list captions: no other control moves for it.
-    const int left = layout::pixels(120);
-    const int top = layout::pixels(kStatusLineTop - layout::kToolbarHeight);
-    const int right = Label1->x() - layout::pixels(120);
-    const int bottom = std::min(Label2->y(), Label3->y());
-    StatusLine->setGeometry(left, top, std::max(1, right - left), std::max(1, bottom - top));
-    // What does not fit is cut with an ellipsis; the tool tip holds the whole line.
-    StatusLine->setText(StatusLine->fontMetrics().elidedText(statusText_, Qt::ElideRight,
-                                                             StatusLine->contentsRect().width()));
-    StatusLine->setToolTip(statusText_);
 }
 
 void Form1::updateStatusLine()
@@ -428,48 +269,7 @@ void Form1::updateStatusLine()
     } else if (text.isEmpty()) {
         text = statustext::line(st_, markerFile_, ladderName);
     }
-    if (text == statusText_)
-        return;
-    statusText_ = text;
-    placeStatusLine();
-}
-
-void Form1::Form_Resize()
-{
-    if (inResize_)
-        return;
-    inResize_ = true;
-    doc_.setWindowSize(numbertext::toIntegerOrZero(outerWidthTwips()), numbertext::toIntegerOrZero(outerHeightTwips()));
-    if (isMinimized()) {
-        inResize_ = false;
-        return;
-    }
-    placeLists(st_.fwide, st_.fheigh);
-    if (isMaximized() && st_.fwide2 != 0) {
-        const layout::CanvasSize painted = layout::paintedCanvas(st_.fwide2, st_.fheigh2);
-        setCanvasSizeTwips(painted.width, painted.height);
-    } else if (!isMaximized()) {
-        if (st_.fwide < layout::kMinimumWidth || st_.fheigh < layout::kMinimumHeight) {
-            const QSize frameExtra = frameGeometry().size() - geometry().size();
-            if (st_.fwide < layout::kMinimumWidth)
-                resize(layout::pixels(layout::kMinimumWidth) - frameExtra.width(), height());
-            else
-                resize(width(), layout::pixels(layout::kMinimumHeight) - frameExtra.height() + menuBarHeight());
-            doc_.setWindowSize(numbertext::toIntegerOrZero(outerWidthTwips()),
-                               numbertext::toIntegerOrZero(outerHeightTwips()));
-            placeLists(st_.fwide, st_.fheigh);
-        }
-    } else {
-        const layout::Layout l = layout::compute(st_.fwide, st_.fheigh);
-        setCanvasSizeTwips(l.pictureWidth, l.pictureHeight);
-    }
-    doc_.setWindowSize(numbertext::toIntegerOrZero(outerWidthTwips()), numbertext::toIntegerOrZero(outerHeightTwips()));
-    if (!isMaximized()) {
-        const layout::Layout l = layout::compute(st_.fwide, st_.fheigh);
-        setCanvasSizeTwips(l.pictureWidth, l.pictureHeight);
-    }
-    placeLowerControls();
-    inResize_ = false;
+    layout_->showStatusText(text);
 }
 
 void Form1::resizeEvent(QResizeEvent* event)
@@ -634,7 +434,7 @@ void Form1::editMarkerMass(int index) { listEvents_->editMarkerMass(index); }
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == menuWidget() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
-        setSizeLimits();
+        layout_->setSizeLimits();
         Form_Resize();
     }
     if (watched == Text1 && event->type() == QEvent::FocusOut) {

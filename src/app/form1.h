@@ -29,6 +29,7 @@ class QMenu;
 class QPlainTextEdit;
 class QToolBar;
 class Form2;
+class MainLayout;
 class Form3;
 class HelpWindow;
 class CurveWindow;
@@ -209,7 +210,7 @@ public:
     // (app/statustext.h), shown anew after every step; the whole text, however much of it
     // the line has room for.
     void updateStatusLine();
-    QString statusLineText() const { return statusText_; }
+    QString statusLineText() const;
 
     // Window geometry in twips; setting a size runs the resize step before returning.
     int outerWidthTwips() const;
@@ -291,15 +292,7 @@ private:
     void showLadderWindow();
     void showKeys();
     void showVersion();
-    void placeLists(int W, int H);
-    void placeLowerControls();
-    void placeStatusLine();
     void followFrame();
-    void setSizeLimits();
-    // The canvas size (twips) that fwide2 x fheigh2 gives; nullopt before any picture.
-    std::optional<layout::CanvasSize> paintedCanvasTwips() const;
-    std::optional<layout::CanvasSize> paintedCanvasTwips(std::int16_t fwide2, std::int16_t fheigh2) const;
-    void restorePaintedSize(std::int16_t fwide2, std::int16_t fheigh2);
 
     // Commands.
     void openImage();        // btnOpen
@@ -329,20 +322,17 @@ private:
     void stepHistory(bool back);
     // The canvas viewed whole at 100 % again: a new measurement, or Reset.
     void resetView();
-    // The canvas never takes more room than the window gives it; a larger one scrolls.
-    void limitCanvasToWindow();
     // The profile window shows the lane of the last band click, or of the list entry chosen.
     void followLastBandClick();
 
     toolkit::Interaction& ui_;
     QString userDataDir_;
+    std::unique_ptr<MainLayout> layout_;
     MeasurementDocument doc_;
     const MeasurementState& st_ = doc_.state();
     MarkerFile& markerFile_ = doc_.markerFile();
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;
-    bool inResize_ = false;
-    QSize frame_{0, 0};  // what the window manager's frame adds to the window's inner size
     std::unique_ptr<calibration::Recompute> recompute_;
     std::unique_ptr<calibration::ResultLists> lists_;
     std::unique_ptr<calibration::ResultListEvents> listEvents_;
@@ -367,5 +357,4 @@ private:
     std::optional<QPointF> lastBandClick_;  // canvas position of the last marker or sample click
     QString statusNotice_;
     QString pendingFile_;  // named on the command line, to open once the window is up
-    QString statusText_;   // the status line's whole text
 };

@@ -32,20 +32,6 @@ void Form1::resetView()
     lastBandClick_.reset();
 }
 
-void Form1::limitCanvasToWindow()
-{
-    // The room the window's layout gives the canvas now; a canvas painted on a larger
-    // screen keeps its size and scrolls within it.
-    const layout::Layout l = layout::compute(outerWidthTwips(), outerHeightTwips());
-    const int width = layout::pixels(isMaximizedWindow() ? std::max(l.pictureWidth, 0) : l.pictureWidth);
-    const int height = layout::pixels(l.pictureHeight);
-    if (!isVisible() || width <= 0 || height <= 0) {
-        Picture1->setRoom(QSize());
-        return;
-    }
-    Picture1->setRoom(QSize(width, height));
-}
-
 bool Form1::rememberedSnap() { return QSettings().value(kSnapSetting, false).toBool(); }
 
 void Form1::setSnapOn(bool on)
