@@ -16,16 +16,12 @@
 #include "calibration/resultlistevents.h"
 #include "datafile/datafilecommands.h"
 #include "datafile/recovery.h"
-#include "measurement/workflowmessages.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/detection.h"
 #include "canvas/detectionwindow.h"
 #include "canvas/laneediting.h"
 #include "canvas/form3.h"
 #include "canvas/profilewindow.h"
-#include "calibration/markermass.h"
-#include "calibration/canvasredraw.h"
-#include "calibration/bandmarks.h"
 #include "calibration/modelchoice.h"
 #include "canvas/measurementsteps.h"
 #include "image/form2.h"
@@ -33,33 +29,21 @@
 #include "output/spreadsheet.h"
 #include "toolkit/canvasview.h"
 #include "toolkit/numbertext.h"
-#include "toolkit/picture.h"
-#include "toolkit/texteditor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFontMetrics>
 #include <QFileInfo>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QSettings>
 #include <QStringListModel>
-#include <QStyle>
 #include <QTimer>
-#include <QToolBar>
 #include <QWindow>
-#include <QWindowStateChangeEvent>
 
-#include <algorithm>
-#include <functional>
 #include <utility>
 
 namespace {
