@@ -5,18 +5,13 @@
 #include "calibration/recompute.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/laneediting.h"
-#include "measurement/commands/recordcommand.h"
+#include "canvas/measurementsteps.h"
 
 #include <QAction>
 #include <QListView>
 #include <QPlainTextEdit>
 
 namespace {
-
-const QString kNothingUndone = QStringLiteral(
-    "元に戻していません。画像ファイルを元の場所に戻してから、もう一度操作してください。");
-const QString kNothingRedone = QStringLiteral(
-    "やり直していません。画像ファイルを元の場所に戻してから、もう一度操作してください。");
 
 bool enteringRange(const MeasurementState& st)
 {
@@ -35,18 +30,7 @@ void Form1::stepHistory(bool back)
     const MeasurementDocument::Step step(doc_);
     // What was typed in the comment box is the latest edit, and the first undone.
     commitComment();
-    QUndoStack& history = doc_.history();
-    if (back ? !history.canUndo() : !history.canRedo())
-        return;
-    const auto* command =
-        dynamic_cast<const RecordCommand*>(history.command(history.index() - (back ? 1 : 0)));
-    // The canvas is repainted as the state is put back; only a picture that can be read
-    // lets the step go ahead.
-    if (command && !recompute_->canRepaintFrom(back ? command->before() : command->after())) {
-        tellRedrawFailed(back ? kNothingUndone : kNothingRedone);
-        return;
-    }
-    back ? history.undo() : history.redo();
+    steps_->stepHistory(back);
 }
 
 void Form1::showRestored()

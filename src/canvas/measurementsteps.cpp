@@ -1,8 +1,9 @@
-// Analyze, Reset and the choice of the calibration model on the measurement in progress.
+// Analyze, Reset, the choice of the calibration model, and undo and redo on the measurement in progress.
 #include "canvas/measurementsteps.h"
 
 #include "calibration/recompute.h"
 #include "measurement/commands/modelchangecommand.h"
+#include "measurement/commands/recordcommand.h"
 #include "measurement/commands/resetcommand.h"
 #include "measurement/measurementdocument.h"
 #include "measurement/workflowmessages.h"
@@ -83,6 +84,25 @@ void MeasurementSteps::chooseModel(calibration::Model model)
     if (!takesModel(model))
         return;
     document_.perform(std::make_unique<ModelChangeCommand>(document_, recompute_, static_cast<std::uint8_t>(model)));
+}
+
+void MeasurementSteps::stepHistory(bool back)
+{
+    static const QString nothingUndone = QStringLiteral(
+        "元に戻していません。画像ファイルを元の場所に戻してから、もう一度操作してください。");
+    static const QString nothingRedone = QStringLiteral(
+        "やり直していません。画像ファイルを元の場所に戻してから、もう一度操作してください。");
+    QUndoStack& history = document_.history();
+    if (back ? !history.canUndo() : !history.canRedo())
+        return;
+    const auto* command = dynamic_cast<const RecordCommand*>(history.command(history.index() - (back ? 1 : 0)));
+    // The canvas is repainted as the state is put back; only a picture that can be read
+    // lets the step go ahead.
+    if (command && !recompute_.canRepaintFrom(back ? command->before() : command->after())) {
+        recompute_.tellRedrawFailed(back ? nothingUndone : nothingRedone);
+        return;
+    }
+    back ? history.undo() : history.redo();
 }
 
 }  // namespace canvas

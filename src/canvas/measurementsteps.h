@@ -1,6 +1,6 @@
 // The toolbar's steps of the measurement on its picture: Analyze (sample picking once two
-// markers are in), Reset (the measurement started over on its picture) and another
-// calibration model for the sample masses.
+// markers are in), Reset (the measurement started over on its picture), another
+// calibration model for the sample masses, and undo and redo of one edit.
 #pragma once
 
 #include "calibration/models.h"
@@ -36,6 +36,9 @@ public:
     bool takesModel(calibration::Model model) const;
     // The model chosen: an edit of its own.
     void chooseModel(calibration::Model model);
+    // Undo (back) or redo of one edit, once the picture of the state it puts back can be read;
+    // else the user is told and nothing changes.
+    void stepHistory(bool back);
 
 private:
     // The reset itself; false when the picture cannot be painted again (back to the start).

@@ -165,3 +165,37 @@ TEST(MeasurementSteps, AnotherModelIsOneEditAndTheSameModelOrARangeEntryNone)
     bench.document.history().undo();
     EXPECT_EQ(bench.document.record(), measured);
 }
+
+// Undo and redo through the steps: the edit taken back and given again, the canvas following;
+// with the picture gone, the user is told and the history stays where it was.
+TEST(MeasurementSteps, UndoAndRedoGoAheadOnlyWhenThePictureCanBeRead)
+{
+    Steps bench;
+    bench.measure();
+    const MeasurementRecord measured = bench.document.record();
+    bench.steps.reset();
+    const MeasurementRecord reset = bench.document.record();
+    bench.steps.stepHistory(true);
+    EXPECT_EQ(bench.document.record(), measured);
+    EXPECT_NE(bench.image.pixel(200, 150), kGrey);
+    bench.steps.stepHistory(false);
+    EXPECT_EQ(bench.document.record(), reset);
+    EXPECT_EQ(bench.image.pixel(200, 150), kGrey);
+    EXPECT_TRUE(bench.ui.messages().isEmpty());
+
+    ASSERT_TRUE(QFile::remove(bench.state.fpath));
+    bench.steps.stepHistory(true);
+    EXPECT_EQ(bench.document.record(), reset);
+    EXPECT_EQ(bench.document.history().index(), 1);
+    ASSERT_EQ(bench.ui.messages().size(), 1);
+    const QString told = bench.ui.messages().first();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("画像ファイルを読み込めないため、画面を描き直せませんでした。\n")))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(
+        QStringLiteral("\n元に戻していません。画像ファイルを元の場所に戻してから、もう一度操作してください。")))
+        << told.toStdString();
+    // Nothing to redo beyond the last edit: nothing happens.
+    bench.ui.clearCalls();
+    bench.steps.stepHistory(false);
+    EXPECT_TRUE(bench.ui.messages().isEmpty());
+}
