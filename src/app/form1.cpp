@@ -2,7 +2,6 @@
 // other folder (Reset, Analyze, Help, PaintGelPicture).
 #include "app/form1.h"
 
-#include "toolkit/apppaths.h"
 #include "app/commandline.h"
 #include "app/helpwindow.h"
 #include "app/mainactions.h"
@@ -15,6 +14,7 @@
 #include "calibration/recompute.h"
 #include "calibration/resultlistevents.h"
 #include "datafile/datafilecommands.h"
+#include "datafile/datafolder.h"
 #include "datafile/recovery.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/detection.h"
@@ -36,7 +36,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFontMetrics>
-#include <QFileInfo>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -190,20 +189,7 @@ void Form1::createControls()
 
 void Form1::Form_Load()
 {
-    // Beside the executable as long as the folder can be there; an installed program
-    // keeps it in the user's own data location instead, without a word.
-    const apppaths::DataFolder data = apppaths::chooseDataFolder(st_.apppath, userDataDir_);
-    doc_.setDataFolder(data.path, data.path + QStringLiteral("markerfile"));
-    if (!data.ready) {
-        ui_.msgBox(QStringLiteral("データフォルダーを作成できませんでした。\n%1\n%2\n"
-                                  "測定はできますが、マーカーの記憶とデータの保存先の既定はありません。")
-                       .arg(QDir::toNativeSeparators(st_.datapath), data.error));
-    }
-    QString error;
-    if (QFileInfo::exists(st_.datapath) && !MarkerFile::createIfMissing(st_.markerpath, &error)) {
-        ui_.msgBox(QStringLiteral("マーカーファイルを作成できませんでした。\n%1\n%2")
-                       .arg(QDir::toNativeSeparators(st_.markerpath), error));
-    }
+    datafile::prepareDataFolder(doc_, ui_, st_.apppath, userDataDir_);
 
     doc_.setWindowSize(numbertext::toIntegerOrZero(outerWidthTwips()), numbertext::toIntegerOrZero(outerHeightTwips()));
     Form_Resize();
@@ -237,23 +223,8 @@ void Form1::followFrame()
 
 void Form1::updateStatusLine()
 {
-    if (!StatusLine)
-        return;
-    QString ladderName;
-    if (detection_ && st_.flag == kMarkerEntry) {
-        if (const std::optional<ladder::Ladder> chosen = detection_->chosenLadder())
-            ladderName = chosen->name;
-    }
-    QString text = statusNotice_;
-    if (text.isEmpty() && laneEditing_ && laneEditing_->on()) {
-        text = canvas::LaneEditing::kPrompt;
-    } else if (text.isEmpty() && detection_ && detection_->armed()) {
-        // While detecting, the ladder files that could not be read are named after the prompt.
-        text = (QStringList{canvas::Detection::kArmedText} + detection_->libraryMessages()).join(QStringLiteral("　"));
-    } else if (text.isEmpty()) {
-        text = statustext::line(st_, markerFile_, ladderName);
-    }
-    layout_->showStatusText(text);
+    if (StatusLine)
+        layout_->showStatusText(statustext::windowLine(statusNotice_, laneEditing_.get(), detection_.get(), st_, markerFile_));
 }
 
 void Form1::resizeEvent(QResizeEvent* event)

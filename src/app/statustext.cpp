@@ -1,6 +1,9 @@
 // The texts of the main window's status line.
 #include "app/statustext.h"
 
+#include "canvas/detection.h"
+#include "canvas/laneediting.h"
+
 #include "calibration/modelmasses.h"
 #include "calibration/models.h"
 #include "measurement/markerfile.h"
@@ -66,6 +69,23 @@ QString line(const MeasurementState& st, const MarkerFile& markerFile, const QSt
             parts << part;
     }
     return parts.join(QStringLiteral("  "));
+}
+
+QString windowLine(const QString& notice, const canvas::LaneEditing* lanes, const canvas::Detection* detection,
+                   const MeasurementState& st, const MarkerFile& markerFile)
+{
+    if (!notice.isEmpty())
+        return notice;
+    if (lanes && lanes->on())
+        return canvas::LaneEditing::kPrompt;
+    if (detection && detection->armed())
+        return (QStringList{canvas::Detection::kArmedText} + detection->libraryMessages()).join(QStringLiteral("　"));
+    QString ladderName;
+    if (detection && st.flag == kMarkerEntry) {
+        if (const std::optional<ladder::Ladder> chosen = detection->chosenLadder())
+            ladderName = chosen->name;
+    }
+    return line(st, markerFile, ladderName);
 }
 
 }  // namespace statustext

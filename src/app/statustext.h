@@ -6,6 +6,7 @@
 
 struct MeasurementState;
 class MarkerFile;
+namespace canvas { class Detection; class LaneEditing; }
 
 namespace statustext {
 
@@ -21,5 +22,10 @@ QString calibrationText(const MeasurementState& st);
 // The whole line: the mode's text, two spaces, the calibration's. With a ladder chosen, marker
 // entry names it in place of the marker file's next mass, which the click no longer offers.
 QString line(const MeasurementState& st, const MarkerFile& markerFile, const QString& ladderName = QString());
+
+// What the line says now: a notice until the next step, else lane mode's prompt, else while
+// detecting its prompt with the ladder files that could not be read, else line().
+QString windowLine(const QString& notice, const canvas::LaneEditing* lanes, const canvas::Detection* detection,
+                   const MeasurementState& st, const MarkerFile& markerFile);
 
 }  // namespace statustext
