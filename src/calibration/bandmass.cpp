@@ -9,18 +9,6 @@
 namespace calibration {
 namespace {
 
-// A range line as its list keeps it: slope at entry 4, constant at entry 5.
-std::optional<Line> storedLine(const QStringList& entries)
-{
-    if (entries.size() != 6)
-        return std::nullopt;
-    const auto slope = finiteEntry(entries, 4);
-    const auto constant = finiteEntry(entries, 5);
-    if (!slope || !constant)
-        return std::nullopt;
-    return Line{*slope, *constant};
-}
-
 SampleMass notComputed(SampleFault fault, const std::optional<QPointF>& position,
                        const QString& rfText = kNotComputedText)
 {

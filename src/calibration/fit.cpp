@@ -50,6 +50,17 @@ std::optional<double> finiteEntry(const QStringList& list, int index)
     return value;
 }
 
+std::optional<Line> storedLine(const QStringList& entries)
+{
+    if (entries.size() != 6)
+        return std::nullopt;
+    const auto slope = finiteEntry(entries, 4);
+    const auto constant = finiteEntry(entries, 5);
+    if (!slope || !constant)
+        return std::nullopt;
+    return Line{*slope, *constant};
+}
+
 MarkerFit fitMarkers(const QStringList& masses, const QStringList& xs,
                      const QStringList& distances, const Line& start, const Line& end)
 {

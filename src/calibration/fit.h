@@ -24,6 +24,10 @@ struct Line {
     double yAt(double x) const { return slope * x + constant; }
 };
 
+// A range line as its list (List8 or List9: x1, y1, x2, y2, slope, constant) keeps it;
+// nullopt unless the list holds the six entries with a finite slope and constant.
+std::optional<Line> storedLine(const QStringList& entries);
+
 // A range shorter than this (in canvas pixels) is where the two lines meet: the
 // rounding of the two line values leaves far less, and no click can fall inside it.
 inline constexpr double kLinesMeetSpan = 1e-6;

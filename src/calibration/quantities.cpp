@@ -2,6 +2,7 @@
 #include "calibration/quantities.h"
 
 #include "analysis/lanes.h"
+#include "calibration/fit.h"
 #include "calibration/lanenumbers.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
@@ -18,16 +19,11 @@ namespace {
 
 const QChar kTab = QLatin1Char('\t');
 
-// The canvas y of a range line (List8 or List9: x1, y1, x2, y2, slope, constant) at x.
+// The canvas y of a range line (List8 or List9) at x.
 std::optional<double> lineY(const TextList& line, double x)
 {
-    if (line.ListCount() != 6)
-        return std::nullopt;
-    const std::optional<double> slope = numbertext::toDouble(line.List(4));
-    const std::optional<double> constant = numbertext::toDouble(line.List(5));
-    if (!slope || !constant)
-        return std::nullopt;
-    return *slope * x + *constant;
+    const std::optional<Line> stored = storedLine(line.items());
+    return stored ? std::optional<double>(stored->yAt(x)) : std::nullopt;
 }
 
 struct Placed {

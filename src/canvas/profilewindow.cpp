@@ -2,6 +2,7 @@
 #include "canvas/profilewindow.h"
 
 #include "analysis/bandsnap.h"
+#include "calibration/fit.h"
 #include "calibration/quantities.h"
 #include "measurement/measurementdocument.h"
 #include "toolkit/canvasimage.h"
@@ -48,16 +49,11 @@ const QColor kBandFillColour(255, 200, 120);
 const QColor kShoulderColour(150, 150, 150);
 const QColor kGroundColour(0, 160, 160);
 
-// The canvas y of a range line (List8 or List9: x1, y1, x2, y2, slope, constant) at x.
+// The canvas y of a range line (List8 or List9) at x.
 std::optional<double> lineY(const TextList& line, double x)
 {
-    if (line.ListCount() != 6)
-        return std::nullopt;
-    const std::optional<double> slope = numbertext::toDouble(line.List(4));
-    const std::optional<double> constant = numbertext::toDouble(line.List(5));
-    if (!slope || !constant)
-        return std::nullopt;
-    return *slope * x + *constant;
+    const std::optional<calibration::Line> stored = calibration::storedLine(line.items());
+    return stored ? std::optional<double>(stored->yAt(x)) : std::nullopt;
 }
 
 // The step of the grid: 1, 2 or 5 times a power of ten, at least `least` wide.
