@@ -107,18 +107,7 @@ TEST(Recompute, APictureThatCannotBeReadAgainLeavesTheImageAndTheMeasurementAsTh
 TEST(Recompute, ARecordIsRepaintedWithThePixelsItsStepsDrew)
 {
     CanvasBench bench;
-    bench.paintGreyPicture();
-    bench.setLevelRange();
-    bench.state.List5.setItems({"100", "10"});
-    bench.state.List6.setItems({"60", "260"});
-    bench.state.List7.setItems({"100", "100"});
-    bench.state.List11.setItems({"40", "240"});
-    bench.state.List2.setItems({"200"});
-    bench.state.List3.setItems({"150"});
-    ASSERT_TRUE(bench.recompute.calculate());
-    bench.state.flag = kSamplePicking;
-    bench.recompute.FitLine();
-    bench.recompute.band();
+    bench.measureTwoMarkersAndASample();
     // The sample's green cross and its white label, its mass listed; nothing to say.
     ASSERT_EQ(bench.state.List1.ListCount(), 1);
     for (const QPoint p : {QPoint(195, 150), QPoint(205, 150), QPoint(200, 145), QPoint(200, 155)})

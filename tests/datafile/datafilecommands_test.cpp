@@ -22,21 +22,7 @@ struct DataFiles : CanvasBench {
 };
 
 // Two markers and a sample measured on the grey picture.
-void measure(CanvasBench& bench)
-{
-    bench.paintGreyPicture();
-    bench.setLevelRange();
-    bench.state.List5.setItems({"100", "10"});
-    bench.state.List6.setItems({"60", "260"});
-    bench.state.List7.setItems({"100", "100"});
-    bench.state.List11.setItems({"40", "240"});
-    bench.state.List2.setItems({"200"});
-    bench.state.List3.setItems({"150"});
-    ASSERT_TRUE(bench.recompute.calculate());
-    bench.state.flag = kSamplePicking;
-    bench.recompute.FitLine();
-    bench.recompute.band();
-}
+void measure(CanvasBench& bench) { bench.measureTwoMarkersAndASample(); }
 
 }  // namespace
 

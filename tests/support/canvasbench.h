@@ -57,6 +57,24 @@ struct CanvasBench {
         state.endconst = 300;
     }
 
+    // On the grey picture between the level range lines: markers 100 and 10 at y 60 and 260
+    // and a sample at (200, 150), recomputed, in sample picking.
+    void measureTwoMarkersAndASample()
+    {
+        paintGreyPicture();
+        setLevelRange();
+        state.List5.setItems({"100", "10"});
+        state.List6.setItems({"60", "260"});
+        state.List7.setItems({"100", "100"});
+        state.List11.setItems({"40", "240"});
+        state.List2.setItems({"200"});
+        state.List3.setItems({"150"});
+        EXPECT_TRUE(recompute.calculate());
+        state.flag = kSamplePicking;
+        recompute.FitLine();
+        recompute.band();
+    }
+
     QTemporaryDir folder;
     MeasurementDocument document;
     MeasurementState& state = MeasurementDocumentTestAccess::state(document);
