@@ -11,11 +11,19 @@ MARKER1 = (100, 98)
 MARKER2 = (100, 178)
 SAMPLE = (200, 138)
 
+# The keys of the commands a measurement runs, unless it is given another way to run them.
+KEYS = {"Setting": "ctrl+l", "Analyze": "ctrl+m"}
+
 
 class Measurement:
-    def __init__(self, mobirun, placement):
+    def __init__(self, mobirun, placement, command=None):
         self.mobirun, self.desktop = mobirun, mobirun.desktop
         self.placement = placement
+        # How a command is run: its key, or what the check gives (its menu item, say).
+        self.command = command or (lambda name: mobirun.key(KEYS[name]))
+        # How the box that says what to click next is answered, named by the step before it:
+        # OK, unless the check turns the boxes off or expects none.
+        self.instructed = mobirun.message
 
     def click(self, x, y):
         self.desktop.click(*self.placement.point(x, y))
@@ -28,14 +36,14 @@ class Measurement:
         return self.desktop.settled(name, self.placement.canvas())
 
     def setting(self):
-        self.mobirun.key("ctrl+l")
-        self.mobirun.message("Setting")
+        self.command("Setting")
+        self.instructed("Setting")
         return self.settled("setting")
 
     def line(self, ends, name, before):
         self.click(*ends[:2])
         self.click(*ends[2:])
-        self.mobirun.message(name)
+        self.instructed(name)
         return self.changed(name, before, "the %s on the canvas" % name)
 
     def lines(self):
@@ -50,8 +58,8 @@ class Measurement:
         return self.changed(name, before, "marker %s on the canvas" % mass)
 
     def analyze(self):
-        self.mobirun.key("ctrl+m")
-        self.mobirun.message("Analyze")
+        self.command("Analyze")
+        self.instructed("Analyze")
         return self.settled("analyze")
 
     def sample(self, before):

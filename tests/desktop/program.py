@@ -3,6 +3,7 @@
 The real MOBI-RUN on the check's X session: copied into a folder of the check's own (so its
 data folder and marker file start empty), started with settings and home folders of its own,
 and driven through its main window and the windows it opens."""
+import configparser
 import pathlib
 import shutil
 
@@ -53,11 +54,20 @@ class Home:
         environment.update({name: str(path) for name, path in self.paths.items()})
         return environment
 
+    @property
+    def settings_file(self):
+        return self.paths["XDG_CONFIG_HOME"] / "Unknown Organization" / "MOBI-RUN.conf"
+
     def settings(self, text):
         """The program's settings file, as at a first start but for `text`."""
-        folder = self.paths["XDG_CONFIG_HOME"] / "Unknown Organization"
-        folder.mkdir(parents=True, exist_ok=True)
-        (folder / "MOBI-RUN.conf").write_text(text, encoding="utf-8")
+        self.settings_file.parent.mkdir(parents=True, exist_ok=True)
+        self.settings_file.write_text(text, encoding="utf-8")
+
+    def setting(self, group, name):
+        """The value of a setting as the program left it in its file, or None."""
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.read_string(self.settings_file.read_text(encoding="utf-8"))
+        return parser.get(group, name, fallback=None)
 
 
 class Mobirun:
@@ -84,11 +94,13 @@ class Mobirun:
     def has_module(self):
         return (self.program.parent / "mobirun-calc.so").exists()
 
-    def start(self, *arguments, settings=""):
+    def start(self, *arguments, settings="", keep_settings=False):
         """Starts the program in the pictures folder (where the image open window starts) and
         waits for its main window; the splash comes first. The lanes' outlines are off: the
-        checks compare the canvas with the picture under it."""
-        self.home.settings("[view]\nlanes=false\n" + settings)
+        checks compare the canvas with the picture under it. With keep_settings, the program
+        starts again on the settings it left, as a user's next start does."""
+        if not keep_settings:
+            self.home.settings("[view]\nlanes=false\n" + settings)
         self.process = processes.start([str(self.program), *map(str, arguments)], self.folder / "program.log",
                                        self.home.environment(self.desktop.session), cwd=self.pictures)
         self.main = self.desktop.wait_window(MAIN, "the program's start", seconds=30)
@@ -154,23 +166,25 @@ class Mobirun:
             self.desktop.key("Return")
         self.desktop.wait_gone(title, "the file dialog")
 
-    def save(self, path):
-        """Save (Ctrl+S) into the data file at path; returns once the file is written."""
-        self.key("ctrl+s")
+    def save(self, path, command=None):
+        """Save (Ctrl+S, or the command given, such as its menu item) into the data file at path;
+        returns once the file is written."""
+        (command or (lambda: self.key("ctrl+s")))()
         self.file_dialog(SAVE, path)
         assert processes.wait_until(lambda: path.exists() and path.stat().st_size > 0, 10), \
             "Save wrote no %s" % path
 
-    def data_open(self, path):
-        self.key("ctrl+shift+o")
+    def data_open(self, path, command=None):
+        """Data open (Ctrl+Shift+O, or the command given) of the data file at path."""
+        (command or (lambda: self.key("ctrl+shift+o")))()
         self.file_dialog(DATA_OPEN, path)
 
     # --- Pictures ------------------------------------------------------------------------------
-    def open_picture(self, picture):
-        """Open (Ctrl+O): the image open window lists the pictures of the current folder; a click
-        on its first entry previews the picture, "Open" paints it. Returns the settled screen and
-        the picture's placement on it."""
-        self.key("ctrl+o")
+    def open_picture(self, picture, command=None):
+        """Open (Ctrl+O, or the command given, such as its menu item): the image open window lists
+        the pictures of the current folder; a click on its first entry previews the picture,
+        "Open" paints it. Returns the settled screen and the picture's placement on it."""
+        (command or (lambda: self.key("ctrl+o")))()
         window = self.desktop.wait_window(OPEN, "Open")
         self.desktop.activate(window)
         origin = self.desktop.geometry(window)
