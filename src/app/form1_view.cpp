@@ -13,6 +13,7 @@
 #include "ladder/ladderchoice.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/canvasview.h"
+#include "toolkit/windowplace.h"
 
 #include <QAction>
 #include <QSettings>
@@ -162,6 +163,7 @@ void Form1::showQuantityWindow()
         quantityWindow_ = new QuantityWindow(
             doc_, Picture1->image(), [this]() -> const gellanes::Lanes& { return recompute_->lanes(); },
             ladder::ladderFolders(st_.apppath, st_.datapath), this);
+        toolkit::placeBeside(*quantityWindow_, *this);
     }
     quantityWindow_->show();
     quantityWindow_->raise();

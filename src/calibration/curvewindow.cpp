@@ -10,6 +10,7 @@
 #include "measurement/measurementdocument.h"
 #include "toolkit/interaction.h"
 #include "toolkit/numbertext.h"
+#include "toolkit/windowplace.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -518,20 +519,8 @@ void CurveWindow::showEvent(QShowEvent* event)
 void CurveWindow::showBeside()
 {
     if (!placed_) {
-        // Beside the main window where the screen has room, else over its right edge.
         placed_ = true;
-        const QRect main = main_.frameGeometry();
-        QRect available = QRect(QPoint(0, 0), size());
-        if (const QScreen* screen = main_.screen())
-            available = screen->availableGeometry();
-        // A large scale on a small screen: the window still fits.
-        resize(std::min(width(), available.width()), std::min(height(), available.height() - 40));
-        int x = main.right() + 1;
-        if (x + width() > available.right())
-            x = main.left() - width() - 1;
-        if (x < available.left())
-            x = available.right() - width();
-        move(std::max(x, available.left()), std::max(main.top(), available.top()));
+        toolkit::placeBeside(*this, main_);
     }
     show();
     raise();

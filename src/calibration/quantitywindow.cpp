@@ -192,6 +192,9 @@ void QuantityWindow::refresh()
     if (selected >= 0 && selected < bandTable->rowCount())
         bandTable->selectRow(selected);
     bandTable->resizeColumnsToContents();
+    // The notes' column fills the rest of the table again, which sizing to the contents undid.
+    bandTable->horizontalHeader()->setStretchLastSection(false);
+    bandTable->horizontalHeader()->setStretchLastSection(true);
 
     QString curve;
     if (table_.curve.fit) {

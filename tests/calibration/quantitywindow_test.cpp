@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -340,6 +341,11 @@ TEST_F(QuantityWindowTest, TheMainWindowOpensItByItsKeyAndTheLoadGivesEveryAmoun
         // The samples of lanes 2 to 4: each has its 95 % range.
         EXPECT_EQ(range->text().isEmpty(), row < 15) << row;
     }
+    // The notes fill the table's width after each refresh; the window opened clear of the
+    // main window's canvas where the screen has room for it.
+    const QHeaderView* header = shown->bandTable->horizontalHeader();
+    const int last = QuantityWindow::ColumnCount - 1;
+    EXPECT_EQ(header->sectionViewportPosition(last) + header->sectionSize(last), shown->bandTable->viewport()->width());
     // Undo takes the load back as one edit, and the window follows.
     form().Toolbar1_ButtonClick("btnUndo");
     EXPECT_FALSE(st().quantity);
