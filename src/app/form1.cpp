@@ -3,14 +3,12 @@
 #include "app/form1.h"
 
 #include "app/commandline.h"
-#include "app/helpwindow.h"
 #include "app/mainactions.h"
 #include "app/mainlayout.h"
+#include "app/secondarywindows.h"
 #include "toolkit/layout.h"
 #include "app/statustext.h"
 #include "app/viewpanel.h"
-#include "calibration/curvewindow.h"
-#include "calibration/quantitywindow.h"
 #include "calibration/recompute.h"
 #include "calibration/resultlistevents.h"
 #include "datafile/datafilecommands.h"
@@ -20,11 +18,8 @@
 #include "canvas/detection.h"
 #include "canvas/detectionwindow.h"
 #include "canvas/laneediting.h"
-#include "canvas/form3.h"
-#include "canvas/profilewindow.h"
 #include "calibration/modelchoice.h"
 #include "canvas/measurementsteps.h"
-#include "image/form2.h"
 #include "output/outputcommands.h"
 #include "output/spreadsheet.h"
 #include "toolkit/canvasview.h"
@@ -41,7 +36,6 @@
 #include <QScreen>
 #include <QStringListModel>
 #include <QTimer>
-#include <QWindow>
 
 #include <utility>
 
@@ -71,18 +65,17 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
                                                         *List5View);
     listEvents_ = std::make_unique<calibration::ResultListEvents>(
         doc_, *lists_, *List1View, *List5View, [this] { commitComment(); }, [this] { return isEnabled(); });
-    connect(listEvents_.get(), &calibration::ResultListEvents::bandChosen, this, [this](double x, double y) {
-        lastBandClick_ = QPointF(x, y);
-        followLastBandClick();
-    });
+    connect(listEvents_.get(), &calibration::ResultListEvents::bandChosen, this,
+            [this](double x, double y) { windows_->bandChosen(x, y); });
     clicks_ = std::make_unique<canvas::CanvasClicks>(doc_, ui_, Picture1->image(), *recompute_);
-    connect(clicks_.get(), &canvas::CanvasClicks::settingsWindowWanted, this, &Form1::showSettingsWindow);
-    connect(clicks_.get(), &canvas::CanvasClicks::settingsWindowDone, this, &Form1::closeSettingsWindow);
+    windows_ = std::make_unique<SecondaryWindows>(*this, doc_, ui_, *clicks_);
+    connect(clicks_.get(), &canvas::CanvasClicks::settingsWindowWanted, windows_.get(),
+            &SecondaryWindows::showSettingsWindow);
+    connect(clicks_.get(), &canvas::CanvasClicks::settingsWindowDone, windows_.get(),
+            &SecondaryWindows::closeSettingsWindow);
     connect(clicks_.get(), &canvas::CanvasClicks::notice, this, &Form1::showStatusNotice);
-    connect(clicks_.get(), &canvas::CanvasClicks::bandClicked, this, [this](double x, double y) {
-        lastBandClick_ = QPointF(x, y);
-        followLastBandClick();
-    });
+    connect(clicks_.get(), &canvas::CanvasClicks::bandClicked, this,
+            [this](double x, double y) { windows_->bandChosen(x, y); });
     detection_ = std::make_unique<canvas::Detection>(doc_, ui_, Picture1->image(), *recompute_);
     detectionWindow_ = std::make_unique<canvas::DetectionWindow>(*detection_, *recompute_, ui_, *Picture1, this);
     clicks_->setMassOffer([this](float x, float y) { return detection_->offeredMass(x, y); });
@@ -141,12 +134,7 @@ Form1::~Form1()
     // handlers ask: the window no longer follows it.
     disconnect(&doc_.history(), nullptr, this, nullptr);
     disconnect(&doc_, nullptr, this, nullptr);
-    // The curve window follows the lists, which go before Qt deletes the children.
-    delete curveWindow_.data();
-    delete profileWindow_.data();
-    delete quantityWindow_.data();
-    form3_.reset();
-    form2_.reset();
+    windows_.reset();
 }
 
 void Form1::createControls()
@@ -260,23 +248,10 @@ void Form1::changeEvent(QEvent* event)
 void Form1::closeEvent(QCloseEvent* event)
 {
     keepUnsavedWork();
-    if (curveWindow_)
-        curveWindow_->close();
-    destroySettingsWindow();
-    destroyImageOpenWindow();
+    windows_->closeAll();
     event->accept();
 }
 
-void Form1::destroyImageOpenWindow() { form2_.reset(); }
-void Form1::destroySettingsWindow()
-{
-    // The settings window closes itself from its own handlers: it is hidden now and
-    // deleted by Qt once control is back in the event loop.
-    if (form3_) {
-        form3_->hide();
-        form3_.release()->deleteLater();
-    }
-}
 
 QString Form1::commentText() const { return Text1->toPlainText(); }
 
@@ -371,9 +346,6 @@ void Form1::openPendingFile()
         openFile(std::exchange(pendingFile_, QString()));
 }
 
-HelpWindow* Form1::helpWindow() const { return helpWindow_.data(); }
-
-void Form1::help() { HelpWindow::openHelp(ui_, st_.apppath, helpWindow_, this); }
 
 int Form1::listIndex(const QListView* view) { return calibration::ResultLists::selectedIndex(*view); }
 // The result lists' handlers live with the calibration; these are their names on the window.
@@ -399,25 +371,6 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The standard curve window, its toolbar button, and the list selection a click on one of
-// its points makes.
-CurveWindow* Form1::curveWindow() const { return curveWindow_.data(); }
-
-void Form1::showCurveWindow()
-{
-    if (!curveWindow_) {
-        curveWindow_ = new CurveWindow(doc_, ui_, CommonDialogCurve, *this);
-        // A click on a point selects its list entry as a click on the list does, and only
-        // when the main window takes input.
-        connect(curveWindow_, &CurveWindow::pointChosen, this, [this](bool sample, int index) {
-            if (isEnabled())
-                selectListEntry(sample, index);
-        });
-        connect(curveWindow_, &CurveWindow::modelChosen, this, &Form1::chooseCalibrationModel);
-        curveWindow_->setLanes([this]() -> const gellanes::Lanes& { return recompute_->lanes(); });
-    }
-    curveWindow_->showBeside();
-}
 
 void Form1::updateCurveButton()
 {
@@ -489,38 +442,6 @@ void Form1::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
     markmode = st_.markmode;
 }
 
-void Form1::showSettingsWindow()
-{
-    // The main window takes no input while the settings window is open.
-    setEnabled(false);
-    if (!form3_) {
-        form3_ = std::make_unique<Form3>();
-        connect(form3_.get(), &Form3::rangeResetChosen, this, [this] {
-            const MeasurementDocument::Step step(doc_);
-            clicks_->resetRangeFromSettings();
-        });
-        connect(form3_.get(), &Form3::addMarkersChosen, this, [this] {
-            const MeasurementDocument::Step step(doc_);
-            clicks_->addMarkersFromSettings();
-        });
-        connect(form3_.get(), &Form3::cancelled, this, &Form1::closeSettingsWindow);
-        // Kept above the main window, which cannot be used until it closes.
-        form3_->winId();
-        if (QWindow* handle = form3_->windowHandle())
-            handle->setTransientParent(windowHandle());
-    }
-    form3_->show();
-    form3_->raise();
-    form3_->activateWindow();
-}
-
-void Form1::closeSettingsWindow()
-{
-    setEnabled(true);
-    // This runs inside one of the window's own handlers: it is only hidden here and
-    // deleted by Qt once control is back in the event loop.
-    destroySettingsWindow();
-}
 
 // Save and Data open: the work is the data file folder's.
 void Form1::SaveDataFile() { dataFiles_->SaveDataFile(saveStepCheck); }
@@ -532,33 +453,6 @@ void Form1::openDataFileAt(const QString& path)
     dataFiles_->openDataFileAt(path);
 }
 
-// The Open command shows the image open window; opening a picture is the image folder's.
-void Form1::openImage()
-{
-    doc_.rememberModeBeforeOpen();
-    setEnabled(false);
-    // A window closed with its close box is on its way out: a new one starts afresh.
-    if (!form2_ || form2_->unloaded()) {
-        form2_ = std::make_unique<Form2>(ui_, *this, [this](const QString& path, QString* reason) {
-            return openGelPicture(path, reason);
-        });
-        connect(form2_.get(), &Form2::done, this, [this] {
-            setEnabled(true);
-            activateWindow();
-            setFocus();
-        });
-        Form2* window = form2_.get();
-        connect(window, &Form2::unloading, this, [this, window] {
-            // It goes once its close event has returned.
-            QTimer::singleShot(0, this, [this, window] {
-                if (form2_.get() == window && window->unloaded())
-                    destroyImageOpenWindow();
-            });
-        });
-    }
-    form2_->show();
-    form2_->activateWindow();
-}
 
 Form1::PictureOpening Form1::openGelPicture(const QString& path, QString* reason)
 {

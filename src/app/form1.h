@@ -14,8 +14,6 @@
 
 #include <QDateTime>
 #include <QMainWindow>
-#include <QPointF>
-#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +33,7 @@ class HelpWindow;
 class MainLayout;
 class ProfileWindow;
 class QuantityWindow;
+class SecondaryWindows;
 class ViewPanel;
 namespace toolkit { class CanvasView; }
 namespace calibration { class Recompute; class ResultLists; class ResultListEvents; }
@@ -132,8 +131,8 @@ public:
     void showProfileWindow();
     QuantityWindow* quantityWindow() const;
     void showQuantityWindow();
-    Form2* imageOpenWindow() const { return form2_.get(); }
-    Form3* settingsWindow() const { return form3_.get(); }
+    Form2* imageOpenWindow() const;
+    Form3* settingsWindow() const;
     HelpWindow* helpWindow() const;
     void destroyImageOpenWindow();
     void destroySettingsWindow();
@@ -222,8 +221,6 @@ private:
     void showLadderWindow();
     void showKeys();
     void showVersion();
-    void showSettingsWindow();
-    void closeSettingsWindow();
     void openPendingFile();
     // After undo, redo or Esc put a state back: the comment box, the toolbar and the lists.
     void showRestored();
@@ -231,7 +228,6 @@ private:
     void showComment();
     void stepHistory(bool back);
     void resetView();             // 100 % again: a new measurement, or Reset
-    void followLastBandClick();  // the profile shows the lane of the last band chosen
 
     toolkit::Interaction& ui_;
     QString userDataDir_;
@@ -239,8 +235,6 @@ private:
     MeasurementDocument doc_;
     const MeasurementState& st_ = doc_.state();
     MarkerFile& markerFile_ = doc_.markerFile();
-    std::unique_ptr<Form2> form2_;
-    std::unique_ptr<Form3> form3_;
     std::unique_ptr<calibration::Recompute> recompute_;
     std::unique_ptr<calibration::ResultLists> lists_;
     std::unique_ptr<calibration::ResultListEvents> listEvents_;
@@ -257,12 +251,7 @@ private:
     std::unique_ptr<datafile::DataFileCommands> dataFiles_;
     std::unique_ptr<image::PictureOpener> pictures_;
     std::unique_ptr<output::OutputCommands> outputs_;
-    QPointer<HelpWindow> helpWindow_;  // the help shown by the program itself, while open
-    QPointer<CurveWindow> curveWindow_;
-    QPointer<ProfileWindow> profileWindow_;
-    QPointer<QuantityWindow> quantityWindow_;
-    QPointer<ViewPanel> viewPanel_;
-    std::optional<QPointF> lastBandClick_;  // canvas position of the last marker or sample click
+    std::unique_ptr<SecondaryWindows> windows_;
     QString statusNotice_;
     QString pendingFile_;  // named on the command line, to open once the window is up
 };

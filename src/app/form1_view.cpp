@@ -3,14 +3,11 @@
 #include "app/form1.h"
 
 #include "toolkit/layout.h"
-#include "app/viewpanel.h"
+#include "app/secondarywindows.h"
 #include "calibration/recompute.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/detection.h"
 #include "canvas/laneediting.h"
-#include "canvas/profilewindow.h"
-#include "calibration/quantitywindow.h"
-#include "ladder/ladderchoice.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/canvasview.h"
 
@@ -29,7 +26,8 @@ void Form1::resetView()
         return;
     Picture1->setZoom(1.0);
     Picture1->setScrollPosition(QPoint(0, 0));
-    lastBandClick_.reset();
+    if (windows_)
+        windows_->forgetBandClick();
 }
 
 bool Form1::rememberedSnap() { return QSettings().value(kSnapSetting, false).toBool(); }
@@ -86,19 +84,6 @@ void Form1::updateViewButtons()
     Picture1->image().setLaneOutlines(std::move(outlines));
 }
 
-ViewPanel* Form1::viewPanel() const { return viewPanel_.data(); }
-
-void Form1::showViewPanel()
-{
-    if (!viewPanel_)
-        viewPanel_ = new ViewPanel(*Picture1, this);
-    QWidget* anchor = Toolbar1->widgetForAction(button(btnViewIndex));
-    const QPoint at = anchor && anchor->isVisible() ? anchor->mapToGlobal(QPoint(0, anchor->height()))
-                                                    : Picture1->mapToGlobal(QPoint(0, 0));
-    viewPanel_->adjustSize();
-    viewPanel_->move(at);
-    viewPanel_->show();
-}
 
 void Form1::showStatusNotice(const QString& text)
 {
@@ -136,41 +121,21 @@ void Form1::cancelDetection()
     updateViewButtons();
 }
 
-ProfileWindow* Form1::profileWindow() const { return profileWindow_.data(); }
 
-void Form1::showProfileWindow()
-{
-    if (!profileWindow_) {
-        profileWindow_ = new ProfileWindow(doc_, Picture1->image(), this);
-        profileWindow_->setLanes([this]() -> const gellanes::Lanes& { return recompute_->lanes(); });
-        // A click on the profile is a click on the canvas at that height in the lane.
-        connect(profileWindow_, &ProfileWindow::pointChosen, this, [this](double x, double y) {
-            if (isEnabled())
-                Picture1_MouseDown(1, 0, static_cast<float>(x), static_cast<float>(y));
-        });
-    }
-    followLastBandClick();
-    profileWindow_->show();
-    profileWindow_->raise();
-}
 
-QuantityWindow* Form1::quantityWindow() const { return quantityWindow_.data(); }
-
-void Form1::showQuantityWindow()
-{
-    if (!quantityWindow_) {
-        quantityWindow_ = new QuantityWindow(
-            doc_, Picture1->image(), [this]() -> const gellanes::Lanes& { return recompute_->lanes(); },
-            ladder::ladderFolders(st_.apppath, st_.datapath), this);
-    }
-    quantityWindow_->show();
-    quantityWindow_->raise();
-    quantityWindow_->activateWindow();
-}
-
-void Form1::followLastBandClick()
-{
-    if (!profileWindow_ || !lastBandClick_)
-        return;
-    profileWindow_->showLane(lastBandClick_->x(), lastBandClick_->y());
-}
+// The secondary windows (app/secondarywindows.h), under the window's names.
+CurveWindow* Form1::curveWindow() const { return windows_->curveWindow(); }
+void Form1::showCurveWindow() { windows_->showCurveWindow(); }
+ViewPanel* Form1::viewPanel() const { return windows_->viewPanel(); }
+void Form1::showViewPanel() { windows_->showViewPanel(); }
+ProfileWindow* Form1::profileWindow() const { return windows_->profileWindow(); }
+void Form1::showProfileWindow() { windows_->showProfileWindow(); }
+QuantityWindow* Form1::quantityWindow() const { return windows_->quantityWindow(); }
+void Form1::showQuantityWindow() { windows_->showQuantityWindow(); }
+Form2* Form1::imageOpenWindow() const { return windows_->imageOpenWindow(); }
+Form3* Form1::settingsWindow() const { return windows_->settingsWindow(); }
+HelpWindow* Form1::helpWindow() const { return windows_->helpWindow(); }
+void Form1::help() { windows_->help(); }
+void Form1::openImage() { windows_->openImage(); }
+void Form1::destroyImageOpenWindow() { windows_->destroyImageOpenWindow(); }
+void Form1::destroySettingsWindow() { windows_->destroySettingsWindow(); }
