@@ -8,6 +8,7 @@
 #include "app/secondarywindows.h"
 #include "toolkit/layout.h"
 #include "app/statustext.h"
+#include "app/toolbarfollowers.h"
 #include "app/viewpanel.h"
 #include "calibration/recompute.h"
 #include "calibration/resultlistevents.h"
@@ -87,6 +88,7 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     connect(&doc_, &MeasurementDocument::freshStart, this, &Form1::resetView);
     laneEditing_ = std::make_unique<canvas::LaneEditing>(doc_, ui_, Picture1->image(), *recompute_,
                                                          [this] { return Picture1->zoom(); });
+    followers_ = std::make_unique<ToolbarFollowers>(*this, doc_, *detection_, *laneEditing_, *recompute_, *removeLane_);
     steps_ = std::make_unique<canvas::MeasurementSteps>(
         doc_, ui_, Picture1->image(), *recompute_,
         canvas::MeasurementSteps::Hooks{[this] { keepUnsavedWork(); }, [this] { syokika(); },
@@ -135,6 +137,7 @@ Form1::~Form1()
     disconnect(&doc_.history(), nullptr, this, nullptr);
     disconnect(&doc_, nullptr, this, nullptr);
     windows_.reset();
+    followers_.reset();
 }
 
 void Form1::createControls()
@@ -371,15 +374,6 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-
-void Form1::updateCurveButton()
-{
-    setButtonEnabled(btnCurveIndex, (followerButtons() >> btnCurveIndex & 1u) != 0);
-    updateHistoryButtons();
-    updateViewButtons();
-    // Wherever a step may have changed the mode or the markers, the status line follows.
-    updateStatusLine();
-}
 
 void Form1::selectListEntry(bool sample, int row)
 {

@@ -34,6 +34,7 @@ class MainLayout;
 class ProfileWindow;
 class QuantityWindow;
 class SecondaryWindows;
+class ToolbarFollowers;
 class ViewPanel;
 namespace toolkit { class CanvasView; }
 namespace calibration { class Recompute; class ResultLists; class ResultListEvents; }
@@ -224,7 +225,6 @@ private:
     void openPendingFile();
     // After undo, redo or Esc put a state back: the comment box, the toolbar and the lists.
     void showRestored();
-    std::uint32_t followerButtons() const;  // toolbarset::followers of the window now
     void showComment();
     void stepHistory(bool back);
     void resetView();             // 100 % again: a new measurement, or Reset
@@ -252,6 +252,7 @@ private:
     std::unique_ptr<image::PictureOpener> pictures_;
     std::unique_ptr<output::OutputCommands> outputs_;
     std::unique_ptr<SecondaryWindows> windows_;
+    std::unique_ptr<ToolbarFollowers> followers_;
     QString statusNotice_;
     QString pendingFile_;  // named on the command line, to open once the window is up
 };

@@ -45,45 +45,6 @@ void Form1::setSnapOn(bool on)
 
 bool Form1::snapOn() const { return clicks_->snap(); }
 
-void Form1::updateViewButtons()
-{
-    const std::uint32_t followers = followerButtons();
-    const auto on = [followers](int index) { return (followers >> index & 1u) != 0; };
-    for (const int index : {btnSnapIndex, btnProfileIndex, btnViewIndex, btnDetectIndex, btnQuantityIndex})
-        setButtonEnabled(index, on(index));
-    const bool detecting = st_.flag == kMarkerEntry || st_.flag == kSamplePicking;
-    // Detection ends where the mode takes no bands; the button shows whether it is on.
-    if (!detecting)
-        detection_->cancel();
-    if (QAction* action = button(btnDetectIndex)) {
-        const QSignalBlocker quiet(action);
-        action->setChecked(detection_->armed());
-    }
-    // Lanes are edited between the range lines of a painted picture.
-    const bool lanesEditable = on(btnLanesIndex);
-    setButtonEnabled(btnLanesIndex, lanesEditable);
-    if (laneEditing_) {
-        if (!lanesEditable)
-            laneEditing_->setOn(false);
-        else if (laneEditing_->on())
-            laneEditing_->showGuides();
-        removeLane_->setEnabled(laneEditing_->on() && laneEditing_->selected().has_value());
-        if (QAction* action = button(btnLanesIndex)) {
-            const QSignalBlocker quiet(action);
-            action->setChecked(laneEditing_->on());
-        }
-    }
-    updateStatusLine();
-    // The lanes follow the picture and the range lines.
-    std::vector<QPolygonF> outlines;
-    if (st_.flag != kNoPicture) {
-        const gellanes::Lanes& lanes = recompute_->lanes();
-        for (int lane = 0; lane < lanes.count(); ++lane)
-            outlines.push_back(lanes.outline(lane));
-    }
-    Picture1->image().setLaneOutlines(std::move(outlines));
-}
-
 
 void Form1::showStatusNotice(const QString& text)
 {
