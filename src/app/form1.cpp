@@ -16,6 +16,7 @@
 #include "datafile/datafolder.h"
 #include "datafile/recovery.h"
 #include "canvas/canvasclicks.h"
+#include "canvas/canvasmouse.h"
 #include "canvas/detection.h"
 #include "canvas/detectionwindow.h"
 #include "canvas/laneediting.h"
@@ -89,6 +90,14 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     laneEditing_ = std::make_unique<canvas::LaneEditing>(doc_, ui_, Picture1->image(), *recompute_,
                                                          [this] { return Picture1->zoom(); });
     followers_ = std::make_unique<ToolbarFollowers>(*this, doc_, *detection_, *laneEditing_, *recompute_, *removeLane_);
+    mouse_ = std::make_unique<canvas::CanvasMouse>(
+        doc_, *laneEditing_, *detection_, *clicks_,
+        canvas::CanvasMouse::Hooks{[this] {
+                                       showStatusNotice(QString());
+                                       commitComment();
+                                   },
+                                   [this](bool laneSelected) { removeLane_->setEnabled(laneSelected); },
+                                   [this] { updateCurveButton(); }, [this] { updateViewButtons(); }});
     steps_ = std::make_unique<canvas::MeasurementSteps>(
         doc_, ui_, Picture1->image(), *recompute_,
         canvas::MeasurementSteps::Hooks{[this] { keepUnsavedWork(); }, [this] { syokika(); },
@@ -390,44 +399,10 @@ void Form1::selectListEntry(bool sample, int row)
         view->setCurrentIndex(index);
 }
 
-// Canvas events, the range setup and the settings window: the work is the canvas folder's.
-void Form1::Picture1_MouseDown(int button, int, float x, float y)
-{
-    const MeasurementDocument::Step step(doc_);
-    showStatusNotice(QString());
-    commitComment();
-    if (laneEditing_->on() && button == 1) {
-        laneEditing_->mouseDown(x, y);
-        removeLane_->setEnabled(laneEditing_->selected().has_value());
-        return;
-    }
-    if (detection_->armed() && button == 1) {
-        detection_->click(x, y);
-        return;
-    }
-    detection_->cancel();
-    clicks_->mouseDown(button, x, y);
-    // A range entered or re-set, and a marker added, change what Curve may do.
-    updateCurveButton();
-}
-
-void Form1::Picture1_MouseMove(int button, int, float x, float y)
-{
-    if (laneEditing_->on()) {
-        if (button == 1)
-            laneEditing_->mouseMove(x, y);
-        return;
-    }
-    clicks_->mouseMove(x, y);
-}
-
-void Form1::Picture1_MouseUp(int button, int, float x, float y)
-{
-    if (laneEditing_->on() && button == 1) {
-        laneEditing_->mouseUp(x, y);
-        removeLane_->setEnabled(laneEditing_->selected().has_value());
-    }
-}
+// The canvas's events and the range setup: the work is the canvas folder's.
+void Form1::Picture1_MouseDown(int button, int, float x, float y) { mouse_->mouseDown(button, x, y); }
+void Form1::Picture1_MouseMove(int button, int, float x, float y) { mouse_->mouseMove(button, x, y); }
+void Form1::Picture1_MouseUp(int button, int, float x, float y) { mouse_->mouseUp(button, x, y); }
 void Form1::DrawRubberLine(float x, float y) { clicks_->DrawRubberLine(x, y); }
 void Form1::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
 {

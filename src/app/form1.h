@@ -38,7 +38,7 @@ class ToolbarFollowers;
 class ViewPanel;
 namespace toolkit { class CanvasView; }
 namespace calibration { class Recompute; class ResultLists; class ResultListEvents; }
-namespace canvas { class CanvasClicks; class Detection; class DetectionWindow; class LaneEditing; class MeasurementSteps; }
+namespace canvas { class CanvasClicks; class CanvasMouse; class Detection; class DetectionWindow; class LaneEditing; class MeasurementSteps; }
 namespace datafile { class DataFileCommands; enum class SaveStep; }
 namespace output { class OutputCommands; }
 namespace spreadsheet { class Automation; class Workbook; class Worksheet; }
@@ -253,6 +253,7 @@ private:
     std::unique_ptr<output::OutputCommands> outputs_;
     std::unique_ptr<SecondaryWindows> windows_;
     std::unique_ptr<ToolbarFollowers> followers_;
+    std::unique_ptr<canvas::CanvasMouse> mouse_;
     QString statusNotice_;
     QString pendingFile_;  // named on the command line, to open once the window is up
 };

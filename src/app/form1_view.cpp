@@ -1,20 +1,14 @@
-// The main window's view of the canvas: zoom keys, the view's levels, snapping clicks to the
-// band's centre, the lane profile and the notices of the status line.
+// The main window's view of the canvas: the view reset, snapping clicks to the band's centre,
+// the notices of the status line, and the names of the canvas's modes and the secondary windows.
 #include "app/form1.h"
 
-#include "toolkit/layout.h"
 #include "app/secondarywindows.h"
-#include "calibration/recompute.h"
 #include "canvas/canvasclicks.h"
-#include "canvas/detection.h"
-#include "canvas/laneediting.h"
-#include "toolkit/numbertext.h"
+#include "canvas/canvasmouse.h"
 #include "toolkit/canvasview.h"
 
 #include <QAction>
 #include <QSettings>
-#include <QToolBar>
-#include <QToolButton>
 
 namespace {
 const QString kSnapSetting = QStringLiteral("view/snap");
@@ -45,7 +39,6 @@ void Form1::setSnapOn(bool on)
 
 bool Form1::snapOn() const { return clicks_->snap(); }
 
-
 void Form1::showStatusNotice(const QString& text)
 {
     if (text == statusNotice_)
@@ -54,35 +47,10 @@ void Form1::showStatusNotice(const QString& text)
     updateStatusLine();
 }
 
-void Form1::armDetection()
-{
-    // Detect switches detection on and off.
-    if (detection_->armed()) {
-        cancelDetection();
-        return;
-    }
-    laneEditing_->setOn(false);
-    detection_->arm();
-    updateViewButtons();
-}
-
-void Form1::setLaneModeOn(bool on)
-{
-    if (on)
-        cancelDetection();
-    laneEditing_->setOn(on);
-    updateViewButtons();
-}
-
-void Form1::cancelDetection()
-{
-    if (!detection_->armed())
-        return;
-    detection_->cancel();
-    updateViewButtons();
-}
-
-
+// Detect and lane mode (canvas/canvasmouse.h), under the window's names.
+void Form1::armDetection() { mouse_->armDetection(); }
+void Form1::setLaneModeOn(bool on) { mouse_->setLaneModeOn(on); }
+void Form1::cancelDetection() { mouse_->cancelDetection(); }
 
 // The secondary windows (app/secondarywindows.h), under the window's names.
 CurveWindow* Form1::curveWindow() const { return windows_->curveWindow(); }
