@@ -33,14 +33,12 @@ class HelpWindow;
 class MainLayout;
 class ProfileWindow;
 class QuantityWindow;
-class SecondaryWindows;
-class ToolbarFollowers;
+class MainControllers;
 class ViewPanel;
 namespace toolkit { class CanvasView; }
-namespace calibration { class Recompute; class ResultLists; class ResultListEvents; }
-namespace canvas { class CanvasClicks; class CanvasMouse; class Detection; class DetectionWindow; class LaneEditing; class MeasurementSteps; }
-namespace datafile { class DataFileCommands; enum class SaveStep; }
-namespace output { class OutputCommands; }
+namespace calibration { class Recompute; }
+namespace canvas { class Detection; class DetectionWindow; class LaneEditing; }
+namespace datafile { enum class SaveStep; }
 namespace spreadsheet { class Automation; class Workbook; class Worksheet; }
 
 class Form1 : public QMainWindow {
@@ -58,10 +56,10 @@ public:
     toolkit::Interaction& ui() { return ui_; }
     MarkerFile& markerFile() { return markerFile_; }
     MeasurementDocument& document() { return doc_; }
-    calibration::Recompute& recompute() { return *recompute_; }
-    canvas::Detection& detection() { return *detection_; }
-    canvas::DetectionWindow& detectionWindow() { return *detectionWindow_; }
-    canvas::LaneEditing& laneEditing() { return *laneEditing_; }
+    calibration::Recompute& recompute();
+    canvas::Detection& detection();
+    canvas::DetectionWindow& detectionWindow();
+    canvas::LaneEditing& laneEditing();
 
     // The measurement's steps (calibration/recompute, canvas/, datafile/, image/, output/).
     void syokika();
@@ -195,6 +193,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Wires the controllers to the window's own steps (resetView, showRestored, rememberDataFile).
+    friend class MainControllers;
     void Form_Load();
     void createControls();
     // The commands (app/mainactions.cpp) and the menus (app/mainmenu.cpp).
@@ -235,25 +235,15 @@ private:
     MeasurementDocument doc_;
     const MeasurementState& st_ = doc_.state();
     MarkerFile& markerFile_ = doc_.markerFile();
-    std::unique_ptr<calibration::Recompute> recompute_;
-    std::unique_ptr<calibration::ResultLists> lists_;
-    std::unique_ptr<calibration::ResultListEvents> listEvents_;
-    std::unique_ptr<canvas::CanvasClicks> clicks_;
-    std::unique_ptr<canvas::Detection> detection_;
-    std::unique_ptr<canvas::DetectionWindow> detectionWindow_;
-    std::unique_ptr<canvas::LaneEditing> laneEditing_;
-    std::unique_ptr<canvas::MeasurementSteps> steps_;
+    // The controllers, made once the controls are in; their lane editing under the name the
+    // actions use.
+    std::unique_ptr<MainControllers> controllers_;
+    canvas::LaneEditing* laneEditing_ = nullptr;
     std::vector<Command> commands_;
     QMenu* recentMenu_ = nullptr;
     QAction* recentSeparator_ = nullptr;
     std::vector<QAction*> recentItems_;
     QAction* removeLane_ = nullptr;
-    std::unique_ptr<datafile::DataFileCommands> dataFiles_;
-    std::unique_ptr<image::PictureOpener> pictures_;
-    std::unique_ptr<output::OutputCommands> outputs_;
-    std::unique_ptr<SecondaryWindows> windows_;
-    std::unique_ptr<ToolbarFollowers> followers_;
-    std::unique_ptr<canvas::CanvasMouse> mouse_;
     QString statusNotice_;
     QString pendingFile_;  // named on the command line, to open once the window is up
 };

@@ -2,6 +2,7 @@
 // measurement back, canvas, comment box and toolbar included.
 #include "app/form1.h"
 
+#include "app/maincontrollers.h"
 #include "app/toolbarfollowers.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/measurementsteps.h"
@@ -27,7 +28,7 @@ void Form1::stepHistory(bool back)
     const MeasurementDocument::Step step(doc_);
     // What was typed in the comment box is the latest edit, and the first undone.
     commitComment();
-    steps_->stepHistory(back);
+    controllers_->steps->stepHistory(back);
 }
 
 
@@ -35,31 +36,31 @@ void Form1::showRestored()
 {
     // The box shows the comment restored; its own typing history starts again.
     showComment();
-    followers_->showRestored();
+    controllers_->followers->showRestored();
 }
 
 // The buttons that follow the window's state (app/toolbarfollowers.h), once it has them.
 void Form1::updateHistoryButtons()
 {
-    if (followers_)
-        followers_->updateHistoryButtons();
+    if (ToolbarFollowers* followers = controllers_ ? controllers_->followers.get() : nullptr)
+        followers->updateHistoryButtons();
 }
 
 void Form1::updateCurveButton()
 {
-    if (followers_)
-        followers_->updateCurveButton();
+    if (ToolbarFollowers* followers = controllers_ ? controllers_->followers.get() : nullptr)
+        followers->updateCurveButton();
 }
 
 void Form1::updateViewButtons()
 {
-    if (followers_)
-        followers_->updateViewButtons();
+    if (ToolbarFollowers* followers = controllers_ ? controllers_->followers.get() : nullptr)
+        followers->updateViewButtons();
 }
 
 void Form1::cancelRangeEntry()
 {
-    const std::optional<MeasurementRecord> start = clicks_->takeRangeEntryStart();
+    const std::optional<MeasurementRecord> start = controllers_->clicks->takeRangeEntryStart();
     if (!start)
         return;
     const MeasurementDocument::Step step(doc_);

@@ -2,6 +2,7 @@
 // the notices of the status line, and the names of the canvas's modes and the secondary windows.
 #include "app/form1.h"
 
+#include "app/maincontrollers.h"
 #include "app/secondarywindows.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/canvasmouse.h"
@@ -20,15 +21,15 @@ void Form1::resetView()
         return;
     Picture1->setZoom(1.0);
     Picture1->setScrollPosition(QPoint(0, 0));
-    if (windows_)
-        windows_->forgetBandClick();
+    if (controllers_->windows)
+        controllers_->windows->forgetBandClick();
 }
 
 bool Form1::rememberedSnap() { return QSettings().value(kSnapSetting, false).toBool(); }
 
 void Form1::setSnapOn(bool on)
 {
-    clicks_->setSnap(on);
+    controllers_->clicks->setSnap(on);
     if (QAction* action = button(btnSnapIndex)) {
         const QSignalBlocker quiet(action);
         action->setChecked(on);
@@ -37,7 +38,7 @@ void Form1::setSnapOn(bool on)
         QSettings().setValue(kSnapSetting, on);
 }
 
-bool Form1::snapOn() const { return clicks_->snap(); }
+bool Form1::snapOn() const { return controllers_->clicks->snap(); }
 
 void Form1::showStatusNotice(const QString& text)
 {
@@ -48,23 +49,23 @@ void Form1::showStatusNotice(const QString& text)
 }
 
 // Detect and lane mode (canvas/canvasmouse.h), under the window's names.
-void Form1::armDetection() { mouse_->armDetection(); }
-void Form1::setLaneModeOn(bool on) { mouse_->setLaneModeOn(on); }
-void Form1::cancelDetection() { mouse_->cancelDetection(); }
+void Form1::armDetection() { controllers_->mouse->armDetection(); }
+void Form1::setLaneModeOn(bool on) { controllers_->mouse->setLaneModeOn(on); }
+void Form1::cancelDetection() { controllers_->mouse->cancelDetection(); }
 
 // The secondary windows (app/secondarywindows.h), under the window's names.
-CurveWindow* Form1::curveWindow() const { return windows_->curveWindow(); }
-void Form1::showCurveWindow() { windows_->showCurveWindow(); }
-ViewPanel* Form1::viewPanel() const { return windows_->viewPanel(); }
-void Form1::showViewPanel() { windows_->showViewPanel(); }
-ProfileWindow* Form1::profileWindow() const { return windows_->profileWindow(); }
-void Form1::showProfileWindow() { windows_->showProfileWindow(); }
-QuantityWindow* Form1::quantityWindow() const { return windows_->quantityWindow(); }
-void Form1::showQuantityWindow() { windows_->showQuantityWindow(); }
-Form2* Form1::imageOpenWindow() const { return windows_->imageOpenWindow(); }
-Form3* Form1::settingsWindow() const { return windows_->settingsWindow(); }
-HelpWindow* Form1::helpWindow() const { return windows_->helpWindow(); }
-void Form1::help() { windows_->help(); }
-void Form1::openImage() { windows_->openImage(); }
-void Form1::destroyImageOpenWindow() { windows_->destroyImageOpenWindow(); }
-void Form1::destroySettingsWindow() { windows_->destroySettingsWindow(); }
+CurveWindow* Form1::curveWindow() const { return controllers_->windows->curveWindow(); }
+void Form1::showCurveWindow() { controllers_->windows->showCurveWindow(); }
+ViewPanel* Form1::viewPanel() const { return controllers_->windows->viewPanel(); }
+void Form1::showViewPanel() { controllers_->windows->showViewPanel(); }
+ProfileWindow* Form1::profileWindow() const { return controllers_->windows->profileWindow(); }
+void Form1::showProfileWindow() { controllers_->windows->showProfileWindow(); }
+QuantityWindow* Form1::quantityWindow() const { return controllers_->windows->quantityWindow(); }
+void Form1::showQuantityWindow() { controllers_->windows->showQuantityWindow(); }
+Form2* Form1::imageOpenWindow() const { return controllers_->windows->imageOpenWindow(); }
+Form3* Form1::settingsWindow() const { return controllers_->windows->settingsWindow(); }
+HelpWindow* Form1::helpWindow() const { return controllers_->windows->helpWindow(); }
+void Form1::help() { controllers_->windows->help(); }
+void Form1::openImage() { controllers_->windows->openImage(); }
+void Form1::destroyImageOpenWindow() { controllers_->windows->destroyImageOpenWindow(); }
+void Form1::destroySettingsWindow() { controllers_->windows->destroySettingsWindow(); }
