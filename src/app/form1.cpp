@@ -303,6 +303,10 @@ void Form1::List5_LostFocus() { controllers_->listEvents->lostFocus(Which::Marke
 void Form1::List1_MouseDown(int button) { controllers_->listEvents->mouseDown(Which::Samples, button); }
 void Form1::List5_MouseDown(int button) { controllers_->listEvents->mouseDown(Which::Markers, button); }
 void Form1::editMarkerMass(int index) { controllers_->listEvents->editMarkerMass(index); }
+void Form1::selectListEntry(bool sample, int row)
+{
+    controllers_->listEvents->selectEntry(sample ? Which::Samples : Which::Markers, row);
+}
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
@@ -318,20 +322,6 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 }
 
 
-void Form1::selectListEntry(bool sample, int row)
-{
-    QListView* view = sample ? List1View : List5View;
-    const QModelIndex index = view->model()->index(row, 0);
-    if (!index.isValid())
-        return;
-    view->scrollTo(index);
-    // Selecting the entry runs the list's Click; the entry already selected is clicked
-    // once more, as the list does.
-    if (listIndex(view) == row)
-        sample ? List1_Click() : List5_Click();
-    else
-        view->setCurrentIndex(index);
-}
 
 // The canvas's events and the range setup: the work is the canvas folder's.
 void Form1::Picture1_MouseDown(int button, int, float x, float y) { controllers_->mouse->mouseDown(button, x, y); }
