@@ -1,5 +1,5 @@
-// The main window: start-up, layout, toolbar dispatch, and the commands that belong to no
-// other folder (Reset, Analyze, Help, PaintGelPicture).
+// The main window: start-up, its events, the comment box, the status line, and the steps under
+// the names a reader of the measurement looks for, forwarded to the controllers that do them.
 #include "app/form1.h"
 
 #include "app/commandline.h"

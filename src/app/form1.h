@@ -30,10 +30,10 @@ class CurveWindow;
 class Form2;
 class Form3;
 class HelpWindow;
+class MainControllers;
 class MainLayout;
 class ProfileWindow;
 class QuantityWindow;
-class MainControllers;
 class ViewPanel;
 namespace toolkit { class CanvasView; }
 namespace calibration { class Recompute; }
@@ -193,7 +193,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Wires the controllers to the window's own steps (resetView, showRestored, rememberDataFile).
+    // Wires the controllers to the window's own parts (the layout, Remove lane) and steps
+    // (resetView, showRestored, rememberDataFile).
     friend class MainControllers;
     void Form_Load();
     void createControls();
@@ -235,7 +236,7 @@ private:
     MeasurementDocument doc_;
     const MeasurementState& st_ = doc_.state();
     MarkerFile& markerFile_ = doc_.markerFile();
-    // The controllers, made once the controls are in; their lane editing under the name the
+    // The controllers (made once the controls are in); their lane editing under the name the
     // actions use.
     std::unique_ptr<MainControllers> controllers_;
     canvas::LaneEditing* laneEditing_ = nullptr;
