@@ -44,7 +44,6 @@ namespace {
 const QString kCaption = QStringLiteral("MOBI-RUN （ 移動度測定 )");
 const QString kCommentLocked = QStringLiteral("画像を開かないと、コメントの記入はできません。");
 
-
 }  // namespace
 
 Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& userDataDir,
@@ -74,6 +73,7 @@ Form1::~Form1()
     // handlers ask: the window no longer follows it.
     disconnect(&doc_.history(), nullptr, this, nullptr);
     disconnect(&doc_, nullptr, this, nullptr);
+    // The secondary windows, which follow the lists and the document, go first with them.
     controllers_.reset();
 }
 
@@ -198,7 +198,6 @@ void Form1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-
 QString Form1::commentText() const { return Text1->toPlainText(); }
 
 void Form1::setCommentText(const QString& text) { doc_.setComment(text); }
@@ -292,7 +291,6 @@ void Form1::openPendingFile()
         openFile(std::exchange(pendingFile_, QString()));
 }
 
-
 int Form1::listIndex(const QListView* view) { return calibration::ResultLists::selectedIndex(*view); }
 // The result lists' handlers live with the calibration; these are their names on the window.
 using Which = calibration::ResultLists::Which;
@@ -321,8 +319,6 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-
-
 // The canvas's events and the range setup: the work is the canvas folder's.
 void Form1::Picture1_MouseDown(int button, int, float x, float y) { controllers_->mouse->mouseDown(button, x, y); }
 void Form1::Picture1_MouseMove(int button, int, float x, float y) { controllers_->mouse->mouseMove(button, x, y); }
@@ -335,7 +331,6 @@ void Form1::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
     markmode = st_.markmode;
 }
 
-
 // Save and Data open: the work is the data file folder's.
 void Form1::SaveDataFile() { controllers_->dataFiles->SaveDataFile(saveStepCheck); }
 void Form1::OpenDataFile() { controllers_->dataFiles->OpenDataFile(); }
@@ -346,7 +341,7 @@ void Form1::openDataFileAt(const QString& path)
     controllers_->dataFiles->openDataFileAt(path);
 }
 
-
+// Opening a picture is the image folder's; the Open command's window is the secondary windows'.
 Form1::PictureOpening Form1::openGelPicture(const QString& path, QString* reason)
 {
     const MeasurementDocument::Step step(doc_);

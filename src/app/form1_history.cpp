@@ -31,7 +31,6 @@ void Form1::stepHistory(bool back)
     controllers_->steps->stepHistory(back);
 }
 
-
 void Form1::showRestored()
 {
     // The box shows the comment restored; its own typing history starts again.
