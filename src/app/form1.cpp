@@ -1,30 +1,26 @@
-// The main window: start-up, layout, toolbar dispatch, and the commands that belong to no
-// other folder (Reset, Analyze, Help, PaintGelPicture).
+// The main window: start-up, its events, the comment box, the status line, and the steps under
+// the names a reader of the measurement looks for, forwarded to the controllers that do them.
 #include "app/form1.h"
 
 #include "app/commandline.h"
-#include "app/helpwindow.h"
 #include "app/mainactions.h"
+#include "app/maincontrollers.h"
 #include "app/mainlayout.h"
+#include "app/secondarywindows.h"
 #include "toolkit/layout.h"
 #include "app/statustext.h"
-#include "app/viewpanel.h"
-#include "calibration/curvewindow.h"
-#include "calibration/quantitywindow.h"
 #include "calibration/recompute.h"
 #include "calibration/resultlistevents.h"
 #include "datafile/datafilecommands.h"
 #include "datafile/datafolder.h"
 #include "datafile/recovery.h"
 #include "canvas/canvasclicks.h"
+#include "canvas/canvasmouse.h"
 #include "canvas/detection.h"
 #include "canvas/detectionwindow.h"
 #include "canvas/laneediting.h"
-#include "canvas/form3.h"
-#include "canvas/profilewindow.h"
 #include "calibration/modelchoice.h"
 #include "canvas/measurementsteps.h"
-#include "image/form2.h"
 #include "output/outputcommands.h"
 #include "output/spreadsheet.h"
 #include "toolkit/canvasview.h"
@@ -35,13 +31,11 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
-#include <QFontMetrics>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStringListModel>
 #include <QTimer>
-#include <QWindow>
 
 #include <utility>
 
@@ -49,7 +43,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("MOBI-RUN （ 移動度測定 )");
 const QString kCommentLocked = QStringLiteral("画像を開かないと、コメントの記入はできません。");
-
 
 }  // namespace
 
@@ -61,73 +54,12 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     setWindowTitle(kCaption);
     doc_.setProgramFolder(QDir(appDir).absolutePath() + QLatin1Char('/'));
     layout_ = std::make_unique<MainLayout>(*this, doc_, [this] { return menuBarHeight(); });
+    controllers_ = std::make_unique<MainControllers>(*this, doc_, ui_);
     createActions();
     createMenus();
     createControls();
-    recompute_ = std::make_unique<calibration::Recompute>(
-        doc_, ui_, Picture1->image(),
-        [this](std::int16_t fwide2, std::int16_t fheigh2) { layout_->restorePaintedSize(fwide2, fheigh2); });
-    lists_ = std::make_unique<calibration::ResultLists>(doc_, ui_, Picture1->image(), *recompute_, *List1View,
-                                                        *List5View);
-    listEvents_ = std::make_unique<calibration::ResultListEvents>(
-        doc_, *lists_, *List1View, *List5View, [this] { commitComment(); }, [this] { return isEnabled(); });
-    connect(listEvents_.get(), &calibration::ResultListEvents::bandChosen, this, [this](double x, double y) {
-        lastBandClick_ = QPointF(x, y);
-        followLastBandClick();
-    });
-    clicks_ = std::make_unique<canvas::CanvasClicks>(doc_, ui_, Picture1->image(), *recompute_);
-    connect(clicks_.get(), &canvas::CanvasClicks::settingsWindowWanted, this, &Form1::showSettingsWindow);
-    connect(clicks_.get(), &canvas::CanvasClicks::settingsWindowDone, this, &Form1::closeSettingsWindow);
-    connect(clicks_.get(), &canvas::CanvasClicks::notice, this, &Form1::showStatusNotice);
-    connect(clicks_.get(), &canvas::CanvasClicks::bandClicked, this, [this](double x, double y) {
-        lastBandClick_ = QPointF(x, y);
-        followLastBandClick();
-    });
-    detection_ = std::make_unique<canvas::Detection>(doc_, ui_, Picture1->image(), *recompute_);
-    detectionWindow_ = std::make_unique<canvas::DetectionWindow>(*detection_, *recompute_, ui_, *Picture1, this);
-    clicks_->setMassOffer([this](float x, float y) { return detection_->offeredMass(x, y); });
-    connect(detection_.get(), &canvas::Detection::notice, this, &Form1::showStatusNotice);
-    connect(detection_.get(), &canvas::Detection::finished, this, [this] {
-        updateCurveButton();
-        updateStatusLine();
-    });
-    connect(&doc_, &MeasurementDocument::freshStart, this, &Form1::resetView);
-    laneEditing_ = std::make_unique<canvas::LaneEditing>(doc_, ui_, Picture1->image(), *recompute_,
-                                                         [this] { return Picture1->zoom(); });
-    steps_ = std::make_unique<canvas::MeasurementSteps>(
-        doc_, ui_, Picture1->image(), *recompute_,
-        canvas::MeasurementSteps::Hooks{[this] { keepUnsavedWork(); }, [this] { syokika(); },
-                                        [this] { return QSize(outerWidthTwips(), outerHeightTwips()); },
-                                        [this] { returnToStart(); }});
-    // Undo, redo and Esc: the canvas (which follows the document first) is repainted, then
-    // the comment box, the toolbar and the lists.
-    connect(&doc_, &MeasurementDocument::restored, this, &Form1::showRestored);
-    connect(&doc_, &MeasurementDocument::restored, this, &Form1::updateStatusLine);
-    // The lanes shown follow every change of the measurement: an edit, undo, Data open.
-    connect(&doc_, &MeasurementDocument::changed, this, &Form1::updateViewButtons);
-    connect(&doc_, &MeasurementDocument::restored, this, &Form1::updateViewButtons);
-    setSnapOn(rememberedSnap());
-    Picture1->setLanesShown(ViewPanel::rememberedLanesShown());
-    dataFiles_ = std::make_unique<datafile::DataFileCommands>(
-        doc_, ui_, Picture1->image(), *recompute_, CommonDialog4, CommonDialog5,
-        datafile::DataFileCommands::Hooks{[this] { keepUnsavedWork(); },
-                                          [this] {
-                                              returnToStart();
-                                              Form_Resize();
-                                          },
-                                          [this](const QString& path) { rememberDataFile(path); }});
-    pictures_ = std::make_unique<image::PictureOpener>(
-        doc_, ui_, Picture1->image(), *recompute_,
-        image::PictureOpener::Hooks{[this] { keepUnsavedWork(); },
-                                    [this] { return QSize(outerWidthTwips(), outerHeightTwips()); },
-                                    [this] { syokika(); }});
-    outputs_ = std::make_unique<output::OutputCommands>(
-        doc_, ui_, CommonDialog3,
-        output::OutputCommands::Hooks{[this] { return canvasImage(); },
-                                      // A line of "---" in the window's font places the comment.
-                                      [this] { return QFontMetrics(font()).height() * double(layout::kTwipsPerPixel); },
-                                      [this] { return dataFiles_->lastPath(); },
-                                      [this]() -> const gellanes::Lanes& { return recompute_->lanes(); }});
+    controllers_->create();
+    laneEditing_ = controllers_->laneEditing.get();
     layout_->setSizeLimits();
     resize(layout::pixels(layout::kDesignWidth), layout::pixels(layout::kDesignHeight) + menuBarHeight());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -141,13 +73,14 @@ Form1::~Form1()
     // handlers ask: the window no longer follows it.
     disconnect(&doc_.history(), nullptr, this, nullptr);
     disconnect(&doc_, nullptr, this, nullptr);
-    // The curve window follows the lists, which go before Qt deletes the children.
-    delete curveWindow_.data();
-    delete profileWindow_.data();
-    delete quantityWindow_.data();
-    form3_.reset();
-    form2_.reset();
+    // The secondary windows, which follow the lists and the document, go first with them.
+    controllers_.reset();
 }
+
+calibration::Recompute& Form1::recompute() { return *controllers_->recompute; }
+canvas::Detection& Form1::detection() { return *controllers_->detection; }
+canvas::DetectionWindow& Form1::detectionWindow() { return *controllers_->detectionWindow; }
+canvas::LaneEditing& Form1::laneEditing() { return *controllers_->laneEditing; }
 
 void Form1::createControls()
 {
@@ -223,8 +156,9 @@ void Form1::followFrame()
 
 void Form1::updateStatusLine()
 {
-    if (StatusLine)
-        layout_->showStatusText(statustext::windowLine(statusNotice_, laneEditing_.get(), detection_.get(), st_, markerFile_));
+    if (StatusLine && controllers_)
+        layout_->showStatusText(statustext::windowLine(statusNotice_, controllers_->laneEditing.get(),
+                                                       controllers_->detection.get(), st_, markerFile_));
 }
 
 void Form1::resizeEvent(QResizeEvent* event)
@@ -260,22 +194,8 @@ void Form1::changeEvent(QEvent* event)
 void Form1::closeEvent(QCloseEvent* event)
 {
     keepUnsavedWork();
-    if (curveWindow_)
-        curveWindow_->close();
-    destroySettingsWindow();
-    destroyImageOpenWindow();
+    controllers_->windows->closeAll();
     event->accept();
-}
-
-void Form1::destroyImageOpenWindow() { form2_.reset(); }
-void Form1::destroySettingsWindow()
-{
-    // The settings window closes itself from its own handlers: it is hidden now and
-    // deleted by Qt once control is back in the event loop.
-    if (form3_) {
-        form3_->hide();
-        form3_.release()->deleteLater();
-    }
 }
 
 QString Form1::commentText() const { return Text1->toPlainText(); }
@@ -304,37 +224,37 @@ calibration::Model Form1::rememberedModel() { return calibration::rememberedMode
 void Form1::chooseCalibrationModel(calibration::Model model)
 {
     calibration::rememberModel(model);
-    if (!isEnabled() || !steps_->takesModel(model))
+    if (!isEnabled() || !controllers_->steps->takesModel(model))
         return;
     const MeasurementDocument::Step step(doc_);
     commitComment();
-    steps_->chooseModel(model);
+    controllers_->steps->chooseModel(model);
 }
 
 // The recompute chain lives with the calibration; these are its names on the window.
 bool Form1::PaintGelPicture(const QString& path, QString* error)
 {
-    return recompute_->PaintGelPicture(path, error);
+    return controllers_->recompute->PaintGelPicture(path, error);
 }
 void Form1::PaintGelPicture(const QImage& picture, const QString& path,
                             const std::optional<toolkit::PictureStamp>& stamp)
 {
-    recompute_->PaintGelPicture(picture, path, stamp);
+    controllers_->recompute->PaintGelPicture(picture, path, stamp);
 }
-bool Form1::calculate() { return recompute_->calculate(); }
-void Form1::tellRedrawFailed(const QString& outcome) { recompute_->tellRedrawFailed(outcome); }
-void Form1::FitLine() { recompute_->FitLine(); }
-void Form1::band() { recompute_->band(); }
-bool Form1::repaintFrom(const MeasurementRecord& record) { return recompute_->repaintFrom(record); }
+bool Form1::calculate() { return controllers_->recompute->calculate(); }
+void Form1::tellRedrawFailed(const QString& outcome) { controllers_->recompute->tellRedrawFailed(outcome); }
+void Form1::FitLine() { controllers_->recompute->FitLine(); }
+void Form1::band() { controllers_->recompute->band(); }
+bool Form1::repaintFrom(const MeasurementRecord& record) { return controllers_->recompute->repaintFrom(record); }
 
-void Form1::startSetting() { clicks_->startSetting(); }
+void Form1::startSetting() { controllers_->clicks->startSetting(); }
 
-void Form1::analyze() { steps_->analyze(); }
+void Form1::analyze() { controllers_->steps->analyze(); }
 
 void Form1::reset()
 {
     resetView();
-    steps_->reset();
+    controllers_->steps->reset();
 }
 
 QString Form1::recoveredFolder() const { return recovery::folder(st_); }
@@ -371,20 +291,20 @@ void Form1::openPendingFile()
         openFile(std::exchange(pendingFile_, QString()));
 }
 
-HelpWindow* Form1::helpWindow() const { return helpWindow_.data(); }
-
-void Form1::help() { HelpWindow::openHelp(ui_, st_.apppath, helpWindow_, this); }
-
 int Form1::listIndex(const QListView* view) { return calibration::ResultLists::selectedIndex(*view); }
 // The result lists' handlers live with the calibration; these are their names on the window.
 using Which = calibration::ResultLists::Which;
-void Form1::List1_Click() { listEvents_->click(Which::Samples); }
-void Form1::List5_Click() { listEvents_->click(Which::Markers); }
-void Form1::List1_LostFocus() { listEvents_->lostFocus(Which::Samples); }
-void Form1::List5_LostFocus() { listEvents_->lostFocus(Which::Markers); }
-void Form1::List1_MouseDown(int button) { listEvents_->mouseDown(Which::Samples, button); }
-void Form1::List5_MouseDown(int button) { listEvents_->mouseDown(Which::Markers, button); }
-void Form1::editMarkerMass(int index) { listEvents_->editMarkerMass(index); }
+void Form1::List1_Click() { controllers_->listEvents->click(Which::Samples); }
+void Form1::List5_Click() { controllers_->listEvents->click(Which::Markers); }
+void Form1::List1_LostFocus() { controllers_->listEvents->lostFocus(Which::Samples); }
+void Form1::List5_LostFocus() { controllers_->listEvents->lostFocus(Which::Markers); }
+void Form1::List1_MouseDown(int button) { controllers_->listEvents->mouseDown(Which::Samples, button); }
+void Form1::List5_MouseDown(int button) { controllers_->listEvents->mouseDown(Which::Markers, button); }
+void Form1::editMarkerMass(int index) { controllers_->listEvents->editMarkerMass(index); }
+void Form1::selectListEntry(bool sample, int row)
+{
+    controllers_->listEvents->selectEntry(sample ? Which::Samples : Which::Markers, row);
+}
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
@@ -399,194 +319,56 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The standard curve window, its toolbar button, and the list selection a click on one of
-// its points makes.
-CurveWindow* Form1::curveWindow() const { return curveWindow_.data(); }
-
-void Form1::showCurveWindow()
-{
-    if (!curveWindow_) {
-        curveWindow_ = new CurveWindow(doc_, ui_, CommonDialogCurve, *this);
-        // A click on a point selects its list entry as a click on the list does, and only
-        // when the main window takes input.
-        connect(curveWindow_, &CurveWindow::pointChosen, this, [this](bool sample, int index) {
-            if (isEnabled())
-                selectListEntry(sample, index);
-        });
-        connect(curveWindow_, &CurveWindow::modelChosen, this, &Form1::chooseCalibrationModel);
-        curveWindow_->setLanes([this]() -> const gellanes::Lanes& { return recompute_->lanes(); });
-    }
-    curveWindow_->showBeside();
-}
-
-void Form1::updateCurveButton()
-{
-    setButtonEnabled(btnCurveIndex, (followerButtons() >> btnCurveIndex & 1u) != 0);
-    updateHistoryButtons();
-    updateViewButtons();
-    // Wherever a step may have changed the mode or the markers, the status line follows.
-    updateStatusLine();
-}
-
-void Form1::selectListEntry(bool sample, int row)
-{
-    QListView* view = sample ? List1View : List5View;
-    const QModelIndex index = view->model()->index(row, 0);
-    if (!index.isValid())
-        return;
-    view->scrollTo(index);
-    // Selecting the entry runs the list's Click; the entry already selected is clicked
-    // once more, as the list does.
-    if (listIndex(view) == row)
-        sample ? List1_Click() : List5_Click();
-    else
-        view->setCurrentIndex(index);
-}
-
-// Canvas events, the range setup and the settings window: the work is the canvas folder's.
-void Form1::Picture1_MouseDown(int button, int, float x, float y)
-{
-    const MeasurementDocument::Step step(doc_);
-    showStatusNotice(QString());
-    commitComment();
-    if (laneEditing_->on() && button == 1) {
-        laneEditing_->mouseDown(x, y);
-        removeLane_->setEnabled(laneEditing_->selected().has_value());
-        return;
-    }
-    if (detection_->armed() && button == 1) {
-        detection_->click(x, y);
-        return;
-    }
-    detection_->cancel();
-    clicks_->mouseDown(button, x, y);
-    // A range entered or re-set, and a marker added, change what Curve may do.
-    updateCurveButton();
-}
-
-void Form1::Picture1_MouseMove(int button, int, float x, float y)
-{
-    if (laneEditing_->on()) {
-        if (button == 1)
-            laneEditing_->mouseMove(x, y);
-        return;
-    }
-    clicks_->mouseMove(x, y);
-}
-
-void Form1::Picture1_MouseUp(int button, int, float x, float y)
-{
-    if (laneEditing_->on() && button == 1) {
-        laneEditing_->mouseUp(x, y);
-        removeLane_->setEnabled(laneEditing_->selected().has_value());
-    }
-}
-void Form1::DrawRubberLine(float x, float y) { clicks_->DrawRubberLine(x, y); }
+// The canvas's events and the range setup: the work is the canvas folder's.
+void Form1::Picture1_MouseDown(int button, int, float x, float y) { controllers_->mouse->mouseDown(button, x, y); }
+void Form1::Picture1_MouseMove(int button, int, float x, float y) { controllers_->mouse->mouseMove(button, x, y); }
+void Form1::Picture1_MouseUp(int button, int, float x, float y) { controllers_->mouse->mouseUp(button, x, y); }
+void Form1::DrawRubberLine(float x, float y) { controllers_->clicks->DrawRubberLine(x, y); }
 void Form1::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
 {
-    clicks_->markerset(X, Y);
+    controllers_->clicks->markerset(X, Y);
     flag = st_.flag;
     markmode = st_.markmode;
 }
 
-void Form1::showSettingsWindow()
-{
-    // The main window takes no input while the settings window is open.
-    setEnabled(false);
-    if (!form3_) {
-        form3_ = std::make_unique<Form3>();
-        connect(form3_.get(), &Form3::rangeResetChosen, this, [this] {
-            const MeasurementDocument::Step step(doc_);
-            clicks_->resetRangeFromSettings();
-        });
-        connect(form3_.get(), &Form3::addMarkersChosen, this, [this] {
-            const MeasurementDocument::Step step(doc_);
-            clicks_->addMarkersFromSettings();
-        });
-        connect(form3_.get(), &Form3::cancelled, this, &Form1::closeSettingsWindow);
-        // Kept above the main window, which cannot be used until it closes.
-        form3_->winId();
-        if (QWindow* handle = form3_->windowHandle())
-            handle->setTransientParent(windowHandle());
-    }
-    form3_->show();
-    form3_->raise();
-    form3_->activateWindow();
-}
-
-void Form1::closeSettingsWindow()
-{
-    setEnabled(true);
-    // This runs inside one of the window's own handlers: it is only hidden here and
-    // deleted by Qt once control is back in the event loop.
-    destroySettingsWindow();
-}
-
 // Save and Data open: the work is the data file folder's.
-void Form1::SaveDataFile() { dataFiles_->SaveDataFile(saveStepCheck); }
-void Form1::OpenDataFile() { dataFiles_->OpenDataFile(); }
+void Form1::SaveDataFile() { controllers_->dataFiles->SaveDataFile(saveStepCheck); }
+void Form1::OpenDataFile() { controllers_->dataFiles->OpenDataFile(); }
 
 void Form1::openDataFileAt(const QString& path)
 {
     const MeasurementDocument::Step step(doc_);
-    dataFiles_->openDataFileAt(path);
+    controllers_->dataFiles->openDataFileAt(path);
 }
 
-// The Open command shows the image open window; opening a picture is the image folder's.
-void Form1::openImage()
-{
-    doc_.rememberModeBeforeOpen();
-    setEnabled(false);
-    // A window closed with its close box is on its way out: a new one starts afresh.
-    if (!form2_ || form2_->unloaded()) {
-        form2_ = std::make_unique<Form2>(ui_, *this, [this](const QString& path, QString* reason) {
-            return openGelPicture(path, reason);
-        });
-        connect(form2_.get(), &Form2::done, this, [this] {
-            setEnabled(true);
-            activateWindow();
-            setFocus();
-        });
-        Form2* window = form2_.get();
-        connect(window, &Form2::unloading, this, [this, window] {
-            // It goes once its close event has returned.
-            QTimer::singleShot(0, this, [this, window] {
-                if (form2_.get() == window && window->unloaded())
-                    destroyImageOpenWindow();
-            });
-        });
-    }
-    form2_->show();
-    form2_->activateWindow();
-}
-
+// Opening a picture is the image folder's; the Open command's window is the secondary windows'.
 Form1::PictureOpening Form1::openGelPicture(const QString& path, QString* reason)
 {
     const MeasurementDocument::Step step(doc_);
-    return pictures_->openGelPicture(path, reason);
+    return controllers_->pictures->openGelPicture(path, reason);
 }
 
 void Form1::openPictureFile(const QString& path)
 {
     const MeasurementDocument::Step step(doc_);
-    pictures_->openPictureFile(path);
+    controllers_->pictures->openPictureFile(path);
 }
 
 // Print and Output: the work is the output folder's.
-void Form1::printReport() { outputs_->printReport(); }
+void Form1::printReport() { controllers_->outputs->printReport(); }
 void Form1::output() { ExportToSpreadsheet(); }
-void Form1::ExportToSpreadsheet() { outputs_->ExportToSpreadsheet(); }
-void Form1::SaveCsv() { outputs_->SaveCsv(); }
+void Form1::ExportToSpreadsheet() { controllers_->outputs->ExportToSpreadsheet(); }
+void Form1::SaveCsv() { controllers_->outputs->SaveCsv(); }
 void Form1::sebdData2Excel(spreadsheet::Workbook* xlsBook, spreadsheet::Worksheet* xlsSheet)
 {
-    outputs_->sebdData2Excel(xlsBook, xlsSheet);
+    controllers_->outputs->sebdData2Excel(xlsBook, xlsSheet);
 }
 void Form1::setSpreadsheet(std::unique_ptr<spreadsheet::Automation> automation)
 {
-    outputs_->setSpreadsheet(std::move(automation));
+    controllers_->outputs->setSpreadsheet(std::move(automation));
 }
 
 void Form1::setReportClock(std::function<QDateTime()> clock)
 {
-    outputs_->setClock(std::move(clock));
+    controllers_->outputs->setClock(std::move(clock));
 }

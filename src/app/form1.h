@@ -14,8 +14,6 @@
 
 #include <QDateTime>
 #include <QMainWindow>
-#include <QPointF>
-#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,15 +30,15 @@ class CurveWindow;
 class Form2;
 class Form3;
 class HelpWindow;
+class MainControllers;
 class MainLayout;
 class ProfileWindow;
 class QuantityWindow;
 class ViewPanel;
 namespace toolkit { class CanvasView; }
-namespace calibration { class Recompute; class ResultLists; class ResultListEvents; }
-namespace canvas { class CanvasClicks; class Detection; class DetectionWindow; class LaneEditing; class MeasurementSteps; }
-namespace datafile { class DataFileCommands; enum class SaveStep; }
-namespace output { class OutputCommands; }
+namespace calibration { class Recompute; }
+namespace canvas { class Detection; class DetectionWindow; class LaneEditing; }
+namespace datafile { enum class SaveStep; }
 namespace spreadsheet { class Automation; class Workbook; class Worksheet; }
 
 class Form1 : public QMainWindow {
@@ -58,10 +56,10 @@ public:
     toolkit::Interaction& ui() { return ui_; }
     MarkerFile& markerFile() { return markerFile_; }
     MeasurementDocument& document() { return doc_; }
-    calibration::Recompute& recompute() { return *recompute_; }
-    canvas::Detection& detection() { return *detection_; }
-    canvas::DetectionWindow& detectionWindow() { return *detectionWindow_; }
-    canvas::LaneEditing& laneEditing() { return *laneEditing_; }
+    calibration::Recompute& recompute();
+    canvas::Detection& detection();
+    canvas::DetectionWindow& detectionWindow();
+    canvas::LaneEditing& laneEditing();
 
     // The measurement's steps (calibration/recompute, canvas/, datafile/, image/, output/).
     void syokika();
@@ -132,8 +130,8 @@ public:
     void showProfileWindow();
     QuantityWindow* quantityWindow() const;
     void showQuantityWindow();
-    Form2* imageOpenWindow() const { return form2_.get(); }
-    Form3* settingsWindow() const { return form3_.get(); }
+    Form2* imageOpenWindow() const;
+    Form3* settingsWindow() const;
     HelpWindow* helpWindow() const;
     void destroyImageOpenWindow();
     void destroySettingsWindow();
@@ -195,6 +193,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Wires the controllers to the window's own parts (the layout, Remove lane) and steps
+    // (resetView, showRestored, rememberDataFile).
+    friend class MainControllers;
     void Form_Load();
     void createControls();
     // The commands (app/mainactions.cpp) and the menus (app/mainmenu.cpp).
@@ -222,16 +223,12 @@ private:
     void showLadderWindow();
     void showKeys();
     void showVersion();
-    void showSettingsWindow();
-    void closeSettingsWindow();
     void openPendingFile();
     // After undo, redo or Esc put a state back: the comment box, the toolbar and the lists.
     void showRestored();
-    std::uint32_t followerButtons() const;  // toolbarset::followers of the window now
     void showComment();
     void stepHistory(bool back);
     void resetView();             // 100 % again: a new measurement, or Reset
-    void followLastBandClick();  // the profile shows the lane of the last band chosen
 
     toolkit::Interaction& ui_;
     QString userDataDir_;
@@ -239,30 +236,15 @@ private:
     MeasurementDocument doc_;
     const MeasurementState& st_ = doc_.state();
     MarkerFile& markerFile_ = doc_.markerFile();
-    std::unique_ptr<Form2> form2_;
-    std::unique_ptr<Form3> form3_;
-    std::unique_ptr<calibration::Recompute> recompute_;
-    std::unique_ptr<calibration::ResultLists> lists_;
-    std::unique_ptr<calibration::ResultListEvents> listEvents_;
-    std::unique_ptr<canvas::CanvasClicks> clicks_;
-    std::unique_ptr<canvas::Detection> detection_;
-    std::unique_ptr<canvas::DetectionWindow> detectionWindow_;
-    std::unique_ptr<canvas::LaneEditing> laneEditing_;
-    std::unique_ptr<canvas::MeasurementSteps> steps_;
+    // The controllers (made once the controls are in); their lane editing under the name the
+    // actions use.
+    std::unique_ptr<MainControllers> controllers_;
+    canvas::LaneEditing* laneEditing_ = nullptr;
     std::vector<Command> commands_;
     QMenu* recentMenu_ = nullptr;
     QAction* recentSeparator_ = nullptr;
     std::vector<QAction*> recentItems_;
     QAction* removeLane_ = nullptr;
-    std::unique_ptr<datafile::DataFileCommands> dataFiles_;
-    std::unique_ptr<image::PictureOpener> pictures_;
-    std::unique_ptr<output::OutputCommands> outputs_;
-    QPointer<HelpWindow> helpWindow_;  // the help shown by the program itself, while open
-    QPointer<CurveWindow> curveWindow_;
-    QPointer<ProfileWindow> profileWindow_;
-    QPointer<QuantityWindow> quantityWindow_;
-    QPointer<ViewPanel> viewPanel_;
-    std::optional<QPointF> lastBandClick_;  // canvas position of the last marker or sample click
     QString statusNotice_;
     QString pendingFile_;  // named on the command line, to open once the window is up
 };

@@ -61,6 +61,21 @@ void ResultListEvents::click(Which list)
         emit bandChosen(*x, *y);
 }
 
+void ResultListEvents::selectEntry(Which list, int row)
+{
+    QListView& shown = view(list);
+    const QModelIndex index = shown.model()->index(row, 0);
+    if (!index.isValid())
+        return;
+    shown.scrollTo(index);
+    // Selecting the entry runs the list's Click; the entry already selected is clicked
+    // once more, as the list does.
+    if (ResultLists::selectedIndex(shown) == row)
+        click(list);
+    else
+        shown.setCurrentIndex(index);
+}
+
 void ResultListEvents::lostFocus(Which list) { lists_.lostFocus(list); }
 
 void ResultListEvents::mouseDown(Which list, int button)

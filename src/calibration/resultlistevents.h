@@ -27,6 +27,8 @@ public:
     void lostFocus(Which list);
     void mouseDown(Which list, int button);
     void editMarkerMass(int index);
+    // Selects an entry (scrolled into view) as a click on it does.
+    void selectEntry(Which list, int row);
 
 signals:
     // An entry was chosen: the canvas position of its band.
