@@ -91,6 +91,8 @@ void SecondaryWindows::showProfileWindow()
             if (main_.isEnabled())
                 main_.Picture1_MouseDown(1, 0, static_cast<float>(x), static_cast<float>(y));
         });
+        if (quantityWindow_ && quantityWindow_->isVisible())
+            profileWindow_->setQuantitiesShown(true, QuantityWindow::rememberedMethod());
     }
     followLastBandClick();
     profileWindow_->show();
@@ -105,6 +107,11 @@ void SecondaryWindows::showQuantityWindow()
             doc_, main_.Picture1->image(), [this]() -> const gellanes::Lanes& { return main_.recompute().lanes(); },
             ladder::ladderFolders(st.apppath, st.datapath), &main_);
         toolkit::placeBeside(*quantityWindow_, main_);
+        // The profile draws the bands' light as the quantity window measures it, while it is open.
+        connect(quantityWindow_, &QuantityWindow::shownChanged, this, [this](bool shown, const QString& method) {
+            if (profileWindow_)
+                profileWindow_->setQuantitiesShown(shown, method);
+        });
     }
     quantityWindow_->show();
     quantityWindow_->raise();

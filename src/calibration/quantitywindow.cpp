@@ -213,9 +213,16 @@ QString QuantityWindow::tableText() const { return calibration::quantityTableLin
 
 void QuantityWindow::copyTable() { QApplication::clipboard()->setText(tableText()); }
 
+void QuantityWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    emit shownChanged(false, rememberedMethod());
+}
+
 void QuantityWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    emit shownChanged(true, rememberedMethod());
     refresh();
 }
 

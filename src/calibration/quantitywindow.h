@@ -54,8 +54,13 @@ public:
     QPushButton* copyButton = nullptr;       // "コピー"
     QLabel* curveLabel = nullptr;            // the standard curve: its kind, its standards, its error
 
+signals:
+    // Shown or hidden; the method the table takes its volumes by.
+    void shownChanged(bool shown, const QString& method);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void edit(const quantitytext::Settings& settings, const QString& what);

@@ -164,11 +164,20 @@ void ProfileWindow::setLanes(std::function<const gellanes::Lanes&()> lanes)
     refresh();
 }
 
+void ProfileWindow::setQuantitiesShown(bool shown, const QString& method)
+{
+    if (shown == quantitiesShown_ && method == shownMethod_)
+        return;
+    quantitiesShown_ = shown;
+    shownMethod_ = method;
+    refresh();
+}
+
 void ProfileWindow::measureQuantities()
 {
     overlay_.reset();
     const MeasurementState& state = document_.state();
-    if (!lanes_ || !state.quantity || !laneX_ || !picture_)
+    if (!lanes_ || !(state.quantity || quantitiesShown_) || !laneX_ || !picture_)
         return;
     const gellanes::Lanes& lanes = lanes_();
     const std::optional<int> lane = lanes.laneAt(*laneX_);
@@ -181,7 +190,7 @@ void ProfileWindow::measureQuantities()
         .paintedSize = canvas_.paintedSize(),
         .ladder = std::nullopt,
         .wasJpeg = false,
-        .defaultMethod = quantitytext::kGaussians,
+        .defaultMethod = shownMethod_.isEmpty() ? quantitytext::kGaussians : shownMethod_,
         .onlyLane = lane,
     });
     if (table.lanes.empty())

@@ -38,6 +38,9 @@ public:
     // the lane shown is drawn with the light its bands' volumes were taken from, above the gel
     // beside the lane, each band's limits or fitted Gaussian over it.
     void setLanes(std::function<const gellanes::Lanes&()> lanes);
+    // While the band quantity window is open, its bands' light is drawn even before the
+    // measurement keeps settings of its own for quantities (by the window's method then).
+    void setQuantitiesShown(bool shown, const QString& method = QString());
 
     // What the window draws of the band quantities of the lane shown: none without them.
     struct QuantityOverlay {
@@ -109,4 +112,6 @@ private:
     double highest_ = 1;  // the profile value at the plot's right edge
     std::function<const gellanes::Lanes&()> lanes_;
     std::optional<QuantityOverlay> overlay_;
+    bool quantitiesShown_ = false;
+    QString shownMethod_;
 };

@@ -4,6 +4,7 @@
 #include "app/form1.h"
 #include "calibration/quantitywindow.h"
 #include "calibration/recompute.h"
+#include "canvas/profilewindow.h"
 #include "app/commandline.h"
 #include "output/resulttables.h"
 #include "measurement/measurementdocument.h"
@@ -349,4 +350,27 @@ TEST_F(QuantityWindowTest, TheMainWindowOpensItByItsKeyAndTheLoadGivesEveryAmoun
     // Undo takes the load back as one edit, and the window follows.
     form().Toolbar1_ButtonClick("btnUndo");
     EXPECT_FALSE(st().quantity);
+}
+
+// The lane profile draws the bands' light as the quantity window measures it while that window
+// is open, before any setting is made; closed, and with nothing kept, the profile is as before.
+TEST_F(QuantityWindowTest, TheProfileShowsTheBandsLightWhileTheQuantityWindowIsOpen)
+{
+    window.reset();
+    form().selectListEntry(false, 0);  // the ladder's top band, in lane 1
+    form().Toolbar1_ButtonClick("btnProfile");
+    ProfileWindow* profile = form().profileWindow();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(profile->laneX());
+    EXPECT_FALSE(profile->quantityOverlay());
+
+    form().Toolbar1_ButtonClick("btnQuantity");
+    ASSERT_NE(form().quantityWindow(), nullptr);
+    EXPECT_FALSE(st().quantity);
+    ASSERT_TRUE(profile->quantityOverlay());
+    EXPECT_EQ(profile->quantityOverlay()->method, analysis::VolumeMethod::Gaussians);
+    EXPECT_GE(profile->quantityOverlay()->bands.size(), 15u);
+
+    form().quantityWindow()->close();
+    EXPECT_FALSE(profile->quantityOverlay());
 }
