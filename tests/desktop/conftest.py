@@ -123,28 +123,27 @@ def data(tmp_path):
     return folder
 
 
-@pytest.fixture
-def mobirun(request, desktop, home, built_program, tmp_path, picture_folder):
+def installed_program(request, desktop, home, built_program, tmp_path, picture_folder, with_module):
     """The program, installed but not started; stopped after the check, whatever happened."""
-    program = Mobirun(desktop, home, built_program, tmp_path, picture_folder)
+    program = Mobirun(desktop, home, built_program, tmp_path, picture_folder, with_module=with_module)
     yield program
     if failed(request):
         keep_last_screen(desktop)
     ended = program.stop()
     if ended:
         print(ended)
+
+
+@pytest.fixture
+def mobirun(request, desktop, home, built_program, tmp_path, picture_folder):
+    """The program, installed but not started; stopped after the check, whatever happened."""
+    yield from installed_program(request, desktop, home, built_program, tmp_path, picture_folder, True)
 
 
 @pytest.fixture
 def mobirun_without_module(request, desktop, home, built_program, tmp_path, picture_folder):
     """The program without Output's LibreOffice module beside it."""
-    program = Mobirun(desktop, home, built_program, tmp_path, picture_folder, with_module=False)
-    yield program
-    if failed(request):
-        keep_last_screen(desktop)
-    ended = program.stop()
-    if ended:
-        print(ended)
+    yield from installed_program(request, desktop, home, built_program, tmp_path, picture_folder, False)
 
 
 @pytest.fixture
