@@ -158,7 +158,8 @@ void Form1::updateStatusLine()
 {
     if (StatusLine && controllers_)
         layout_->showStatusText(statustext::windowLine(statusNotice_, controllers_->laneEditing.get(),
-                                                       controllers_->detection.get(), st_, markerFile_));
+                                                       controllers_->detection.get(), st_, markerFile_,
+                                                       controllers_->recompute->lanes()));
 }
 
 void Form1::resizeEvent(QResizeEvent* event)

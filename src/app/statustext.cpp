@@ -4,6 +4,7 @@
 #include "canvas/detection.h"
 #include "canvas/laneediting.h"
 
+#include "calibration/laddermasses.h"
 #include "calibration/modelmasses.h"
 #include "calibration/models.h"
 #include "measurement/markerfile.h"
@@ -35,7 +36,7 @@ QString modeText(const MeasurementState& st, const MarkerFile& markerFile)
     }
 }
 
-QString calibrationText(const MeasurementState& st)
+QString calibrationText(const MeasurementState& st, const gellanes::Lanes& lanes)
 {
     const int count = st.List5.ListCount();
     if (count == 0)
@@ -49,8 +50,10 @@ QString calibrationText(const MeasurementState& st)
     }
     if (use.why)
         parts << *use.why;
-    // The markers are List5's first ones in order, so their indexes name its entries.
-    for (const calibration::OrderBreak& pair : calibration::orderBreaks(use.markers)) {
+    // Within each ladder, among the markers the models see (List5's first ones).
+    for (const calibration::OrderBreak& pair : calibration::markerOrderBreaks(st, lanes)) {
+        if (pair.upper >= use.markers.size() || pair.lower >= use.markers.size())
+            continue;
         parts << QStringLiteral("マーカーの順序: %1 が %2 より上にあります")
                      .arg(st.List5.List(static_cast<int>(pair.upper)),
                           st.List5.List(static_cast<int>(pair.lower)));
@@ -58,13 +61,14 @@ QString calibrationText(const MeasurementState& st)
     return parts.join(kPartSeparator);
 }
 
-QString line(const MeasurementState& st, const MarkerFile& markerFile, const QString& ladderName)
+QString line(const MeasurementState& st, const MarkerFile& markerFile, const QString& ladderName,
+             const gellanes::Lanes& lanes)
 {
     QString mode = modeText(st, markerFile);
     if (st.flag == kMarkerEntry && !ladderName.isEmpty())
         mode = QStringLiteral("マーカーのバンドをクリックしてください（ラダー: %1）").arg(ladderName);
     QStringList parts;
-    for (const QString& part : {mode, calibrationText(st)}) {
+    for (const QString& part : {mode, calibrationText(st, lanes)}) {
         if (!part.isEmpty())
             parts << part;
     }
@@ -72,7 +76,7 @@ QString line(const MeasurementState& st, const MarkerFile& markerFile, const QSt
 }
 
 QString windowLine(const QString& notice, const canvas::LaneEditing* lanes, const canvas::Detection* detection,
-                   const MeasurementState& st, const MarkerFile& markerFile)
+                   const MeasurementState& st, const MarkerFile& markerFile, const gellanes::Lanes& gelLanes)
 {
     if (!notice.isEmpty())
         return notice;
@@ -85,7 +89,7 @@ QString windowLine(const QString& notice, const canvas::LaneEditing* lanes, cons
         if (const std::optional<ladder::Ladder> chosen = detection->chosenLadder())
             ladderName = chosen->name;
     }
-    return line(st, markerFile, ladderName);
+    return line(st, markerFile, ladderName, gelLanes);
 }
 
 }  // namespace statustext

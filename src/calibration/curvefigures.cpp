@@ -224,13 +224,20 @@ CurveFigures curveFigures(const MeasurementState& state, const gellanes::Lanes& 
                                                  : (m.leftOut.extrapolated ? std::nullopt : m.leftOut.errorPercent);
         m.suspect = error && std::fabs(*error) > kSuspectErrorPercent;
     }
-    for (const LadderMarkers& ladder : ladders)
-        for (const OrderBreak& b : orderBreaks(ladder.points)) {
-            if (b.upper < ladder.members.size() && b.lower < ladder.members.size()) {
-                for (const std::size_t i : {ladder.members[b.upper], ladder.members[b.lower]})
-                    figures.markers[i].suspect = figures.markers[i].outOfOrder = true;
-            }
-        }
+    // One ladder's figures pool the markers, whose order is still each lane's own.
+    std::vector<OrderBreak> breaks;
+    if (pair) {
+        for (const LadderMarkers& ladder : ladders)
+            for (const OrderBreak& b : orderBreaks(ladder.points))
+                if (b.upper < ladder.members.size() && b.lower < ladder.members.size())
+                    breaks.push_back({ladder.members[b.upper], ladder.members[b.lower]});
+    } else {
+        breaks = markerOrderBreaks(state, lanes);
+    }
+    for (const OrderBreak& b : breaks)
+        for (const std::size_t i : {b.upper, b.lower})
+            if (i < figures.markers.size())
+                figures.markers[i].suspect = figures.markers[i].outOfOrder = true;
 
     // The samples' ranges, each ladder's own, weighed by the sample's lane as its mass is.
     for (CurveSample& sample : figures.samples) {

@@ -7,6 +7,7 @@
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -64,6 +65,38 @@ std::optional<LadderPair> ladderPair(const MeasurementState& state, const gellan
     pair.firstEntries = entries.begin()->second;
     pair.secondEntries = entries.rbegin()->second;
     return pair;
+}
+
+std::vector<OrderBreak> markerOrderBreaks(const MeasurementState& state, const gellanes::Lanes& lanes)
+{
+    const QStringList& masses = state.List5.items();
+    const QStringList& rfs = state.List10.items();
+    const QStringList& xs = state.List7.items();
+    // The markers as the models see them: List5's first ones with an Rf and a positive mass.
+    std::vector<MarkerPoint> points;
+    std::vector<std::optional<int>> laneOf;
+    for (qsizetype i = 0; i < masses.size() && i < rfs.size(); ++i) {
+        const std::optional<double> mass = markermass::massValue(masses.at(i));
+        const std::optional<double> rf = numbertext::toDouble(rfs.at(i));
+        if (!mass || *mass <= 0 || !rf)
+            break;
+        points.push_back(MarkerPoint{*rf, *mass});
+        laneOf.push_back(lanes.empty() || i >= xs.size() ? std::nullopt : laneOfBand(lanes, xs.at(i)));
+    }
+    // A marker outside the lanes could belong to any ladder: then the markers are one.
+    const bool inLanes = std::all_of(laneOf.begin(), laneOf.end(), [](const auto& lane) { return lane.has_value(); });
+    std::map<int, std::vector<std::size_t>> ladders;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        ladders[inLanes ? *laneOf[i] : 0].push_back(i);
+    std::vector<OrderBreak> breaks;
+    for (const auto& [lane, members] : ladders) {
+        std::vector<MarkerPoint> own;
+        for (const std::size_t i : members)
+            own.push_back(points[i]);
+        for (const OrderBreak& b : orderBreaks(own))
+            breaks.push_back({members[b.upper], members[b.lower]});
+    }
+    return breaks;
 }
 
 std::optional<LadderPair> applyTwoLadders(const MeasurementState& state, SampleMasses& samples,

@@ -35,6 +35,11 @@ struct LadderPair {
 // carrying it; nullopt otherwise, and always without lanes.
 std::optional<LadderPair> ladderPair(const MeasurementState& state, const gellanes::Lanes& lanes);
 
+// The pairs of markers whose masses break the order, each checked within its own ladder: the
+// markers of each lane when every marker lies in a lane, else all the markers as one ladder.
+// Indexes are List5's entries.
+std::vector<OrderBreak> markerOrderBreaks(const MeasurementState& state, const gellanes::Lanes& lanes);
+
 // After the chosen model's masses were listed: every sample with an Rf gets the two
 // ladders' mass instead, cut to hundredths in List1 and in its label text, as the model's
 // masses are. Nothing changes, and nullopt is returned, when the markers make no ladder pair.

@@ -137,6 +137,7 @@ bool MeasurementDocument::setLanes(const std::optional<QString>& lanes, Recalcul
         return false;
     // Lanes decide which ladder sizes a sample on an uneven gel: the masses follow them.
     if (st_.List1.ListCount() > 0) {
+        const std::uint8_t mode = st_.flag;
         if (!recalculation.calculate()) {
             st_.lanes = before;
             recalculation.tellRedrawFailed(workflowmessages::kLanesNotChanged);
@@ -144,6 +145,8 @@ bool MeasurementDocument::setLanes(const std::optional<QString>& lanes, Recalcul
         }
         recalculation.FitLine();
         recalculation.band();
+        // The redraw puts the workflow into marker entry; the lanes change no mode.
+        st_.flag = mode;
     }
     return true;
 }

@@ -6,6 +6,10 @@
 #include "measurement/commands/commentcommand.h"
 #include "measurement/commands/deletemarkercommand.h"
 #include "measurement/commands/detectcommand.h"
+#include "measurement/commands/editmarkermasscommand.h"
+#include "measurement/commands/lanecommand.h"
+#include "measurement/commands/modelchangecommand.h"
+#include "measurement/commands/quantitycommand.h"
 #include "measurement/measurementdocument.h"
 #include "measurement/recalculation.h"
 #include "measurement/toolbarbuttons.h"
@@ -13,6 +17,7 @@
 #include "support/documentaccess.h"
 
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -209,4 +214,86 @@ TEST_F(Document, SamplesAddedTurnOnSaveAndOutputAndUndoTurnsThemOff)
     document.history().redo();
     EXPECT_EQ(document.record(), one);
     EXPECT_TRUE(recalculation.calls.isEmpty());
+}
+
+namespace {
+
+// The redraw as the program's own does it: it puts the workflow into marker entry.
+struct ModeSettingRecalculation : Recalculation {
+    MeasurementState& state;
+    explicit ModeSettingRecalculation(MeasurementState& st) : state(st) {}
+    bool calculate() override
+    {
+        state.flag = kMarkerEntry;
+        return true;
+    }
+    void FitLine() override {}
+    void band() override {}
+    void tellRedrawFailed(const QString&) override {}
+};
+
+}  // namespace
+
+TEST_F(Document, EveryEditOfLanesMassModelQuantitiesOrDetectKeepsTheModeItFound)
+{
+    using Make = std::function<std::unique_ptr<RecordCommand>(MeasurementDocument&, Recalculation&)>;
+    const struct {
+        const char* edit;
+        Make make;
+        std::vector<std::uint8_t> modes;
+    } cases[] = {
+        {"lanes",
+         [](MeasurementDocument& d, Recalculation& r) {
+             return std::make_unique<LaneCommand>(d, r, QStringLiteral("40:30,120:30"), QStringLiteral("レーンの追加"));
+         },
+         {kMarkerEntry, kSamplePicking}},
+        {"mass",
+         [](MeasurementDocument& d, Recalculation& r) {
+             return std::make_unique<EditMarkerMassCommand>(d, r, 1, QStringLiteral("50"), QStringLiteral("55"));
+         },
+         {kMarkerEntry, kSamplePicking}},
+        {"model",
+         [](MeasurementDocument& d, Recalculation& r) { return std::make_unique<ModelChangeCommand>(d, r, 1); },
+         {kMarkerEntry, kSamplePicking}},
+        {"quantities",
+         [](MeasurementDocument& d, Recalculation&) {
+             return std::make_unique<QuantityCommand>(d, QStringLiteral("method=boundary"), QStringLiteral("定量の方法"));
+         },
+         {kMarkerEntry, kSamplePicking}},
+        // Detect adds markers in marker entry and samples in sample picking.
+        {"detected markers",
+         [](MeasurementDocument& d, Recalculation& r) {
+             return std::make_unique<DetectCommand>(
+                 d, r, std::vector<MarkerBand>{{50, 100, QStringLiteral("25"), 20, 220}});
+         },
+         {kMarkerEntry}},
+        {"detected samples",
+         [](MeasurementDocument& d, Recalculation& r) {
+             return std::make_unique<DetectCommand>(d, r, std::vector<QPointF>{{80, 90}, {80, 130}});
+         },
+         {kSamplePicking}},
+    };
+    for (const auto& c : cases) {
+        for (const std::uint8_t mode : c.modes) {
+            MeasurementDocument doc;
+            MeasurementState& s = MeasurementDocumentTestAccess::state(doc);
+            s.List8.setItems({"0", "20", "200", "20", "0", "0"});
+            s.List9.setItems({"0", "220", "200", "220", "0", "0"});
+            s.List5.setItems({"100", "50"});
+            s.List6.setItems({"60", "100"});
+            s.List7.setItems({"40", "40"});
+            s.List10.setItems({"0.2", "0.4"});
+            s.List11.setItems({"40", "80"});
+            s.List1.setItems({"70"});
+            s.List2.setItems({"80"});
+            s.List3.setItems({"80"});
+            s.List4.setItems({"0.3"});
+            s.flag = mode;
+            ModeSettingRecalculation recalculation(s);
+            EXPECT_TRUE(doc.perform(c.make(doc, recalculation))) << c.edit;
+            EXPECT_EQ(int(s.flag), int(mode)) << c.edit << " in mode " << int(mode);
+            doc.history().undo();
+            EXPECT_EQ(int(s.flag), int(mode)) << c.edit << " undone in mode " << int(mode);
+        }
+    }
 }
