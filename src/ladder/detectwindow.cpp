@@ -4,8 +4,10 @@
 #include "ladder/ladderwindow.h"
 #include "toolkit/numbertext.h"
 
-#include <QKeyEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -155,6 +157,8 @@ void DetectWindow::showProposal()
             if (band.doubtful)
                 box->setItemText(box->currentIndex(), box->currentText() + kDoubtful);
             box->setFocusPolicy(Qt::StrongFocus);
+            // The wheel scrolls the table; a size changes only on a click or a key.
+            box->installEventFilter(this);
             table_->setCellWidget(int(row), 1, box);
             connect(box, &QComboBox::activated, this, [this, row](int index) {
                 setSize(int(row), index > 0 ? std::optional<int>(index - 1) : std::nullopt);
@@ -176,6 +180,10 @@ void DetectWindow::showProposal()
 
 bool DetectWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched)) {
+        QCoreApplication::sendEvent(table_->verticalScrollBar(), event);
+        return true;
+    }
     if (watched == table_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && !table_->selectedItems().isEmpty()) {
         removeSelectedRow();

@@ -15,7 +15,10 @@
 #include "support/form1fixture.h"
 #include "support/scriptedinteraction.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -349,4 +352,32 @@ TEST_F(Detection, SizesAreChangedAndRowsRemovedInTheWindowAndTheRestAlignAround)
     expected.removeAt(10);
     expected.removeAt(0);
     EXPECT_EQ(st().List5.items(), expected);
+}
+
+TEST_F(Detection, TheWheelOverASizeScrollsTheTableAndChangesNoSize)
+{
+    ladder::DetectWindow* window = detectIn(0);
+    ASSERT_NE(window, nullptr);
+    window->resize(440, 260);
+    window->show();
+    QTableWidget* table = window->table();
+    ASSERT_NE(table, nullptr);
+    QApplication::processEvents();
+    const std::vector<ladder::ProposedBand> before = window->proposal();
+    QComboBox* box = window->sizeBox(1);
+    ASSERT_NE(box, nullptr);
+    const int index = box->currentIndex();
+    const QPoint at = box->rect().center();
+    // Three notches down, as the user turned the wheel.
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+    }
+    EXPECT_GT(table->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(window->sizeBox(1)->currentIndex(), index);
+    ASSERT_EQ(window->proposal().size(), before.size());
+    for (std::size_t row = 0; row < before.size(); ++row)
+        EXPECT_EQ(window->proposal()[row].ladderIndex, before[row].ladderIndex) << row;
+    QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
 }
