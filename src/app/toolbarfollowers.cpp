@@ -97,6 +97,8 @@ void ToolbarFollowers::updateViewButtons()
             outlines.push_back(lanes.outline(lane));
     }
     main_.Picture1->image().setLaneOutlines(std::move(outlines));
+    // While the user works on lanes the view shows them, whatever the setting.
+    main_.Picture1->setLanesInUse(laneEditing_.on() || detection_.armed() || detection_.proposalOpen());
 }
 
 void ToolbarFollowers::showRestored()

@@ -15,7 +15,8 @@ namespace {
 const QString kLanesSetting = QStringLiteral("view/lanes");
 }  // namespace
 
-bool ViewPanel::rememberedLanesShown() { return QSettings().value(kLanesSetting, true).toBool(); }
+// Off until the user turns it on: the lanes show themselves while the user works on them.
+bool ViewPanel::rememberedLanesShown() { return QSettings().value(kLanesSetting, false).toBool(); }
 
 void ViewPanel::showLanes(toolkit::CanvasView& canvas, bool shown)
 {

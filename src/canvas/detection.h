@@ -50,6 +50,8 @@ public:
     // until cancelled; only in marker entry and sample picking with the picture kept.
     void arm();
     bool armed() const { return armed_; }
+    // Whether a lane's proposal is shown in the window now.
+    bool proposalOpen() const { return window_ && window_->isOpen(); }
     void cancel() { armed_ = false; }
     // The lane under the click (canvas pixels) analysed and its proposal shown.
     void click(float x, float y);

@@ -257,6 +257,14 @@ void CanvasView::setLanesShown(bool shown)
     emit viewChanged();
 }
 
+void CanvasView::setLanesInUse(bool inUse)
+{
+    if (inUse == lanesInUse_)
+        return;
+    lanesInUse_ = inUse;
+    update();
+}
+
 CanvasView::Levels CanvasView::automaticLevels() const
 {
     const QSize painted = image_->paintedSize();
@@ -451,35 +459,62 @@ void CanvasView::paintEvent(QPaintEvent* event)
     if (!horizontal_->isHidden() && !vertical_->isHidden())
         painter.fillRect(QRect(vertical_->x(), horizontal_->y(), vertical_->width(), horizontal_->height()),
                          palette().window());
-    if ((!lanesShown_ || image_->laneOutlines().empty()) && image_->guides().empty())
+    const bool outlines = (lanesShown_ || lanesInUse_) && !image_->laneOutlines().empty();
+    if (!outlines && image_->guides().empty())
         return;
-    painter.setClipRect(QRect(inner.topLeft(), viewSize()));
-    painter.setBrush(Qt::NoBrush);
-    // Canvas pixel centres on the view.
-    const auto onView = [&](const QPolygonF& shape) {
-        QPolygonF shown;
-        for (const QPointF& point : shape)
-            shown << mapping_.viewPosition(point) + inner.topLeft();
-        return shown;
-    };
-    if (lanesShown_) {
-        // Faint and dashed: the lanes are a guide, not part of the canvas.
-        painter.setPen(QPen(QColor(255, 200, 0, 150), 1, Qt::DashLine));
-        for (const QPolygonF& lane : image_->laneOutlines())
-            painter.drawPolygon(onView(lane));
-    }
-    for (const CanvasImage::Guide& guide : image_->guides()) {
-        const QPolygonF shape = onView(guide.shape);
-        painter.setPen(QPen(guide.colour, 1));
-        if (guide.closed)
-            painter.drawPolygon(shape);
-        else
-            painter.drawPolyline(shape);
-        if (!guide.label.isEmpty() && !shape.isEmpty()) {
-            const QFontMetrics metrics(painter.font());
-            painter.drawText(shape.back() + QPointF(3, metrics.ascent() / 2.0 - 1), guide.label);
+    // The lanes and guides are a layer under the drawings: a cross, its label and the range
+    // lines stay whole where an outline runs through them.
+    const QSize view = viewSize();
+    QImage layer(view, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter over(&layer);
+        over.setFont(font());
+        over.setBrush(Qt::NoBrush);
+        // Canvas pixel centres on the view.
+        const auto onView = [&](const QPolygonF& shape) {
+            QPolygonF shown;
+            for (const QPointF& point : shape)
+                shown << mapping_.viewPosition(point);
+            return shown;
+        };
+        if (outlines) {
+            // Faint and dashed: the lanes are a guide, not part of the canvas.
+            over.setPen(QPen(QColor(255, 200, 0, 150), 1, Qt::DashLine));
+            for (const QPolygonF& lane : image_->laneOutlines())
+                over.drawPolygon(onView(lane));
+        }
+        for (const CanvasImage::Guide& guide : image_->guides()) {
+            const QPolygonF shape = onView(guide.shape);
+            over.setPen(QPen(guide.colour, 1));
+            if (guide.closed)
+                over.drawPolygon(shape);
+            else
+                over.drawPolyline(shape);
+            if (!guide.label.isEmpty() && !shape.isEmpty()) {
+                const QFontMetrics metrics(over.font());
+                over.drawText(shape.back() + QPointF(3, metrics.ascent() / 2.0 - 1), guide.label);
+            }
         }
     }
+    const QSize canvas = image_->pixels().size();
+    std::vector<int> columns(view.width());
+    for (int vx = 0; vx < view.width(); ++vx)
+        columns[vx] = mapping_.canvasColumn(vx);
+    for (int vy = 0; vy < view.height(); ++vy) {
+        const int cy = mapping_.canvasRow(vy);
+        if (cy < 0 || cy >= canvas.height())
+            continue;
+        const quint8* drawn = image_->drawnRow(cy);
+        auto* line = reinterpret_cast<QRgb*>(layer.scanLine(vy));
+        for (int vx = 0; vx < view.width(); ++vx) {
+            const int cx = columns[vx];
+            if (cx >= 0 && cx < canvas.width() && drawn[cx])
+                line[vx] = 0;
+        }
+    }
+    painter.setClipRect(QRect(inner.topLeft(), view));
+    painter.drawImage(inner.topLeft(), layer);
 }
 
 void CanvasView::paintView(QPainter& painter)

@@ -76,9 +76,13 @@ public:
     // Black and white points from the picture as painted: its darkest and lightest 0.5 %.
     Levels automaticLevels() const;
 
-    // Whether the image's lane outlines are shown.
+    // Whether the image's lane outlines are always shown (the user's setting), and whether the
+    // user works on the lanes now, which shows them too.
     void setLanesShown(bool shown);
     bool lanesShown() const { return lanesShown_; }
+    void setLanesInUse(bool inUse);
+    bool lanesInUse() const { return lanesInUse_; }
+    bool outlinesShown() const { return lanesShown_ || lanesInUse_; }
 
     // What the view shows, as an image of the view's size.
     QImage viewImage() const;
@@ -125,7 +129,8 @@ private:
     QScrollBar* vertical_ = nullptr;
     std::optional<QPoint> panFrom_;  // middle-button drag
     Levels levels_;
-    bool lanesShown_ = true;
+    bool lanesShown_ = false;
+    bool lanesInUse_ = false;
     mutable QImage zoomedPicture_;
     mutable QString zoomedKey_;
 };

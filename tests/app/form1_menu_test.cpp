@@ -191,10 +191,12 @@ TEST_F(MeasurementFixture, AMeasurementIsMadeFromTheMenusByTheRealMouse)
     form().Toolbar1_ButtonClick("btnSnap");
     openEveryMenu(form());
     EXPECT_FALSE(form().menuBar()->findChild<QAction*>("menu_btnSnap")->isChecked());
-    clickMenuItem(form(), "表示(&V)", "menu_laneOutlines");
+    // The lanes' outlines are off until the user turns them on.
     EXPECT_FALSE(canvas().lanesShown());
     clickMenuItem(form(), "表示(&V)", "menu_laneOutlines");
     EXPECT_TRUE(canvas().lanesShown());
+    clickMenuItem(form(), "表示(&V)", "menu_laneOutlines");
+    EXPECT_FALSE(canvas().lanesShown());
     ui().clearCalls();
     clickMenuItem(form(), "ヘルプ(&H)", "menu_version");
     EXPECT_EQ(ui().messages(), QStringList{"MOBI-RUN （ 移動度測定 )\nバージョン " + QCoreApplication::applicationVersion()});

@@ -8,8 +8,14 @@
 #include "calibration/realgel.h"
 #include "support/form1fixture.h"
 #include "support/scriptedinteraction.h"
+#include "canvas/detection.h"
 
+#include <array>
+#include <cmath>
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QPainter>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -98,8 +104,136 @@ TEST_F(ViewOfRealGel, TheLanesFoundBetweenTheRangeLinesAreOutlinedInTheViewOnly)
         EXPECT_NEAR((lanes[lane].left() + 0.5) * perColumn, realgel::kLanes[lane][0], 5 + perColumn) << lane;
         EXPECT_NEAR((lanes[lane].right() + 0.5) * perColumn, realgel::kLanes[lane][1] + 1, 5 + perColumn) << lane;
     }
-    // Hidden from the view panel; the canvas's image never had them.
+    // Shown and hidden again from the view panel; the canvas's image never had them.
     form().Toolbar1_ButtonClick("btnView");
+    EXPECT_FALSE(form().viewPanel()->lanesBox()->isChecked());
+    form().viewPanel()->lanesBox()->setChecked(true);
+    EXPECT_TRUE(canvas().lanesShown());
     form().viewPanel()->lanesBox()->setChecked(false);
     EXPECT_FALSE(canvas().lanesShown());
+}
+
+namespace {
+
+// A drawn gel: five lanes 56 columns wide centred on columns 60, 150, ... 420, each with six
+// light bands on the dark gel.
+QString drawnGel(const QString& folder)
+{
+    QImage gel(480, 300, QImage::Format_Grayscale8);
+    for (int y = 0; y < gel.height(); ++y)
+        for (int x = 0; x < gel.width(); ++x) {
+            double level = 25;
+            if (std::abs((x - 15) % 90 - 45) < 28)
+                for (int band = 0; band < 6; ++band)
+                    level += 160 * std::exp(-std::pow((y - 60 - 35.0 * band) / 3.0, 2) / 2);
+            gel.scanLine(y)[x] = uchar(std::lround(std::min(level, 255.0)));
+        }
+    const QString path = folder + QStringLiteral("/drawn-gel.png");
+    gel.save(path);
+    return path;
+}
+
+// What the canvas widget shows on the screen.
+QImage onScreen(toolkit::CanvasView& view) { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+struct OutlineCase {
+    const char* name;
+    QString picture;      // empty: the drawn gel
+    QSize size;           // the picture's pixels
+    double startRow, endRow;
+    std::array<QPointF, 3> markers;  // picture pixels, the first on a lane's edge
+};
+
+}  // namespace
+
+// The user's own marks are what the canvas shows until the user works on lanes: the outlines
+// of the lanes found appear in lane mode and while Detect is armed, under the crosses.
+TEST(LaneOutlines, AppearOnlyWhileTheUserWorksOnLanesAndNeverCutACross)
+{
+    const OutlineCase cases[] = {
+        {"first gel", kGel, QSize(1360, 1024), 150, 650, {QPointF(341, 271), QPointF(615, 405), QPointF(842, 312)}},
+        {"PCR gel", QStringLiteral(MOBIRUN_TEST_DATA "/gels/pcr-gel-18-lanes.tif"), QSize(640, 480), 190, 440,
+         {QPointF(30, 300), QPointF(324, 335), QPointF(44, 352)}},
+        {"drawn gel", {}, QSize(480, 300), 30, 280, {QPointF(33, 95), QPointF(60, 165), QPointF(150, 130)}},
+    };
+    for (const OutlineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1Fixture f;
+        Form1& form = *f.form;
+        toolkit::CanvasView& canvas = *form.Picture1;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        const QString picture = c.picture.isEmpty() ? drawnGel(f.appDir()) : c.picture;
+        ASSERT_EQ(form.openGelPicture(picture), Form1::PictureOpening::Opened);
+        const QSize painted = canvas.image().paintedSize();
+        const auto at = [&](QPointF p) {
+            return QPointF(std::round(p.x() * painted.width() / c.size.width()),
+                           std::round(p.y() * painted.height() / c.size.height()));
+        };
+        form.Toolbar1_ButtonClick("btnSetting");
+        const double right = c.size.width() - 3;
+        for (const double row : {c.startRow, c.endRow})
+            for (const double x : {2.0, right}) {
+                const QPointF p = at(QPointF(x, row));
+                form.Picture1_MouseDown(1, 0, float(p.x()), float(p.y()));
+            }
+        for (const char* mass : {"3000", "1000", "2000"})
+            f.ui->inputAnswers.push_back(QString::fromLatin1(mass));
+        for (const QPointF& marker : c.markers) {
+            const QPointF p = at(marker);
+            form.Picture1_MouseDown(1, 0, float(p.x()), float(p.y()));
+        }
+        ASSERT_EQ(form.state().List5.ListCount(), 3);
+        ASSERT_FALSE(canvas.image().laneOutlines().empty());
+        QApplication::processEvents();
+
+        // With the lanes found the screen is what it is with none found.
+        const QImage marked = onScreen(canvas);
+        const std::vector<QPolygonF> found = canvas.image().laneOutlines();
+        canvas.image().setLaneOutlines({});
+        EXPECT_TRUE(onScreen(canvas) == marked);
+        canvas.image().setLaneOutlines(found);
+
+        const auto crossWhole = [&](const QImage& shown) {
+            for (int i = 0; i < 3; ++i) {
+                const QPointF centre = canvas.widgetPosition(QPointF(form.state().List7.List(i).toDouble(),
+                                                                     form.state().List6.List(i).toDouble()));
+                for (int d = -5; d <= 5; ++d)
+                    for (const QPoint p : {QPoint(int(centre.x()) + d, int(centre.y())),
+                                           QPoint(int(centre.x()), int(centre.y()) + d)})
+                        if (shown.pixel(p) != qRgb(0, 0, 255))
+                            return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(crossWhole(marked));
+        // Lane mode shows them, and the crosses stay whole over them.
+        form.Toolbar1_ButtonClick("btnLanes");
+        QApplication::processEvents();
+        const QImage laneMode = onScreen(canvas);
+        EXPECT_FALSE(laneMode == marked);
+        EXPECT_TRUE(crossWhole(laneMode));
+        form.Toolbar1_ButtonClick("btnLanes");
+        QApplication::processEvents();
+        EXPECT_TRUE(onScreen(canvas) == marked);
+        // So does an armed Detect, until it is cancelled.
+        form.Toolbar1_ButtonClick("btnDetect");
+        QApplication::processEvents();
+        ASSERT_TRUE(form.detection().armed());
+        EXPECT_FALSE(onScreen(canvas) == marked);
+        EXPECT_TRUE(crossWhole(onScreen(canvas)));
+        form.Toolbar1_ButtonClick("btnDetect");
+        ASSERT_FALSE(form.detection().armed());
+        QApplication::processEvents();
+        EXPECT_TRUE(onScreen(canvas) == marked);
+        // The user's setting shows them always, as an armed Detect does.
+        form.Toolbar1_ButtonClick("btnDetect");
+        QApplication::processEvents();
+        const QImage detecting = onScreen(canvas);
+        form.Toolbar1_ButtonClick("btnDetect");
+        ViewPanel::showLanes(canvas, true);
+        QApplication::processEvents();
+        EXPECT_TRUE(onScreen(canvas) == detecting);
+        ViewPanel::showLanes(canvas, false);
+    }
 }
