@@ -100,6 +100,10 @@ public:
     // toolbar's buttons by index (measurement/toolbarbuttons.h).
     void Toolbar1_ButtonClick(const QString& key);
     QAction* action(const QString& key) const;
+    // The commands whose keys work in the secondary windows that leave the window enabled
+    // (the curve, profile, quantity and detection windows): every command with a key but Esc's
+    // and Delete's, which belong to the window in front.
+    QList<QAction*> sharedKeyActions() const;
     void setButtonEnabled(int index, bool enabled);
     bool buttonEnabled(int index) const;
     QAction* button(int index) const;

@@ -197,6 +197,19 @@ void Form1::Toolbar1_ButtonClick(const QString& key)
 
 QAction* Form1::action(const QString& key) const { return findChild<QAction*>(key, Qt::FindDirectChildrenOnly); }
 
+QList<QAction*> Form1::sharedKeyActions() const
+{
+    QList<QAction*> shared;
+    for (const Command& command : commands_) {
+        if (command.keys.isEmpty() || command.key == QLatin1String("cancelRangeEntry") ||
+            command.key == QLatin1String("removeLane"))
+            continue;
+        if (QAction* each = action(command.key))
+            shared << each;
+    }
+    return shared;
+}
+
 QAction* Form1::button(int index) const
 {
     const QList<QAction*> actions = Toolbar1->actions();

@@ -59,6 +59,7 @@ void MainControllers::create()
                      [this](double x, double y) { windows->bandChosen(x, y); });
     detection = std::make_unique<canvas::Detection>(doc_, ui_, canvas, *recompute);
     detectionWindow = std::make_unique<canvas::DetectionWindow>(*detection, *recompute, ui_, *main.Picture1, &main);
+    detectionWindow->setSharedActions(main.sharedKeyActions());
     clicks->setMassOffer([this](float x, float y) { return detection->offeredMass(x, y); });
     QObject::connect(detection.get(), &canvas::Detection::notice, &main, &Form1::showStatusNotice);
     QObject::connect(detection.get(), &canvas::Detection::finished, &main, [&main] {

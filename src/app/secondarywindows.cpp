@@ -15,9 +15,16 @@
 #include "toolkit/canvasview.h"
 #include "toolkit/windowplace.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
+
+namespace {
+// Set on a window once the main window follows it.
+constexpr char kBeside[] = "mobirunBeside";
+}  // namespace
 
 SecondaryWindows::SecondaryWindows(Form1& main, MeasurementDocument& doc, toolkit::Interaction& ui,
                                    canvas::CanvasClicks& clicks)
@@ -49,7 +56,37 @@ void SecondaryWindows::closeAll()
     destroyImageOpenWindow();
 }
 
-void SecondaryWindows::help() { HelpWindow::openHelp(ui_, doc_.state().apppath, helpWindow_, &main_); }
+void SecondaryWindows::help()
+{
+    HelpWindow::openHelp(ui_, doc_.state().apppath, helpWindow_, &main_);
+    if (helpWindow_ && !helpWindow_->property(kBeside).toBool())
+        beside(*helpWindow_, false);
+}
+
+void SecondaryWindows::beside(QWidget& window, bool sharesKeys)
+{
+    window.setProperty(kBeside, true);
+    if (sharesKeys)
+        window.addActions(main_.sharedKeyActions());
+    window.installEventFilter(this);
+}
+
+bool SecondaryWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (window && window->isWindow()) {
+        // A click on the canvas after another window is no lane for Detect.
+        if (event->type() == QEvent::WindowActivate)
+            main_.cancelDetection();
+        // Closed in front, the window hands the focus back to the main window.
+        if (event->type() == QEvent::Close && window->isActiveWindow() && main_.isVisible())
+            QTimer::singleShot(0, &main_, [this] {
+                if (!QApplication::activeWindow() || !QApplication::activeWindow()->isVisible())
+                    main_.activateWindow();
+            });
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 // The standard curve window, and the list selection a click on one of its points makes.
 void SecondaryWindows::showCurveWindow()
@@ -65,6 +102,7 @@ void SecondaryWindows::showCurveWindow()
         connect(curveWindow_, &CurveWindow::modelChosen, this,
                 [this](calibration::Model model) { main_.chooseCalibrationModel(model); });
         curveWindow_->setLanes([this]() -> const gellanes::Lanes& { return main_.recompute().lanes(); });
+        beside(*curveWindow_);
     }
     curveWindow_->showBeside();
 }
@@ -93,6 +131,7 @@ void SecondaryWindows::showProfileWindow()
         });
         if (quantityWindow_ && quantityWindow_->isVisible())
             profileWindow_->setQuantitiesShown(true, QuantityWindow::rememberedMethod());
+        beside(*profileWindow_);
     }
     followLastBandClick();
     profileWindow_->show();
@@ -112,6 +151,7 @@ void SecondaryWindows::showQuantityWindow()
             if (profileWindow_)
                 profileWindow_->setQuantitiesShown(shown, method);
         });
+        beside(*quantityWindow_);
     }
     quantityWindow_->show();
     quantityWindow_->raise();

@@ -16,6 +16,8 @@ class HelpWindow;
 class MeasurementDocument;
 class ProfileWindow;
 class QuantityWindow;
+class QEvent;
+class QWidget;
 class ViewPanel;
 namespace toolkit { class Interaction; }
 namespace canvas { class CanvasClicks; }
@@ -53,8 +55,14 @@ public:
     void bandChosen(double x, double y);
     void forgetBandClick() { lastBandClick_.reset(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void followLastBandClick();
+    // A window that leaves the main window enabled: the main window's keys work in it, turning
+    // to it ends an armed Detect, and closed while in front it gives the focus back.
+    void beside(QWidget& window, bool sharesKeys = true);
 
     Form1& main_;
     MeasurementDocument& doc_;

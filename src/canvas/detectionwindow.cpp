@@ -5,6 +5,7 @@
 #include "ladder/detectwindow.h"
 #include "toolkit/canvasview.h"
 
+#include <QAction>
 #include <QFontMetrics>
 #include <QScreen>
 #include <algorithm>
@@ -38,6 +39,12 @@ void DetectionWindow::open(const std::vector<ladder::DetectedBand>& bands, bool 
     });
     connect(window_, &QDialog::rejected, &detection_, &Detection::proposalRejected);
     connect(window_, &QDialog::finished, &detection_, &Detection::proposalClosed);
+    window_->addActions(shared_);
+    // Closed, it gives the focus back to the window the lane is in.
+    connect(window_, &QDialog::finished, this, [this] {
+        if (windowParent_ && windowParent_->isVisible())
+            windowParent_->activateWindow();
+    });
     connect(window_, &ladder::DetectWindow::proposalChanged, this,
             [this, shown] { detection_.showProposal(shown->proposal(), shown->ladder()); });
     connect(window_, &ladder::DetectWindow::allRemainingLanesRequested, this, [this, shown, lane, index] {

@@ -4,9 +4,11 @@
 
 #include "canvas/detection.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
+class QAction;
 class QWidget;
 namespace calibration { class Recompute; }
 namespace ladder { class DetectWindow; }
@@ -27,6 +29,8 @@ public:
     bool isOpen() const override;
     // The detection window, while it is open.
     ladder::DetectWindow* window() const;
+    // The main window's commands whose keys work in the detection window too.
+    void setSharedActions(QList<QAction*> actions) { shared_ = std::move(actions); }
 
 private:
     void placeBesideLane(const analysis::Lane& lane);
@@ -37,6 +41,7 @@ private:
     const toolkit::CanvasView& view_;
     QWidget* windowParent_;
     QPointer<ladder::DetectWindow> window_;
+    QList<QAction*> shared_;
 };
 
 }  // namespace canvas

@@ -8,7 +8,12 @@
 #include "calibration/realgel.h"
 #include "support/form1fixture.h"
 #include "support/scriptedinteraction.h"
+#include "calibration/curvewindow.h"
+#include "calibration/quantitywindow.h"
 #include "canvas/detection.h"
+#include "canvas/detectionwindow.h"
+#include "canvas/profilewindow.h"
+#include "ladder/detectwindow.h"
 
 #include <array>
 #include <cmath>
@@ -16,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -144,6 +150,29 @@ struct OutlineCase {
     std::array<QPointF, 3> markers;  // picture pixels, the first on a lane's edge
 };
 
+// The range across the gel and three markers clicked, as the case gives them.
+void markThree(Form1& form, ScriptedInteraction& ui, const OutlineCase& c)
+{
+    const QSize painted = form.Picture1->image().paintedSize();
+    const auto at = [&](QPointF p) {
+        return QPointF(std::round(p.x() * painted.width() / c.size.width()),
+                       std::round(p.y() * painted.height() / c.size.height()));
+    };
+    form.Toolbar1_ButtonClick("btnSetting");
+    const double right = c.size.width() - 3;
+    for (const double row : {c.startRow, c.endRow})
+        for (const double x : {2.0, right}) {
+            const QPointF p = at(QPointF(x, row));
+            form.Picture1_MouseDown(1, 0, float(p.x()), float(p.y()));
+        }
+    for (const char* mass : {"3000", "1000", "2000"})
+        ui.inputAnswers.push_back(QString::fromLatin1(mass));
+    for (const QPointF& marker : c.markers) {
+        const QPointF p = at(marker);
+        form.Picture1_MouseDown(1, 0, float(p.x()), float(p.y()));
+    }
+}
+
 }  // namespace
 
 // The user's own marks are what the canvas shows until the user works on lanes: the outlines
@@ -165,24 +194,7 @@ TEST(LaneOutlines, AppearOnlyWhileTheUserWorksOnLanesAndNeverCutACross)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         const QString picture = c.picture.isEmpty() ? drawnGel(f.appDir()) : c.picture;
         ASSERT_EQ(form.openGelPicture(picture), Form1::PictureOpening::Opened);
-        const QSize painted = canvas.image().paintedSize();
-        const auto at = [&](QPointF p) {
-            return QPointF(std::round(p.x() * painted.width() / c.size.width()),
-                           std::round(p.y() * painted.height() / c.size.height()));
-        };
-        form.Toolbar1_ButtonClick("btnSetting");
-        const double right = c.size.width() - 3;
-        for (const double row : {c.startRow, c.endRow})
-            for (const double x : {2.0, right}) {
-                const QPointF p = at(QPointF(x, row));
-                form.Picture1_MouseDown(1, 0, float(p.x()), float(p.y()));
-            }
-        for (const char* mass : {"3000", "1000", "2000"})
-            f.ui->inputAnswers.push_back(QString::fromLatin1(mass));
-        for (const QPointF& marker : c.markers) {
-            const QPointF p = at(marker);
-            form.Picture1_MouseDown(1, 0, float(p.x()), float(p.y()));
-        }
+        markThree(form, *f.ui, c);
         ASSERT_EQ(form.state().List5.ListCount(), 3);
         ASSERT_FALSE(canvas.image().laneOutlines().empty());
         QApplication::processEvents();
@@ -235,5 +247,83 @@ TEST(LaneOutlines, AppearOnlyWhileTheUserWorksOnLanesAndNeverCutACross)
         QApplication::processEvents();
         EXPECT_TRUE(onScreen(canvas) == detecting);
         ViewPanel::showLanes(canvas, false);
+    }
+}
+
+// With a secondary window that leaves the main window enabled in front, the main window's keys
+// do what they do without it; turning to it ends an armed Detect; closed, it gives the focus back.
+TEST(SecondaryWindowKeys, TheMainWindowsKeysWorkWithTheCurveProfileQuantityOrDetectionWindowInFront)
+{
+    const OutlineCase gel{"first gel", kGel, QSize(1360, 1024), 150, 650,
+                          {QPointF(388, 271), QPointF(615, 405), QPointF(842, 312)}};
+    const char* windows[] = {"curve", "profile", "quantity", "detection"};
+    for (const char* name : windows) {
+        SCOPED_TRACE(name);
+        Form1Fixture f;
+        Form1& form = *f.form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_EQ(form.openGelPicture(kGel), Form1::PictureOpening::Opened);
+        markThree(form, *f.ui, gel);
+        form.Toolbar1_ButtonClick("btnAnalyze");
+        const QSize painted = form.Picture1->image().paintedSize();
+        for (const double y : {300.0, 420.0})
+            form.Picture1_MouseDown(1, 0, float(std::round(1070.0 * painted.width() / 1360)),
+                                    float(std::round(y * painted.height() / 1024)));
+        ASSERT_EQ(form.state().List1.ListCount(), 2);
+
+        QWidget* front = nullptr;
+        const std::string which = name;
+        if (which == "curve") {
+            QTest::keyClick(&form, Qt::Key_K, Qt::ControlModifier);
+            front = form.curveWindow();
+        } else if (which == "profile") {
+            QTest::keyClick(&form, Qt::Key_J, Qt::ControlModifier);
+            front = form.profileWindow();
+        } else if (which == "quantity") {
+            QTest::keyClick(&form, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+            front = form.quantityWindow();
+        } else {
+            QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+            form.Picture1_MouseDown(1, 0, float(std::round(842.0 * painted.width() / 1360)),
+                                    float(std::round(400.0 * painted.height() / 1024)));
+            front = form.detectionWindow().window();
+        }
+        ASSERT_NE(front, nullptr);
+        front->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(front));
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), front);
+
+        f.ui->clearCalls();
+        QTest::keyClick(front, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(front, Qt::Key_P, Qt::ControlModifier);
+        ASSERT_EQ(f.ui->calls.size(), 2u);
+        EXPECT_EQ(f.ui->calls[0].kind, RecordedCall::ShowSave);
+        EXPECT_EQ(f.ui->calls[1].kind, RecordedCall::ShowPrinter);
+        QTest::keyClick(front, Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_EQ(form.Picture1->zoom(), 1.5);
+        QTest::keyClick(front, Qt::Key_1, Qt::ControlModifier);
+        QTest::keyClick(front, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(form.state().List1.ListCount(), 1);
+
+        if (which == "detection") {
+            // Detect goes on lane after lane while its own window is in front.
+            EXPECT_TRUE(form.detection().armed());
+            QTest::mouseClick(form.detectionWindow().window()->cancelButton(), Qt::LeftButton);
+        } else {
+            // Turned to from an armed Detect, the window ends it.
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            QApplication::processEvents();
+            QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+            ASSERT_TRUE(form.detection().armed());
+            front->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(front));
+            QApplication::processEvents();
+            EXPECT_FALSE(form.detection().armed());
+            front->close();
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     }
 }
