@@ -545,6 +545,7 @@ QPointF CanvasView::eventPosition(const QPointF& widgetPosition) const
 
 void CanvasView::mousePressEvent(QMouseEvent* event)
 {
+    lastPress_ = event->position();
     if (event->button() == Qt::MiddleButton) {
         panFrom_ = event->position().toPoint() + mapping_.scroll();
         setCursor(Qt::ClosedHandCursor);
@@ -586,10 +587,14 @@ void CanvasView::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void CanvasView::mouseDoubleClickEvent(QMouseEvent*)
+void CanvasView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // A double click is one gesture: its first press has done what a click does, and Qt
-    // would otherwise hand the second press on as another click.
+    // would otherwise hand the second press on as another click. A second press away from the
+    // first is a click of its own (the next band, clicked soon after the last).
+    const QPointF moved = event->position() - lastPress_;
+    if (std::abs(moved.x()) + std::abs(moved.y()) > kDoubleClickSlack)
+        mousePressEvent(event);
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event)

@@ -128,6 +128,9 @@ private:
     QScrollBar* horizontal_ = nullptr;
     QScrollBar* vertical_ = nullptr;
     std::optional<QPoint> panFrom_;  // middle-button drag
+    QPointF lastPress_;              // where the last press was, on the widget
+    // Screen pixels a double click's second press may stray from its first and stay one gesture.
+    static constexpr double kDoubleClickSlack = 2;
     Levels levels_;
     bool lanesShown_ = false;
     bool lanesInUse_ = false;

@@ -2,7 +2,9 @@
 // clicks go through the window to the canvas, and clicks on the lists' viewports.
 #include "measurementfixture.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -251,4 +253,26 @@ TEST_F(ByMouse, DeleteAndTheRightButtonTakeOnlyAnEntryTheUserSelected)
         EXPECT_EQ(ui().messages(), (QStringList{kSelectFirst, kSelectFirst}));
         EXPECT_EQ(form().document().record().lists, measured.lists);
     }
+}
+
+TEST_F(ByMouse, ASecondPressSoonAfterTheFirstButElsewhereIsAClickOfItsOwn)
+{
+    measureByMouse();
+    const auto secondPressAt = [&](float x, float y) {
+        const QPointF where = QPointF(QPoint(int(x), int(y)) + canvas().contentsRect().topLeft());
+        QMouseEvent second(QEvent::MouseButtonDblClick, where, canvas().mapToGlobal(where), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&canvas(), &second);
+        QMouseEvent release(QEvent::MouseButtonRelease, where, canvas().mapToGlobal(where), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&canvas(), &release);
+    };
+    press(150, 100);
+    // The next band, 7 pixels lower, within the double-click time: a sample of its own.
+    secondPressAt(150, 107);
+    EXPECT_EQ(st().List3.items(), QStringList({"100", "107"}));
+    // Where the first press was, or a pixel beside it, the gesture stays one click.
+    press(200, 100);
+    secondPressAt(201, 101);
+    EXPECT_EQ(st().List3.items(), QStringList({"100", "107", "100"}));
 }
