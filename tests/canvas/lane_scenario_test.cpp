@@ -158,3 +158,30 @@ TEST_F(LaneMode, TheLanesAreSavedWithTheMeasurementAndOpenedAgain)
     EXPECT_EQ(lanes().edges(), edges);
     EXPECT_EQ(canvas().image().laneOutlines().size(), 5u);
 }
+
+TEST_F(LaneMode, ALaneEditAfterAnalyzeKeepsSamplePicking)
+{
+    // Two markers in lane 1, Analyze, a sample in lane 2: sample picking.
+    f.ui->inputAnswers = {QString("3001"), QString("1000")};
+    for (const double row : {271.0, 405.0})
+        form().Picture1_MouseDown(1, 0, float(mapping().toCanvasX(388)), float(mapping().toCanvasY(row)));
+    form().Toolbar1_ButtonClick("btnAnalyze");
+    form().Picture1_MouseDown(1, 0, float(mapping().toCanvasX(615)), float(mapping().toCanvasY(312)));
+    ASSERT_EQ(st().flag, kSamplePicking);
+    ASSERT_EQ(st().List1.ListCount(), 1);
+
+    // Ctrl+Shift+L, a lane drawn between lanes 1 and 2, Esc.
+    QTest::keyClick(&form(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    drag(at(530, 400), at(470, 400));
+    ASSERT_EQ(lanes().count(), 5);
+    QTest::keyClick(&form(), Qt::Key_Escape);
+    ASSERT_FALSE(form().laneEditing().on());
+    EXPECT_EQ(st().flag, kSamplePicking);
+
+    // The next click is a sample, with no mass asked.
+    f.ui->clearCalls();
+    form().Picture1_MouseDown(1, 0, float(mapping().toCanvasX(842)), float(mapping().toCanvasY(312)));
+    EXPECT_EQ(st().List1.ListCount(), 2);
+    EXPECT_EQ(st().List5.ListCount(), 2);
+    EXPECT_TRUE(f.ui->calls.empty());
+}
