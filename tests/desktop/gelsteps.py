@@ -29,6 +29,17 @@ class GelSteps:
             self.desktop.click(*self.placement.point(right, row))
             self.mobirun.message(name)
 
+    def two_markers_and_a_sample(self, marker_x, sample):
+        """On the first real gel: the range across it, its 3001 and 1000 bp bands in the lane at
+        marker_x as markers, Analyze, and a sample at the picture point `sample`."""
+        self.range_lines(40, 1320, 150, 650)
+        self.click(marker_x, 271)
+        self.mobirun.mass(3001)
+        self.click(marker_x, 405)
+        self.mobirun.mass(1000)
+        self.analyze()
+        self.click(*sample)
+
     def analyze(self):
         self.key("ctrl+m")
         self.mobirun.message("Analyze")

@@ -18,13 +18,7 @@ def test_main_keys_in_the_curve_window_and_focus_given_back(mobirun, picture_fol
     _, placement = mobirun.picture_shown(gel, "opened")
     steps = GelSteps(mobirun, placement)
     desktop = mobirun.desktop
-    steps.range_lines(40, 1320, 150, 650)
-    steps.click(388, 271)
-    mobirun.mass(3001)
-    steps.click(388, 405)
-    mobirun.mass(1000)
-    steps.analyze()
-    steps.click(*SAMPLE)
+    steps.two_markers_and_a_sample(615, SAMPLE)
     measured = steps.settled("measured")
 
     mobirun.key("ctrl+k")

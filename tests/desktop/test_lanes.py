@@ -16,14 +16,8 @@ def test_lanes_drawn_moved_removed_undone_and_kept(mobirun, picture_folder, data
     _, placement = mobirun.picture_shown(gel, "opened")
     steps = GelSteps(mobirun, placement)
     desktop = mobirun.desktop
-    steps.range_lines(40, 1320, 150, 650)
     # Two markers and a sample, so that there is a measurement to save.
-    steps.click(615, 271)
-    mobirun.mass(3001)
-    steps.click(615, 405)
-    mobirun.mass(1000)
-    steps.analyze()
-    steps.click(842, 312)
+    steps.two_markers_and_a_sample(615, (842, 312))
 
     mobirun.key("ctrl+shift+l")
     desktop.drag(placement.point(470, 400), placement.point(530, 400))
