@@ -1,6 +1,7 @@
 // Band detection: the lane of a click, its bands, the proposal and the one edit that adds them.
 #include "canvas/detection.h"
 
+#include "analysis/lanetext.h"
 #include "analysis/profile.h"
 #include "calibration/bandmarks.h"
 #include "calibration/recompute.h"
@@ -53,7 +54,7 @@ void Detection::click(float x, float y)
     const analysis::Lane lane = index ? lanes.lanes.at(std::size_t(*index)) : lanes.laneAround(x);
     if (!index)
         emit notice(workflowmessages::kNoLaneAtClick);
-    const std::vector<ladder::DetectedBand> bands = bandsOf(lane, index.has_value());
+    const std::vector<ladder::DetectedBand> bands = bandsOf(lane);
     if (bands.empty()) {
         ui_.msgBox(kNoBands);
         return;
@@ -78,7 +79,7 @@ void Detection::proposalClosed()
     canvas_.setGuides({});
 }
 
-std::vector<ladder::DetectedBand> Detection::bandsOf(const analysis::Lane& lane, bool found) const
+std::vector<ladder::DetectedBand> Detection::bandsOf(const analysis::Lane& lane) const
 {
     const std::shared_ptr<const analysis::GelPicture> picture = canvas_.fullPicture();
     const gellanes::Lanes& lanes = recompute_.lanes();
@@ -90,8 +91,9 @@ std::vector<ladder::DetectedBand> Detection::bandsOf(const analysis::Lane& lane,
     const int top = static_cast<int>(std::floor(mapping.toPictureY(range.ystart)));
     const int bottom = static_cast<int>(std::ceil(mapping.toPictureY(range.yend))) + 1;
     std::vector<ladder::DetectedBand> bands;
-    for (const analysis::Peak& peak :
-         analysis::detectBands(*picture, lane, top, bottom, found && !lanes.empty() ? &lanes.found : nullptr))
+    // The gel's context for every lane: a lane put about a click is judged light or dark as the
+    // gel's lanes are, and measured against the gel beside it, not from its own strip alone.
+    for (const analysis::Peak& peak : analysis::detectBands(*picture, lane, top, bottom, &lanes.found))
         // A band's strength for the alignment is its height above the gel (on a crowded ladder
         // the dip between close bands says little of how much is in them), square-rooted: the
         // small fragments at a gel's foot stack into sharper, taller bands than their amounts.
@@ -151,8 +153,23 @@ void Detection::accept(const std::vector<ladder::ProposedBand>& proposal, const 
     } else if (st_.flag == kSamplePicking) {
         std::vector<QPointF> samples;
         if (addSamples(proposal, lane, samples))
-            document_.perform(std::make_unique<DetectCommand>(document_, recompute_, std::move(samples)));
+            document_.perform(std::make_unique<DetectCommand>(document_, recompute_, std::move(samples), lanesWith(lane)));
     }
+}
+
+std::optional<QString> Detection::lanesWith(const analysis::Lane& lane) const
+{
+    // A lane of the measurement already: nothing to add.
+    if (shown_ && shown_->index)
+        return std::nullopt;
+    const gellanes::Lanes& lanes = recompute_.lanes();
+    const analysis::PixelMapping mapping{lanes.paintedSize, lanes.pictureSize};
+    const double centre = lane.centreAt(0.5 * (lanes.top + lanes.bottom)) - 0.5;
+    const float x0 = static_cast<float>(mapping.toCanvasX(centre - lane.width / 2));
+    const float x1 = static_cast<float>(mapping.toCanvasX(centre + lane.width / 2));
+    if (x1 - x0 < lanetext::kNarrowest)
+        return std::nullopt;
+    return lanetext::text(lanetext::added(lanes.edges(), x0, x1));
 }
 
 void Detection::addMarkers(const std::vector<ladder::ProposedBand>& proposal, const ladder::Ladder& ladder,
@@ -175,7 +192,7 @@ void Detection::addMarkers(const std::vector<ladder::ProposedBand>& proposal, co
     }
     // Without its picture the canvas cannot show the new markers: none is added.
     if (!markers.empty())
-        document_.perform(std::make_unique<DetectCommand>(document_, recompute_, std::move(markers)));
+        document_.perform(std::make_unique<DetectCommand>(document_, recompute_, std::move(markers), lanesWith(lane)));
 }
 
 bool Detection::addSamples(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane,
@@ -227,8 +244,8 @@ void Detection::addRemainingLanes(const std::vector<ladder::ProposedBand>& propo
             continue;
         const analysis::Lane& each = lanes.lanes.at(std::size_t(other));
         std::vector<ladder::ProposedBand> bands;
-        for (const ladder::DetectedBand& band : bandsOf(each, true))
-            bands.push_back({band.canvasY, std::nullopt, false});
+        for (const ladder::DetectedBand& band : bandsOf(each))
+            bands.push_back({band.canvasY, std::nullopt, false, false, ladder::Doubt::None, std::nullopt});
         added = addSamples(bands, each, samples) || added;
     }
     if (added)

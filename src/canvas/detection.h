@@ -84,12 +84,15 @@ signals:
     void notice(const QString& text);
 
 private:
-    // The bands of a lane between the range lines, top down; found: a lane of the gel's (else
-    // one put about a click, measured against the gel at its own sides).
-    std::vector<ladder::DetectedBand> bandsOf(const analysis::Lane& lane, bool found) const;
+    // The bands of a lane between the range lines, top down: a lane of the gel's or one put
+    // about a click, either judged with the gel's lanes as the context.
+    std::vector<ladder::DetectedBand> bandsOf(const analysis::Lane& lane) const;
     // The canvas x of the lane's middle between the range lines, and where it crosses a row.
     double middleOf(const analysis::Lane& lane) const;
     double xAt(const analysis::Lane& lane, double canvasY) const;
+    // Where the window's lane is no lane of the measurement: the measurement's lanes with it
+    // added, so that its bands are a lane of their own (a second ladder its own ladder).
+    std::optional<QString> lanesWith(const analysis::Lane& lane) const;
     void accept(const std::vector<ladder::ProposedBand>& proposal, const std::optional<ladder::Ladder>& ladder,
                 const analysis::Lane& lane);
     void addMarkers(const std::vector<ladder::ProposedBand>& proposal, const ladder::Ladder& ladder,

@@ -49,6 +49,10 @@ DetectWindow::DetectWindow(const std::vector<DetectedBand>& bands, bool markers,
         connect(edit_, &QPushButton::clicked, this, &DetectWindow::editLadders);
     }
     layout->addWidget(table_, 1);
+    doubtNote_ = new QLabel(this);
+    doubtNote_->setWordWrap(true);
+    doubtNote_->setVisible(false);
+    layout->addWidget(doubtNote_);
     auto* rowButtons = new QHBoxLayout;
     removeRow_ = new QPushButton(QStringLiteral("行を削除"), this);
     removeRow_->setAutoDefault(false);
@@ -166,6 +170,9 @@ void DetectWindow::showProposal()
                 table_->item(int(row), column)->setBackground(QColor(255, 230, 150));
     }
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    const QString why = markers_ && ladder_ ? doubtText(proposal_, *ladder_) : QString();
+    doubtNote_->setText(why);
+    doubtNote_->setVisible(!why.isEmpty());
     if (selected >= 0 && selected < table_->rowCount())
         table_->selectRow(selected);
     removeRow_->setEnabled(!table_->selectedItems().isEmpty());

@@ -30,6 +30,8 @@ public:
     const std::optional<Ladder>& ladder() const { return ladder_; }
 
     QTableWidget* table() const { return table_; }
+    // The one line under the table that says why sizes are doubtful; hidden when none is.
+    QLabel* doubtNote() const { return doubtNote_; }
     QComboBox* ladderBox() const { return ladderBox_; }
     QPushButton* editButton() const { return edit_; }
     QPushButton* okButton() const { return ok_; }
@@ -75,6 +77,7 @@ private:
     QTableWidget* table_ = nullptr;
     QComboBox* ladderBox_ = nullptr;
     QLabel* libraryNotes_ = nullptr;
+    QLabel* doubtNote_ = nullptr;
     QPushButton* edit_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;

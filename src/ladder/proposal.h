@@ -22,7 +22,13 @@ struct ProposedBand {
     std::optional<int> ladderIndex;  // the ladder band it is; none: no size, not added as a marker
     bool doubtful = false;
     bool held = false;  // the user gave it its size, or left it out
+    Doubt why = Doubt::None;
+    std::optional<int> alternative;  // the size the nearest other alignment gives it
 };
+
+// Why the proposal's sizes are doubtful, in one line for the detection window; empty when
+// none is.
+QString doubtText(const std::vector<ProposedBand>& proposal, const Ladder& ladder);
 
 // Without a ladder every band is proposed without a size. held: per band, what the user gave
 // it (see alignBands); the other bands are aligned around it.

@@ -1,12 +1,16 @@
 // Band detection on the real gel through the main window: Detect, a click in a lane and the
 // detection window's OK add the lane's bands in one edit, as markers sized from the chosen
 // ladder or as samples; Cancel adds nothing; the marker prompt offers the ladder's next size.
+#include "analysis/gellanes.h"
 #include "analysis/gelpicture.h"
+#include "analysis/lanetext.h"
 #include "app/form1.h"
 #include "calibration/models.h"
+#include "calibration/recompute.h"
 #include "canvas/detectionwindow.h"
 #include "ladder/detectwindow.h"
 #include "ladder/ladderchoice.h"
+#include "measurement/commands/lanecommand.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/canvasview.h"
 #include "toolkit/numbertext.h"
@@ -349,4 +353,40 @@ TEST_F(Detection, SizesAreChangedAndRowsRemovedInTheWindowAndTheRestAlignAround)
     expected.removeAt(10);
     expected.removeAt(0);
     EXPECT_EQ(st().List5.items(), expected);
+}
+
+// Where the measurement has no lane under the click (the user kept lanes 1 to 3 only), Detect
+// reads the lane as the gel's lanes are read (light bands on dark) and, with OK, makes it a
+// lane of the measurement with its number in the same edit: its markers are a ladder of their
+// own, not pooled with lane 1's.
+TEST_F(Detection, ALadderWhereNoLaneWasFoundBecomesALaneOfItsOwnInTheSameEdit)
+{
+    std::vector<lanetext::Edges> kept = form().recompute().lanes().edges();
+    ASSERT_EQ(kept.size(), 4u);
+    kept.pop_back();
+    form().document().perform(std::make_unique<LaneCommand>(form().document(), form().recompute(),
+                                                            lanetext::text(kept), QStringLiteral("レーンの削除")));
+    ASSERT_EQ(form().recompute().lanes().count(), 3);
+
+    QTest::mouseClick(detectIn(0)->okButton(), Qt::LeftButton);
+    const int edits = form().document().history().count();
+    ladder::DetectWindow* window = detectIn(3);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->proposal().size(), 15u);
+    QTest::mouseClick(window->okButton(), Qt::LeftButton);
+
+    EXPECT_EQ(form().document().history().count(), edits + 1);
+    const gellanes::Lanes& lanes = form().recompute().lanes();
+    ASSERT_EQ(lanes.count(), 4);
+    EXPECT_EQ(lanes.number(3), 4);
+    ASSERT_EQ(st().List5.ListCount(), 30);
+    EXPECT_EQ(st().List5.items().mid(15), sizeTexts());
+    for (int marker = 15; marker < 30; ++marker) {
+        const double x = numbertext::toDouble(st().List7.List(marker)).value_or(0);
+        const double y = numbertext::toDouble(st().List6.List(marker)).value_or(0);
+        EXPECT_EQ(lanes.laneAt(x, y), 3) << marker;
+    }
+    form().undo();
+    EXPECT_EQ(form().recompute().lanes().count(), 3);
+    EXPECT_EQ(st().List5.ListCount(), 15);
 }
