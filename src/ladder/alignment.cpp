@@ -30,7 +30,7 @@ constexpr double kRanTogetherCost = 3.0;
 constexpr double kReferenceCost = 8.0;
 // A band this many times as strong as the median of its neighbours stands out as a reference
 // band does.
-constexpr double kReferenceShown = 1.6;
+constexpr double kReferenceShown = 1.2;
 constexpr double kWeakCost = 6.0;
 
 constexpr double kDoubtfulMargin = 3.0;
@@ -557,9 +557,10 @@ std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::
                 size = {size.ladderIndex, true, first.sizes[band].why, first.sizes[band].alternative};
         }
     }
-    // Without its reference bands a lane is sized by its spacing alone, which a lane missing
-    // bands at either end matches in more than one place: only the whole ladder, band for band,
-    // or a size the user held says where it lies.
+    // Without its reference bands a lane is sized by its spacing alone. Where the bands' sizes
+    // stray (a protein ladder), a lane missing bands at either end matches that spacing in
+    // more than one place: only the whole ladder, band for band, or a size the user held says
+    // where it lies. A DNA ladder's spacing runs true and sizes it.
     bool anyHeld = false, whole = true;
     int paired = 0;
     for (std::size_t band = 0; band < bands.size(); ++band) {
@@ -570,7 +571,7 @@ std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::
         }
     }
     whole = whole && paired == int(ladderSizes.size());
-    if (aligner.anchorLost() && !anyHeld && !whole)
+    if (sizeScatter > 0 && aligner.anchorLost() && !anyHeld && !whole)
         for (BandSize& size : final.sizes)
             if (size.ladderIndex && !size.doubtful)
                 size = {size.ladderIndex, true, Doubt::NoAnchor, std::nullopt};

@@ -67,8 +67,9 @@ inline constexpr int kLeftOut = -1;
 // best alignment's own bending cost where that is more), when the trend moved it, when its
 // slope change scores above 9, or when it ran together with a neighbour. The reference bands
 // count only where the lane shows a band brighter than its neighbours; where the ladder has
-// reference bands and the lane shows none (a clipped lane: every band looks alike), every size
-// is doubtful unless the lane shows the whole ladder, band for band, or the user held a size. Held bands keep what the
+// reference bands and the lane shows none (a clipped lane: every band looks alike), the sizes
+// of a ladder whose sizes stray are all doubtful unless the lane shows the whole ladder, band
+// for band, or the user held a size. Held bands keep what the
 // user gave them and are never doubtful; the others are aligned around them in order. Held sizes out of order leave the free bands without a size.
 // sizeScatter: how far in ln(size) a band's apparent size may stray from its ladder size.
 std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::vector<double>& ladderSizes,
