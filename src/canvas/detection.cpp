@@ -187,8 +187,9 @@ void Detection::addMarkers(const std::vector<ladder::ProposedBand>& proposal, co
             x, y, {st_.startslope, st_.startconst}, {st_.endslope, st_.endconst});
         if (!click.inside)
             continue;
+        // A size proposed with doubt and accepted as it was stays doubtful with the marker.
         markers.push_back({x, y, numbertext::doubleText(ladder.bands.at(*band.ladderIndex).size), click.ystart,
-                           click.yend});
+                           click.yend, band.doubtful && !band.held});
     }
     // Without its picture the canvas cannot show the new markers: none is added.
     if (!markers.empty())
