@@ -575,6 +575,23 @@ std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::
         for (BandSize& size : final.sizes)
             if (size.ladderIndex && !size.doubtful)
                 size = {size.ladderIndex, true, Doubt::NoAnchor, std::nullopt};
+    // Between two bands the user held, as many free bands as ladder sizes: the user's sizes
+    // say which each is, one after the other, whatever the curve would rather bend.
+    int previous = -1;
+    for (int band = 0; band < int(bands.size()); ++band) {
+        if (!aligner.held(band) || *held[std::size_t(band)] < 0)
+            continue;
+        if (previous >= 0) {
+            const int from = *held[std::size_t(previous)], to = *held[std::size_t(band)];
+            bool free = true;
+            for (int between = previous + 1; between < band; ++between)
+                free = free && !aligner.held(between);
+            if (free && to - from == band - previous)
+                for (int between = previous + 1; between < band; ++between)
+                    final.sizes[std::size_t(between)] = {from + (between - previous), false, Doubt::None, std::nullopt};
+        }
+        previous = band;
+    }
     for (std::size_t band = 0; band < bands.size(); ++band) {
         if (!aligner.held(int(band)))
             continue;
