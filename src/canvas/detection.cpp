@@ -24,6 +24,9 @@ namespace {
 // found: as a click's profile.
 constexpr double kStripHalfWidth = 10;
 
+// The bands of the lanes "残りのレーンをすべてサンプルに" would add, drawn while the window is open.
+const QColor kRemainingColour(0, 220, 0);
+
 }  // namespace
 
 Detection::Detection(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,
@@ -60,8 +63,18 @@ void Detection::click(float x, float y)
         return;
     }
     shown_ = Shown{lane, index};
-    if (window_)
+    remaining_.clear();
+    if (st_.flag == kSamplePicking && st_.List5.ListCount() >= 2)
+        remaining_ = remainingLanes(lane, index, bands);
+    if (window_) {
         window_->open(bands, st_.flag == kMarkerEntry, lane, index);
+        if (!remaining_.empty()) {
+            std::vector<ladder::RemainingLane> offered;
+            for (const Remaining& each : remaining_)
+                offered.push_back({lanes.number(each.index), int(each.bands.size())});
+            window_->offerRemainingLanes(offered);
+        }
+    }
 }
 
 void Detection::proposalAccepted(const std::vector<ladder::ProposedBand>& proposal,
@@ -76,7 +89,78 @@ void Detection::proposalRejected() { emit finished(); }
 void Detection::proposalClosed()
 {
     shown_.reset();
+    remaining_.clear();
     canvas_.setGuides({});
+}
+
+void Detection::setRemainingTicked(const std::vector<bool>& ticked)
+{
+    for (std::size_t i = 0; i < remaining_.size() && i < ticked.size(); ++i)
+        remaining_[i].ticked = ticked[i];
+    // The lane's own guides stay; the remaining lanes' follow the ticks.
+    std::vector<toolkit::CanvasImage::Guide> guides;
+    for (const toolkit::CanvasImage::Guide& guide : canvas_.guides())
+        if (guide.colour != kRemainingColour)
+            guides.push_back(guide);
+    for (toolkit::CanvasImage::Guide& guide : remainingGuides())
+        guides.push_back(std::move(guide));
+    canvas_.setGuides(std::move(guides));
+}
+
+std::vector<toolkit::CanvasImage::Guide> Detection::remainingGuides() const
+{
+    const gellanes::Lanes& lanes = recompute_.lanes();
+    const analysis::PixelMapping mapping{lanes.paintedSize, lanes.pictureSize};
+    std::vector<toolkit::CanvasImage::Guide> guides;
+    for (const Remaining& each : remaining_) {
+        if (!each.ticked)
+            continue;
+        const analysis::Lane& lane = lanes.lanes.at(std::size_t(each.index));
+        for (const ladder::DetectedBand& band : each.bands) {
+            const double centre = lane.centreAt(band.pictureY) - 0.5;
+            toolkit::CanvasImage::Guide guide;
+            guide.shape << QPointF(mapping.toCanvasX(centre - lane.width / 2), band.canvasY)
+                        << QPointF(mapping.toCanvasX(centre + lane.width / 2), band.canvasY);
+            guide.colour = kRemainingColour;
+            guides.push_back(std::move(guide));
+        }
+    }
+    return guides;
+}
+
+std::vector<Detection::Remaining> Detection::remainingLanes(const analysis::Lane& lane, std::optional<int> laneIndex,
+                                                            const std::vector<ladder::DetectedBand>& bands) const
+{
+    // The ladders and the lanes already measured keep what they have.
+    const gellanes::Lanes& lanes = recompute_.lanes();
+    std::vector<bool> measured(std::size_t(lanes.count()), false);
+    const auto markUsed = [&](const QStringList& xs, const QStringList& ys) {
+        for (int i = 0; i < xs.size() && i < ys.size(); ++i) {
+            const std::optional<double> x = numbertext::toDouble(xs.at(i));
+            const std::optional<double> y = numbertext::toDouble(ys.at(i));
+            if (!x || !y)
+                continue;
+            if (const std::optional<int> used = lanes.laneAt(*x, *y))
+                measured[std::size_t(*used)] = true;
+        }
+    };
+    markUsed(st_.List7.items(), st_.List6.items());
+    // The bands of the lane clicked count as listed, as they are listed with the same texts.
+    QStringList xs = st_.List2.items(), ys = st_.List3.items();
+    for (const ladder::DetectedBand& band : bands) {
+        xs.append(numbertext::singleText(static_cast<float>(xAt(lane, band.canvasY))));
+        ys.append(numbertext::singleText(static_cast<float>(band.canvasY)));
+    }
+    markUsed(xs, ys);
+    std::vector<Remaining> remaining;
+    for (int other = 0; other < lanes.count(); ++other) {
+        if (other == laneIndex || measured[std::size_t(other)])
+            continue;
+        std::vector<ladder::DetectedBand> found = bandsOf(lanes.lanes.at(std::size_t(other)));
+        if (!found.empty())
+            remaining.push_back({other, std::move(found), true});
+    }
+    return remaining;
 }
 
 std::vector<ladder::DetectedBand> Detection::bandsOf(const analysis::Lane& lane) const
@@ -130,6 +214,9 @@ void Detection::showProposal(const std::vector<ladder::ProposedBand>& proposal,
             guide.label = chosen->bands.at(*band.ladderIndex).text + (band.doubtful ? QStringLiteral("？") : QString());
         guides.push_back(std::move(guide));
     }
+    // And the bands of the lanes the window offers and the user left ticked.
+    for (toolkit::CanvasImage::Guide& guide : remainingGuides())
+        guides.push_back(std::move(guide));
     canvas_.setGuides(std::move(guides));
 }
 
@@ -215,42 +302,27 @@ void Detection::addRemainingLanes(const std::vector<ladder::ProposedBand>& propo
 {
     if (st_.flag != kSamplePicking || st_.List5.ListCount() < 2)
         return;
+    // Without the window (its lanes not offered), every remaining lane.
+    if (remaining_.empty()) {
+        std::vector<ladder::DetectedBand> bands;
+        for (const ladder::ProposedBand& band : proposal)
+            bands.push_back({band.canvasY, recompute_.lanes().pictureY(band.canvasY), 1, 0});
+        remaining_ = remainingLanes(lane, laneIndex, bands);
+    }
     const MeasurementDocument::Step step(document_);
     std::vector<QPointF> samples;
     bool added = addSamples(proposal, lane, samples);
-    // Every other lane that holds bands and no band of the measurement yet: the ladders and
-    // the lanes already measured keep what they have.
     const gellanes::Lanes& lanes = recompute_.lanes();
-    std::vector<bool> measured(std::size_t(lanes.count()), false);
-    const auto markUsed = [&](const QStringList& xs, const QStringList& ys) {
-        for (int i = 0; i < xs.size() && i < ys.size(); ++i) {
-            const std::optional<double> x = numbertext::toDouble(xs.at(i));
-            const std::optional<double> y = numbertext::toDouble(ys.at(i));
-            if (!x || !y)
-                continue;
-            if (const std::optional<int> used = lanes.laneAt(*x, *y))
-                measured[std::size_t(*used)] = true;
-        }
-    };
-    markUsed(st_.List7.items(), st_.List6.items());
-    // The samples of the lane clicked count as listed, as they are listed with the same texts.
-    QStringList xs = st_.List2.items(), ys = st_.List3.items();
-    for (const QPointF& sample : samples) {
-        xs.append(numbertext::singleText(static_cast<float>(sample.x())));
-        ys.append(numbertext::singleText(static_cast<float>(sample.y())));
-    }
-    markUsed(xs, ys);
-    for (int other = 0; other < lanes.count(); ++other) {
-        if (other == laneIndex || measured[std::size_t(other)])
+    for (const Remaining& each : remaining_) {
+        if (!each.ticked)
             continue;
-        const analysis::Lane& each = lanes.lanes.at(std::size_t(other));
         std::vector<ladder::ProposedBand> bands;
-        for (const ladder::DetectedBand& band : bandsOf(each))
+        for (const ladder::DetectedBand& band : each.bands)
             bands.push_back({band.canvasY, std::nullopt, false, false, ladder::Doubt::None, std::nullopt});
-        added = addSamples(bands, each, samples) || added;
+        added = addSamples(bands, lanes.lanes.at(std::size_t(each.index)), samples) || added;
     }
     if (added)
-        document_.perform(std::make_unique<DetectCommand>(document_, recompute_, std::move(samples)));
+        document_.perform(std::make_unique<DetectCommand>(document_, recompute_, std::move(samples), lanesWith(lane)));
 }
 
 QStringList Detection::libraryMessages() const

@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QTableWidget;
 namespace toolkit { class Interaction; }
@@ -39,6 +40,12 @@ public:
     QPushButton* removeRowButton() const { return removeRow_; }
     // "残りのレーンをすべてサンプルに": in sample mode only.
     QPushButton* remainingLanesButton() const { return remaining_; }
+    // The lanes the command would add, one check box a lane, all ticked at first (sample mode
+    // only; hidden while there are none).
+    void offerRemainingLanes(const std::vector<RemainingLane>& lanes);
+    QListWidget* remainingList() const { return remainingList_; }
+    // Per lane offered, whether it is ticked.
+    std::vector<bool> remainingTicked() const;
     // The size editor of a row (marker mode): "—" then the ladder's sizes.
     QComboBox* sizeBox(int row) const;
 
@@ -53,8 +60,10 @@ signals:
     void ladderChosen(const QString& name);
     // The proposal shown changed: another ladder, a size set, a row removed.
     void proposalChanged();
-    // "残りのレーンをすべてサンプルに" (sample mode only): every other lane's bands as samples.
+    // "残りのレーンをすべてサンプルに" (sample mode only): the ticked lanes' bands as samples.
     void allRemainingLanesRequested();
+    // A lane offered was ticked or unticked.
+    void remainingTicksChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,6 +92,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* removeRow_ = nullptr;
     QPushButton* remaining_ = nullptr;
+    QListWidget* remainingList_ = nullptr;
 };
 
 }  // namespace ladder

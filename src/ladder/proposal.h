@@ -30,6 +30,12 @@ struct ProposedBand {
 // none is.
 QString doubtText(const std::vector<ProposedBand>& proposal, const Ladder& ladder);
 
+// A lane "残りのレーンをすべてサンプルに" would add: its number on the gel and its bands.
+struct RemainingLane {
+    int number = 0;
+    int bands = 0;
+};
+
 // Without a ladder every band is proposed without a size. held: per band, what the user gave
 // it (see alignBands); the other bands are aligned around it.
 std::vector<ProposedBand> propose(const std::vector<DetectedBand>& bands, const std::optional<Ladder>& ladder,

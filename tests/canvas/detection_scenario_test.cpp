@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -310,6 +311,46 @@ TEST_F(Detection, TheRemainingLanesAllBecomeSamplesInOneEdit)
     EXPECT_EQ(st().List1.ListCount(), 0);
     form().redo();
     EXPECT_EQ(st().List1.ListCount(), 45);
+}
+
+// While the window is open in sample picking, the lanes the command would add are listed with
+// a check box each and their bands drawn on the gel; a lane unticked (picked with the mouse,
+// Space) is drawn no more and left out: the command adds the others, in one edit.
+TEST_F(Detection, TheRemainingLanesAreListedAndDrawnAndAnUntickedOneIsNotAdded)
+{
+    QTest::mouseClick(detectIn(0)->okButton(), Qt::LeftButton);
+    form().Toolbar1_ButtonClick("btnAnalyze");
+    ASSERT_EQ(st().flag, kSamplePicking);
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    const int edits = form().document().history().count();
+    ladder::DetectWindow* window = detectIn(2);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QListWidget* list = window->remainingList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "レーン 2（バンド 15）");
+    EXPECT_EQ(list->item(1)->text(), "レーン 4（バンド 15）");
+    EXPECT_EQ(form().Picture1->image().guides().size(), 45u);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::keyClick(list->viewport(), Qt::Key_Space);
+    ASSERT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+    const std::vector<toolkit::CanvasImage::Guide>& guides = form().Picture1->image().guides();
+    ASSERT_EQ(guides.size(), 30u);
+    // The lane's own 15, then lane 4's.
+    EXPECT_NEAR(guides[20].shape.front().x(), mapping().toCanvasX(realgel::kLanes[3][0]), 3);
+
+    QTest::mouseClick(window->remainingLanesButton(), Qt::LeftButton);
+    ASSERT_EQ(st().List1.ListCount(), 30);
+    EXPECT_EQ(form().document().history().count(), edits + 1);
+    for (int band = 0; band < 30; ++band) {
+        const std::size_t lane = band < 15 ? 2 : 3;
+        const double x = numbertext::toDouble(st().List2.List(band)).value_or(0);
+        EXPECT_NEAR(x, laneX(lane), 1.5) << band;
+    }
 }
 
 // A size is changed in its row: the band keeps it, and the other rows are aligned again
