@@ -573,7 +573,7 @@ std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::
     whole = whole && paired == int(ladderSizes.size());
     if (sizeScatter > 0 && aligner.anchorLost() && !anyHeld && !whole)
         for (BandSize& size : final.sizes)
-            if (size.ladderIndex && !size.doubtful)
+            if (size.ladderIndex)
                 size = {size.ladderIndex, true, Doubt::NoAnchor, std::nullopt};
     // Between two bands the user held, as many free bands as ladder sizes: the user's sizes
     // say which each is, one after the other, whatever the curve would rather bend.

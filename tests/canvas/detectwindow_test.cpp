@@ -14,6 +14,7 @@
 #include <array>
 #include <type_traits>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -111,5 +112,40 @@ TEST(DetectWindow, SizesSetInAnyOrderAreHeldAndTheOtherRowsFollow)
             EXPECT_FALSE(window.proposal()[std::size_t(r)].doubtful) << r;
         }
         EXPECT_FALSE(window.doubtNote()->isVisible());
+    }
+}
+
+// The window on a clipped lane without its two top bands: every size marked "？", and the one
+// line under the table says why.
+TEST(DetectWindow, AClippedLaneMissingItsTopBandsIsMarkedAndTheWindowSaysWhy)
+{
+    QTemporaryDir user;
+    const ladder::LadderFolders folders{QStringLiteral(MOBIRUN_TEST_DATA "/../../ladders"), user.path()};
+    std::vector<ladder::DetectedBand> bands = clippedLane();
+    bands.erase(bands.begin(), bands.begin() + 2);
+    ScriptedInteraction ui;
+    ladder::DetectWindow window(bands, true, folders, kPlus, ui);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int row = 0; row < 7; ++row)
+        if (window.proposal()[std::size_t(row)].ladderIndex) {
+            EXPECT_TRUE(window.sizeBox(row)->currentText().endsWith("？")) << row;
+        }
+    EXPECT_TRUE(window.doubtNote()->isVisible());
+    EXPECT_EQ(window.doubtNote()->text(),
+              "？: 目印のバンドが周りより明るく見えず、ラダーのバンドもそろっていないため、大きさはバンドの間隔だけによります。");
+    // The top and bottom sizes held anchor the lane: the rest follow them and the line goes.
+    choose(window, 0, "100");
+    choose(window, 6, "10");
+    for (int row = 0; row < 7; ++row)
+        EXPECT_EQ(window.proposal()[std::size_t(row)].ladderIndex, row + 2) << row;
+    EXPECT_FALSE(window.doubtNote()->isVisible());
+    if (std::getenv("MOBIRUN_SCREENSHOT")) {
+        // Run by hand for the README's picture, before the size is held.
+        ladder::DetectWindow shown(bands, true, folders, kPlus, ui);
+        shown.resize(460, 420);
+        shown.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        shown.grab().save(QString::fromLocal8Bit(std::getenv("MOBIRUN_SCREENSHOT")));
     }
 }
