@@ -4,6 +4,8 @@
 // or doubtful, never wrong without a mark.
 #include "ladder/alignment.h"
 
+#include "alignmenttext.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,21 +15,8 @@ namespace {
 
 using ladder::LaneBand;
 
-ladder::Ladder shipped(const char* file)
-{
-    const ladder::LadderRead read = ladder::readLadderFile(QStringLiteral(MOBIRUN_TEST_DATA "/../../ladders/") + file);
-    EXPECT_TRUE(read.ladder) << file;
-    return read.ladder.value_or(ladder::Ladder{});
-}
-
-std::string describe(const std::vector<ladder::BandSize>& sizes)
-{
-    std::string text;
-    for (const ladder::BandSize& size : sizes)
-        text += (size.ladderIndex ? std::to_string(*size.ladderIndex) : std::string("-")) +
-                (size.doubtful ? "? " : " ");
-    return text;
-}
+using alignmenttext::describe;
+const auto shipped = alignmenttext::shippedLadder;
 
 // A protein ladder as an SDS gel runs it: rows about straight in ln(size) in the middle,
 // crowding at both ends (bend), each band off its size by `uneven` in ln(size), alternately
