@@ -533,12 +533,11 @@ Trend Aligner::trendOf(const Round& round) const
 
 }  // namespace
 
-std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::vector<double>& ladderSizes,
-                                 const std::vector<bool>& reference, const HeldSizes& held, double sizeScatter)
+namespace {
+
+std::vector<BandSize> alignOnce(const std::vector<LaneBand>& bands, const std::vector<double>& ladderSizes,
+                                const std::vector<bool>& reference, const HeldSizes& held, double sizeScatter)
 {
-    std::vector<BandSize> result(bands.size());
-    if (bands.empty() || ladderSizes.empty())
-        return result;
     const Aligner aligner(bands, ladderSizes, reference, held, sizeScatter);
     const Round first = aligner.run(Trend{}, kAllowance, kLooseDoubtfulMargin);
     Round final = first;
@@ -600,6 +599,28 @@ std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::
         final.sizes[band] = {value >= 0 ? std::optional<int>(value) : std::nullopt, false, Doubt::None, std::nullopt};
     }
     return final.sizes;
+}
+
+}  // namespace
+
+std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::vector<double>& ladderSizes,
+                                 const std::vector<bool>& reference, const HeldSizes& held, double sizeScatter)
+{
+    if (bands.empty() || ladderSizes.empty())
+        return std::vector<BandSize>(bands.size());
+    std::vector<BandSize> sizes = alignOnce(bands, ladderSizes, reference, held, sizeScatter);
+    if (std::find(reference.begin(), reference.end(), true) == reference.end())
+        return sizes;
+    // The reference bands anchor the alignment, but never against the positions: where the
+    // positions alone size a band otherwise, the band is doubtful.
+    const std::vector<BandSize> byPositions = alignOnce(bands, ladderSizes, {}, held, sizeScatter);
+    for (std::size_t band = 0; band < sizes.size(); ++band) {
+        BandSize& size = sizes[band];
+        const bool isHeld = band < held.size() && held[band].has_value();
+        if (!isHeld && !size.doubtful && size.ladderIndex && byPositions[band].ladderIndex != size.ladderIndex)
+            size = {size.ladderIndex, true, Doubt::Alternative, byPositions[band].ladderIndex};
+    }
+    return sizes;
 }
 
 std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const Ladder& ladder, const HeldSizes& held)

@@ -69,7 +69,8 @@ inline constexpr int kLeftOut = -1;
 // count only where the lane shows a band brighter than its neighbours; where the ladder has
 // reference bands and the lane shows none (a clipped lane: every band looks alike), the sizes
 // of a ladder whose sizes stray are all doubtful unless the lane shows the whole ladder, band
-// for band, or the user held a size. Held bands keep what the user gave them and are never
+// for band, or the user held a size. The reference bands never outweigh the positions: a band
+// the alignment without them sizes otherwise is doubtful. Held bands keep what the user gave them and are never
 // doubtful; the others are aligned around them in order, and between two held bands with as
 // many free bands as ladder sizes between them, each free band takes the next size. Held sizes
 // out of order leave the free bands without a size.
