@@ -70,10 +70,10 @@ inline constexpr int kLeftOut = -1;
 // reference bands and the lane shows none (a clipped lane: every band looks alike), the sizes
 // of a ladder whose sizes stray are all doubtful unless the lane shows the whole ladder, band
 // for band, or the user held a size. The reference bands never outweigh the positions: a band
-// the alignment without them sizes otherwise is doubtful. Held bands keep what the user gave them and are never
-// doubtful; the others are aligned around them in order, and between two held bands with as
-// many free bands as ladder sizes between them, each free band takes the next size. Held sizes
-// out of order leave the free bands without a size.
+// the alignment without them sizes otherwise is doubtful. Held bands keep what the user gave
+// them and are never doubtful; the others are aligned around them in order, and between two
+// held bands with as many free bands as ladder sizes between them, each free band takes the
+// next size. Held sizes out of order leave the free bands without a size.
 // sizeScatter: how far in ln(size) a band's apparent size may stray from its ladder size.
 std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::vector<double>& ladderSizes,
                                  const std::vector<bool>& reference = {}, const HeldSizes& held = {},
