@@ -5,6 +5,7 @@
 #include "analysis/gelpicture.h"
 #include "analysis/lanetext.h"
 #include "app/form1.h"
+#include "calibration/curvefigures.h"
 #include "calibration/models.h"
 #include "calibration/recompute.h"
 #include "canvas/detectionwindow.h"
@@ -427,6 +428,9 @@ TEST_F(Detection, ALadderWhereNoLaneWasFoundBecomesALaneOfItsOwnInTheSameEdit)
         const double y = numbertext::toDouble(st().List6.List(marker)).value_or(0);
         EXPECT_EQ(lanes.laneAt(x, y), 3) << marker;
     }
+    // Two ladders, each its own line.
+    const calibration::CurveFigures figures = calibration::curveFigures(st(), lanes);
+    EXPECT_EQ(figures.ladderNames, (QStringList{"レーン 1", "レーン 4"}));
     form().undo();
     EXPECT_EQ(form().recompute().lanes().count(), 3);
     EXPECT_EQ(st().List5.ListCount(), 15);
