@@ -6,6 +6,7 @@
 #include "calibration/lanenumbers.h"
 #include "calibration/modelmasses.h"
 #include "calibration/markermass.h"
+#include "measurement/doubtfulmarkers.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
 
@@ -101,10 +102,13 @@ CurveFigures curveFigures(const QStringList& masses, const QStringList& xs,
 
 CurveFigures curveFigures(const MeasurementState& state)
 {
-    return curveFigures(state.List5.items(), state.List7.items(), state.List11.items(),
-                        Line{state.startslope, state.startconst},
-                        Line{state.endslope, state.endconst}, state.List1.items(),
-                        state.List4.items());
+    CurveFigures figures = curveFigures(state.List5.items(), state.List7.items(), state.List11.items(),
+                                        Line{state.startslope, state.startconst},
+                                        Line{state.endslope, state.endconst}, state.List1.items(),
+                                        state.List4.items());
+    for (CurveMarker& m : figures.markers)
+        m.sizeDoubtful = doubtfulmarkers::isDoubtful(state, m.index);
+    return figures;
 }
 
 namespace {

@@ -39,6 +39,10 @@ struct CurveMarker {
     // The marker left out of its ladder, by the model chosen (the model in use with two ladders).
     LeaveOneOut leftOut;
     bool outOfOrder = false;  // its mass and a neighbour's in its ladder do not fall as Rf grows
+    // Band detection sized it with doubt and the user has not confirmed the size yet.
+    bool sizeDoubtful = false;
+    // Its mass as shown: "？" after a size detection proposed with doubt.
+    QString shownMass() const { return sizeDoubtful ? massText + QStringLiteral("？") : massText; }
 };
 
 struct CurveSample {

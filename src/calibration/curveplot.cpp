@@ -324,7 +324,7 @@ std::vector<PlotPoint> paint(QPainter& painter, const QRectF& area,
     };
     for (std::size_t i = 0; i < figures.markers.size(); ++i) {
         const auto& m = figures.markers[i];
-        label(points[firstMarker + i].at, m.massText,
+        label(points[firstMarker + i].at, m.shownMass(),
               m.suspect ? kSuspectColour : m.secondLadder ? kSecondLadderColour : kMarkerColour);
     }
     for (std::size_t i = 0; i < figures.samples.size(); ++i)

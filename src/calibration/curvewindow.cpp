@@ -354,7 +354,7 @@ void CurveWindow::fillTable()
         const std::optional<QString> fitted = m.fittedMass ? calibration::massText(*m.fittedMass) : std::nullopt;
         QStringList texts = {
             suspect ? kSuspectMark : QString(),
-            m.massText,
+            m.shownMass(),
             locale.toString(m.rf, 'f', 3),
             fitted.value_or(m.fittedMass ? calibration::kNotComputedText : kNone),
             errorText,

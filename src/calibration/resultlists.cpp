@@ -3,6 +3,7 @@
 
 #include "calibration/bandmarks.h"
 #include "calibration/recompute.h"
+#include "measurement/doubtfulmarkers.h"
 #include "measurement/workflowmessages.h"
 #include "calibration/markermass.h"
 #include "measurement/storedposition.h"
@@ -176,7 +177,8 @@ void ResultLists::editMarkerMass(int index)
         return;
     const QString old = st.List5.List(index);
     const QString typed = ui_.inputBox(workflowmessages::kMassPrompt, workflowmessages::kMassTitle, old);
-    if (typed.isEmpty() || typed == old)
+    // The same mass again confirms a size band detection proposed with doubt.
+    if (typed.isEmpty() || (typed == old && !doubtfulmarkers::isDoubtful(st, index)))
         return;
     if (!markermass::isPositiveMass(typed)) {
         ui_.msgBox(workflowmessages::kMassNotChanged.arg(typed));

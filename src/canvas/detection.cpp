@@ -1,6 +1,7 @@
 // Band detection: the lane of a click, its bands, the proposal and the one edit that adds them.
 #include "canvas/detection.h"
 
+#include "analysis/lanetext.h"
 #include "analysis/profile.h"
 #include "calibration/bandmarks.h"
 #include "calibration/recompute.h"
@@ -22,6 +23,9 @@ namespace {
 // Half the width of the strip the markers of a click's lane are looked for in where no lane was
 // found: as a click's profile.
 constexpr double kStripHalfWidth = 10;
+
+// The bands of the lanes "残りのレーンをすべてサンプルに" would add, drawn while the window is open.
+const QColor kRemainingColour(0, 220, 0);
 
 }  // namespace
 
@@ -53,14 +57,24 @@ void Detection::click(float x, float y)
     const analysis::Lane lane = index ? lanes.lanes.at(std::size_t(*index)) : lanes.laneAround(x);
     if (!index)
         emit notice(workflowmessages::kNoLaneAtClick);
-    const std::vector<ladder::DetectedBand> bands = bandsOf(lane, index.has_value());
+    const std::vector<ladder::DetectedBand> bands = bandsOf(lane);
     if (bands.empty()) {
         ui_.msgBox(kNoBands);
         return;
     }
     shown_ = Shown{lane, index};
-    if (window_)
+    remaining_.clear();
+    if (st_.flag == kSamplePicking && st_.List5.ListCount() >= 2)
+        remaining_ = remainingLanes(lane, index, bands);
+    if (window_) {
         window_->open(bands, st_.flag == kMarkerEntry, lane, index);
+        if (!remaining_.empty()) {
+            std::vector<ladder::RemainingLane> offered;
+            for (const Remaining& each : remaining_)
+                offered.push_back({lanes.number(each.index), int(each.bands.size())});
+            window_->offerRemainingLanes(offered);
+        }
+    }
 }
 
 void Detection::proposalAccepted(const std::vector<ladder::ProposedBand>& proposal,
@@ -75,10 +89,81 @@ void Detection::proposalRejected() { emit finished(); }
 void Detection::proposalClosed()
 {
     shown_.reset();
+    remaining_.clear();
     canvas_.setGuides({});
 }
 
-std::vector<ladder::DetectedBand> Detection::bandsOf(const analysis::Lane& lane, bool found) const
+void Detection::setRemainingTicked(const std::vector<bool>& ticked)
+{
+    for (std::size_t i = 0; i < remaining_.size() && i < ticked.size(); ++i)
+        remaining_[i].ticked = ticked[i];
+    // The lane's own guides stay; the remaining lanes' follow the ticks.
+    std::vector<toolkit::CanvasImage::Guide> guides;
+    for (const toolkit::CanvasImage::Guide& guide : canvas_.guides())
+        if (guide.colour != kRemainingColour)
+            guides.push_back(guide);
+    for (toolkit::CanvasImage::Guide& guide : remainingGuides())
+        guides.push_back(std::move(guide));
+    canvas_.setGuides(std::move(guides));
+}
+
+std::vector<toolkit::CanvasImage::Guide> Detection::remainingGuides() const
+{
+    const gellanes::Lanes& lanes = recompute_.lanes();
+    const analysis::PixelMapping mapping{lanes.paintedSize, lanes.pictureSize};
+    std::vector<toolkit::CanvasImage::Guide> guides;
+    for (const Remaining& each : remaining_) {
+        if (!each.ticked)
+            continue;
+        const analysis::Lane& lane = lanes.lanes.at(std::size_t(each.index));
+        for (const ladder::DetectedBand& band : each.bands) {
+            const double centre = lane.centreAt(band.pictureY) - 0.5;
+            toolkit::CanvasImage::Guide guide;
+            guide.shape << QPointF(mapping.toCanvasX(centre - lane.width / 2), band.canvasY)
+                        << QPointF(mapping.toCanvasX(centre + lane.width / 2), band.canvasY);
+            guide.colour = kRemainingColour;
+            guides.push_back(std::move(guide));
+        }
+    }
+    return guides;
+}
+
+std::vector<Detection::Remaining> Detection::remainingLanes(const analysis::Lane& lane, std::optional<int> laneIndex,
+                                                            const std::vector<ladder::DetectedBand>& bands) const
+{
+    // The ladders and the lanes already measured keep what they have.
+    const gellanes::Lanes& lanes = recompute_.lanes();
+    std::vector<bool> measured(std::size_t(lanes.count()), false);
+    const auto markUsed = [&](const QStringList& xs, const QStringList& ys) {
+        for (int i = 0; i < xs.size() && i < ys.size(); ++i) {
+            const std::optional<double> x = numbertext::toDouble(xs.at(i));
+            const std::optional<double> y = numbertext::toDouble(ys.at(i));
+            if (!x || !y)
+                continue;
+            if (const std::optional<int> used = lanes.laneAt(*x, *y))
+                measured[std::size_t(*used)] = true;
+        }
+    };
+    markUsed(st_.List7.items(), st_.List6.items());
+    // The bands of the lane clicked count as listed, as they are listed with the same texts.
+    QStringList xs = st_.List2.items(), ys = st_.List3.items();
+    for (const ladder::DetectedBand& band : bands) {
+        xs.append(numbertext::singleText(static_cast<float>(xAt(lane, band.canvasY))));
+        ys.append(numbertext::singleText(static_cast<float>(band.canvasY)));
+    }
+    markUsed(xs, ys);
+    std::vector<Remaining> remaining;
+    for (int other = 0; other < lanes.count(); ++other) {
+        if (other == laneIndex || measured[std::size_t(other)])
+            continue;
+        std::vector<ladder::DetectedBand> found = bandsOf(lanes.lanes.at(std::size_t(other)));
+        if (!found.empty())
+            remaining.push_back({other, std::move(found), true});
+    }
+    return remaining;
+}
+
+std::vector<ladder::DetectedBand> Detection::bandsOf(const analysis::Lane& lane) const
 {
     const std::shared_ptr<const analysis::GelPicture> picture = canvas_.fullPicture();
     const gellanes::Lanes& lanes = recompute_.lanes();
@@ -90,8 +175,9 @@ std::vector<ladder::DetectedBand> Detection::bandsOf(const analysis::Lane& lane,
     const int top = static_cast<int>(std::floor(mapping.toPictureY(range.ystart)));
     const int bottom = static_cast<int>(std::ceil(mapping.toPictureY(range.yend))) + 1;
     std::vector<ladder::DetectedBand> bands;
-    for (const analysis::Peak& peak :
-         analysis::detectBands(*picture, lane, top, bottom, found && !lanes.empty() ? &lanes.found : nullptr))
+    // The gel's context for every lane: a lane put about a click is judged light or dark as the
+    // gel's lanes are, and measured against the gel beside it, not from its own strip alone.
+    for (const analysis::Peak& peak : analysis::detectBands(*picture, lane, top, bottom, &lanes.found))
         // A band's strength for the alignment is its height above the gel (on a crowded ladder
         // the dip between close bands says little of how much is in them), square-rooted: the
         // small fragments at a gel's foot stack into sharper, taller bands than their amounts.
@@ -128,6 +214,9 @@ void Detection::showProposal(const std::vector<ladder::ProposedBand>& proposal,
             guide.label = chosen->bands.at(*band.ladderIndex).text + (band.doubtful ? QStringLiteral("？") : QString());
         guides.push_back(std::move(guide));
     }
+    // And the bands of the lanes the window offers and the user left ticked.
+    for (toolkit::CanvasImage::Guide& guide : remainingGuides())
+        guides.push_back(std::move(guide));
     canvas_.setGuides(std::move(guides));
 }
 
@@ -151,8 +240,23 @@ void Detection::accept(const std::vector<ladder::ProposedBand>& proposal, const 
     } else if (st_.flag == kSamplePicking) {
         std::vector<QPointF> samples;
         if (addSamples(proposal, lane, samples))
-            document_.perform(std::make_unique<DetectCommand>(document_, recompute_, std::move(samples)));
+            document_.perform(std::make_unique<DetectCommand>(document_, recompute_, std::move(samples), lanesWith(lane)));
     }
+}
+
+std::optional<QString> Detection::lanesWith(const analysis::Lane& lane) const
+{
+    // A lane of the measurement already: nothing to add.
+    if (shown_ && shown_->index)
+        return std::nullopt;
+    const gellanes::Lanes& lanes = recompute_.lanes();
+    const analysis::PixelMapping mapping{lanes.paintedSize, lanes.pictureSize};
+    const double centre = lane.centreAt(0.5 * (lanes.top + lanes.bottom)) - 0.5;
+    const float x0 = static_cast<float>(mapping.toCanvasX(centre - lane.width / 2));
+    const float x1 = static_cast<float>(mapping.toCanvasX(centre + lane.width / 2));
+    if (x1 - x0 < lanetext::kNarrowest)
+        return std::nullopt;
+    return lanetext::text(lanetext::added(lanes.edges(), x0, x1));
 }
 
 void Detection::addMarkers(const std::vector<ladder::ProposedBand>& proposal, const ladder::Ladder& ladder,
@@ -170,12 +274,13 @@ void Detection::addMarkers(const std::vector<ladder::ProposedBand>& proposal, co
             x, y, {st_.startslope, st_.startconst}, {st_.endslope, st_.endconst});
         if (!click.inside)
             continue;
+        // A size proposed with doubt and accepted as it was stays doubtful with the marker.
         markers.push_back({x, y, numbertext::doubleText(ladder.bands.at(*band.ladderIndex).size), click.ystart,
-                           click.yend});
+                           click.yend, band.doubtful && !band.held});
     }
     // Without its picture the canvas cannot show the new markers: none is added.
     if (!markers.empty())
-        document_.perform(std::make_unique<DetectCommand>(document_, recompute_, std::move(markers)));
+        document_.perform(std::make_unique<DetectCommand>(document_, recompute_, std::move(markers), lanesWith(lane)));
 }
 
 bool Detection::addSamples(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane,
@@ -197,42 +302,27 @@ void Detection::addRemainingLanes(const std::vector<ladder::ProposedBand>& propo
 {
     if (st_.flag != kSamplePicking || st_.List5.ListCount() < 2)
         return;
+    // Without the window (its lanes not offered), every remaining lane.
+    if (remaining_.empty()) {
+        std::vector<ladder::DetectedBand> bands;
+        for (const ladder::ProposedBand& band : proposal)
+            bands.push_back({band.canvasY, recompute_.lanes().pictureY(band.canvasY), 1, 0});
+        remaining_ = remainingLanes(lane, laneIndex, bands);
+    }
     const MeasurementDocument::Step step(document_);
     std::vector<QPointF> samples;
     bool added = addSamples(proposal, lane, samples);
-    // Every other lane that holds bands and no band of the measurement yet: the ladders and
-    // the lanes already measured keep what they have.
     const gellanes::Lanes& lanes = recompute_.lanes();
-    std::vector<bool> measured(std::size_t(lanes.count()), false);
-    const auto markUsed = [&](const QStringList& xs, const QStringList& ys) {
-        for (int i = 0; i < xs.size() && i < ys.size(); ++i) {
-            const std::optional<double> x = numbertext::toDouble(xs.at(i));
-            const std::optional<double> y = numbertext::toDouble(ys.at(i));
-            if (!x || !y)
-                continue;
-            if (const std::optional<int> used = lanes.laneAt(*x, *y))
-                measured[std::size_t(*used)] = true;
-        }
-    };
-    markUsed(st_.List7.items(), st_.List6.items());
-    // The samples of the lane clicked count as listed, as they are listed with the same texts.
-    QStringList xs = st_.List2.items(), ys = st_.List3.items();
-    for (const QPointF& sample : samples) {
-        xs.append(numbertext::singleText(static_cast<float>(sample.x())));
-        ys.append(numbertext::singleText(static_cast<float>(sample.y())));
-    }
-    markUsed(xs, ys);
-    for (int other = 0; other < lanes.count(); ++other) {
-        if (other == laneIndex || measured[std::size_t(other)])
+    for (const Remaining& each : remaining_) {
+        if (!each.ticked)
             continue;
-        const analysis::Lane& each = lanes.lanes.at(std::size_t(other));
         std::vector<ladder::ProposedBand> bands;
-        for (const ladder::DetectedBand& band : bandsOf(each, true))
-            bands.push_back({band.canvasY, std::nullopt, false});
-        added = addSamples(bands, each, samples) || added;
+        for (const ladder::DetectedBand& band : each.bands)
+            bands.push_back({band.canvasY, std::nullopt, false, false, ladder::Doubt::None, std::nullopt});
+        added = addSamples(bands, lanes.lanes.at(std::size_t(each.index)), samples) || added;
     }
     if (added)
-        document_.perform(std::make_unique<DetectCommand>(document_, recompute_, std::move(samples)));
+        document_.perform(std::make_unique<DetectCommand>(document_, recompute_, std::move(samples), lanesWith(lane)));
 }
 
 QStringList Detection::libraryMessages() const

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "toolkit/canvasimage.h"
+
 class MeasurementDocument;
 struct MeasurementState;
 namespace calibration { class Recompute; }
@@ -32,6 +34,9 @@ public:
     virtual void open(const std::vector<ladder::DetectedBand>& bands, bool markers, const analysis::Lane& lane,
                       std::optional<int> index) = 0;
     virtual bool isOpen() const = 0;
+    // In sample picking: the lanes "残りのレーンをすべてサンプルに" would add, offered with a
+    // check box each once the window is open.
+    virtual void offerRemainingLanes(const std::vector<ladder::RemainingLane>&) {}
 };
 
 class Detection : public QObject {
@@ -60,10 +65,13 @@ public:
     // proposal taken (with the ladder it was sized from) or not; every other lane's bands
     // too; the window closed.
     void showProposal(const std::vector<ladder::ProposedBand>& proposal, const std::optional<ladder::Ladder>& chosen);
+    // Which of the remaining lanes offered stay ticked: those are drawn on the gel and added.
+    void setRemainingTicked(const std::vector<bool>& ticked);
     void proposalAccepted(const std::vector<ladder::ProposedBand>& proposal, const std::optional<ladder::Ladder>& ladder,
                           const analysis::Lane& lane);
     void proposalRejected();
-    // The proposal of the lane and the bands of every other lane not yet measured, as samples.
+    // The proposal of the lane and the bands of every other lane not yet measured and left
+    // ticked, as samples.
     void addRemainingLanes(const std::vector<ladder::ProposedBand>& proposal, const analysis::Lane& lane,
                            std::optional<int> laneIndex);
     void proposalClosed();
@@ -86,12 +94,15 @@ signals:
     void notice(const QString& text);
 
 private:
-    // The bands of a lane between the range lines, top down; found: a lane of the gel's (else
-    // one put about a click, measured against the gel at its own sides).
-    std::vector<ladder::DetectedBand> bandsOf(const analysis::Lane& lane, bool found) const;
+    // The bands of a lane between the range lines, top down: a lane of the gel's or one put
+    // about a click, either judged with the gel's lanes as the context.
+    std::vector<ladder::DetectedBand> bandsOf(const analysis::Lane& lane) const;
     // The canvas x of the lane's middle between the range lines, and where it crosses a row.
     double middleOf(const analysis::Lane& lane) const;
     double xAt(const analysis::Lane& lane, double canvasY) const;
+    // Where the window's lane is no lane of the measurement: the measurement's lanes with it
+    // added, so that its bands are a lane of their own (a second ladder its own ladder).
+    std::optional<QString> lanesWith(const analysis::Lane& lane) const;
     void accept(const std::vector<ladder::ProposedBand>& proposal, const std::optional<ladder::Ladder>& ladder,
                 const analysis::Lane& lane);
     void addMarkers(const std::vector<ladder::ProposedBand>& proposal, const ladder::Ladder& ladder,
@@ -113,6 +124,19 @@ private:
         std::optional<int> index;
     };
     std::optional<Shown> shown_;
+    // The lanes "残りのレーンをすべてサンプルに" would add while the window is open in sample
+    // picking, and whether each is ticked.
+    struct Remaining {
+        int index = 0;
+        std::vector<ladder::DetectedBand> bands;
+        bool ticked = true;
+    };
+    std::vector<Remaining> remaining_;
+    // Every other lane that holds bands and no band of the measurement yet (the clicked lane's
+    // bands counted as measured).
+    std::vector<Remaining> remainingLanes(const analysis::Lane& lane, std::optional<int> laneIndex,
+                                          const std::vector<ladder::DetectedBand>& bands) const;
+    std::vector<toolkit::CanvasImage::Guide> remainingGuides() const;
     bool armed_ = false;
 };
 

@@ -47,7 +47,10 @@ void DetectionWindow::open(const std::vector<ladder::DetectedBand>& bands, bool 
     });
     connect(window_, &ladder::DetectWindow::proposalChanged, this,
             [this, shown] { detection_.showProposal(shown->proposal(), shown->ladder()); });
+    connect(window_, &ladder::DetectWindow::remainingTicksChanged, this,
+            [this, shown] { detection_.setRemainingTicked(shown->remainingTicked()); });
     connect(window_, &ladder::DetectWindow::allRemainingLanesRequested, this, [this, shown, lane, index] {
+        detection_.setRemainingTicked(shown->remainingTicked());
         detection_.addRemainingLanes(shown->proposal(), lane, index);
         // Closed as Cancel closes it: the bands are in, and nothing more is added.
         window_->done(QDialog::Rejected);
@@ -55,6 +58,15 @@ void DetectionWindow::open(const std::vector<ladder::DetectedBand>& bands, bool 
     placeBesideLane(lane);
     detection_.showProposal(window_->proposal(), window_->ladder());
     window_->open();
+}
+
+void DetectionWindow::offerRemainingLanes(const std::vector<ladder::RemainingLane>& lanes)
+{
+    if (!window_)
+        return;
+    window_->offerRemainingLanes(lanes);
+    // Every lane offered is ticked at first: all of them drawn.
+    detection_.setRemainingTicked(window_->remainingTicked());
 }
 
 void DetectionWindow::placeBesideLane(const analysis::Lane& lane)

@@ -27,6 +27,7 @@ public:
     void open(const std::vector<ladder::DetectedBand>& bands, bool markers, const analysis::Lane& lane,
               std::optional<int> index) override;
     bool isOpen() const override;
+    void offerRemainingLanes(const std::vector<ladder::RemainingLane>& lanes) override;
     // The detection window, while it is open.
     ladder::DetectWindow* window() const;
     // The main window's commands whose keys work in the detection window too.

@@ -21,6 +21,9 @@ inline const QString kModelItemPrefix = QStringLiteral("mobirun-calibration=");
 inline const QString kLanesItemPrefix = QStringLiteral("mobirun-lanes=");
 // The item after those that keeps what the user set for band quantities.
 inline const QString kQuantityItemPrefix = QStringLiteral("mobirun-quantity=");
+// The markers band detection sized with doubt and the user has not confirmed: the item after
+// the quantities', "x:y;x:y;..." of the markers' texts.
+inline const QString kDoubtfulItemPrefix = QStringLiteral("mobirun-doubtful=");
 
 // The lists by number, in the order their sections stand in the file.
 inline constexpr std::array<int, 11> kSectionOrder{1, 2, 3, 4, 5, 10, 11, 6, 7, 8, 9};
@@ -59,6 +62,7 @@ struct Contents {
     std::optional<QString> unknownModel;  // a model item naming no model this program has
     std::optional<QString> lanes;      // the lanes the user set, "x0:x1;..."; none: as found
     std::optional<QString> quantity;   // the band quantities' settings; none: not asked for
+    std::optional<QString> doubtfulMarkers;  // the markers sized with doubt, "x:y;..."; none: none
 
     QStringList& list(int number) { return lists.at(number - 1); }
     const QStringList& list(int number) const { return lists.at(number - 1); }
@@ -66,9 +70,10 @@ struct Contents {
 
 // Reads the items of a data file. nullopt when reading runs past the end of the bytes
 // (a section without its own end line, too few items) or a number item is no number.
-// After the comment only the calibration model's item, the lanes' item and the quantities'
-// item are read, in that order, and only when they are the file's last items; lanes that are
-// no list of lanes, and quantity settings that are none, are left out.
+// After the comment only the calibration model's item, the lanes' item, the quantities' item
+// and the doubtful markers' item are read, in that order, and only when they are the file's
+// last items; lanes that are no list of lanes, quantity settings that are none and doubtful
+// markers that are no list of markers are left out.
 std::optional<Contents> readDataFile(const QByteArray& bytes);
 
 // Puts what the file keeps of the measurement into a state: the picture path, the lists, the

@@ -28,12 +28,22 @@ constexpr double kInnerLeftOutFactor = 1.25;
 constexpr double kEndLeftOutFactor = 0.75;
 constexpr double kRanTogetherCost = 3.0;
 constexpr double kReferenceCost = 8.0;
+// A band this many times as strong as the median of its neighbours stands out as a reference
+// band does.
+constexpr double kReferenceShown = 1.2;
 constexpr double kWeakCost = 6.0;
 
 constexpr double kDoubtfulMargin = 3.0;
 // Without the trend an alignment is judged more loosely: only a nearer runner-up counts there.
 constexpr double kLooseDoubtfulMargin = 1.5;
 constexpr double kOffCurve = 9.0;
+// An alignment whose curve bends a lot is judged against its alternatives all the more
+// loosely: one that costs this share of its bends more still comes close.
+constexpr double kRelativeMargin = 1.0;
+
+// How far, in ln(size), a ladder band's apparent size strays from the size its maker gives.
+constexpr double kProteinSizeScatter = 0.06;
+constexpr double kDnaSizeScatter = 0.0;
 
 // Two paired bands lie at most this many bands left out and sizes passed over apart: more
 // would leave too little of the lane to judge it by.
@@ -104,9 +114,11 @@ double medianOfAllButStrongest(std::vector<double> values)
 class Aligner {
 public:
     Aligner(const std::vector<LaneBand>& bands, const std::vector<double>& sizes, const std::vector<bool>& reference,
-            const HeldSizes& held);
+            const HeldSizes& held, double sizeScatter);
 
     Round run(const Trend& trend, double allowance, double margin) const;
+    // The ladder has reference bands, but the lane shows none brighter than its neighbours.
+    bool anchorLost() const { return anchorLost_; }
     Trend trendOf(const Round& round) const;
     bool held(int band) const { return held_[band].has_value(); }
 
@@ -146,6 +158,7 @@ private:
             return step.cost;
         const double off = step.lnSlope - trend.at(step.middle);
         return step.cost + off * off / (step.uncertainty2 * step.inverseRows * step.inverseRows +
+                                        2 * sizeScatter_ * sizeScatter_ / (step.lnSpan * step.lnSpan) +
                                         kTrendSpread * kTrendSpread);
     }
     // The slope change from step `in` into item `middle` to step `out` out of it into `next`.
@@ -158,14 +171,20 @@ private:
         const double b = uncertainty_[items_[middle].band];
         const double c = uncertainty_[items_[next].band];
         const double both = in.inverseRows + out.inverseRows;
+        // Each band's apparent size strays from the ladder's by sizeScatter_ in ln(size).
+        const double inSpan = 1 / in.lnSpan, outSpan = 1 / out.lnSpan;
         const double noise = a * a * in.inverseRows * in.inverseRows + b * b * both * both +
-                             c * c * out.inverseRows * out.inverseRows;
+                             c * c * out.inverseRows * out.inverseRows +
+                             sizeScatter_ * sizeScatter_ * (inSpan * inSpan + (inSpan + outSpan) * (inSpan + outSpan) +
+                                                            outSpan * outSpan);
         const double allowed = allowance * 0.5 * (in.lnSpan + out.lnSpan) + kAllowanceFloor;
         return change * change / (noise + allowed * allowed);
     }
 
     const std::vector<LaneBand>& bands_;
     int bandCount_, sizeCount_;
+    double sizeScatter_;
+    bool anchorLost_ = false;
     HeldSizes held_;
     std::vector<double> lnSizes_;
     std::vector<bool> reference_;
@@ -180,19 +199,14 @@ private:
 };
 
 Aligner::Aligner(const std::vector<LaneBand>& bands, const std::vector<double>& sizes,
-                 const std::vector<bool>& reference, const HeldSizes& held)
-    : bands_(bands), bandCount_(int(bands.size())), sizeCount_(int(sizes.size()))
+                 const std::vector<bool>& reference, const HeldSizes& held, double sizeScatter)
+    : bands_(bands), bandCount_(int(bands.size())), sizeCount_(int(sizes.size())), sizeScatter_(sizeScatter)
 {
     for (int i = 0; i < bandCount_; ++i) {
         const std::optional<int> value = i < int(held.size()) ? held[i] : std::nullopt;
         // A held index that is no ladder band holds nothing.
         const bool valid = value && (*value == kLeftOut || (*value >= 0 && *value < sizeCount_));
         held_.push_back(valid ? value : std::nullopt);
-    }
-    for (int j = 0; j < sizeCount_; ++j) {
-        lnSizes_.push_back(std::log(sizes[j]));
-        reference_.push_back(j < int(reference.size()) && reference[j]);
-        skipPrefix_.push_back(skipPrefix_.back() + (reference_[j] ? kReferenceSkipFactor : 1.0));
     }
     const double span = std::abs(bands.back().y - bands.front().y);
     std::vector<double> strengths;
@@ -201,6 +215,25 @@ Aligner::Aligner(const std::vector<LaneBand>& bands, const std::vector<double>& 
         uncertainty_.push_back(band.width > 0 ? std::max(kLeastUncertainty, band.width / 10)
                                               : std::max(kLeastUncertainty, 0.0025 * span));
         strengths.push_back(std::max(band.strength, 0.0));
+    }
+    // The ladder's reference bands are an anchor only where the lane shows a band brighter
+    // than its neighbours, as a reference band is; on a lane where every band looks alike (a
+    // clipped or evenly stained ladder) they are sizes like the others.
+    const bool anyReference = std::find(reference.begin(), reference.end(), true) != reference.end();
+    bool shown = false;
+    for (int i = 0; i < bandCount_ && anyReference; ++i) {
+        std::vector<double> around;
+        for (int k = std::max(0, i - 2); k <= std::min(bandCount_ - 1, i + 2); ++k)
+            if (k != i)
+                around.push_back(strengths[k]);
+        const double median = medianOf(around);
+        shown = shown || (median > 0 && strengths[i] >= kReferenceShown * median);
+    }
+    anchorLost_ = anyReference && !shown;
+    for (int j = 0; j < sizeCount_; ++j) {
+        lnSizes_.push_back(std::log(sizes[j]));
+        reference_.push_back(shown && j < int(reference.size()) && reference[j]);
+        skipPrefix_.push_back(skipPrefix_.back() + (reference_[j] ? kReferenceSkipFactor : 1.0));
     }
     const double median = medianOf(strengths);
     for (int i = 0; i < bandCount_; ++i) {
@@ -404,6 +437,8 @@ Round Aligner::run(const Trend& trend, double allowance, double margin) const
         BandSize& size = round.sizes[item.band];
         size.ladderIndex = item.first;
         size.doubtful = item.first != item.last;
+        if (size.doubtful)
+            size.why = Doubt::RanTogether;
         if (pairs >= 3) {
             // The bend at the band, or for the first and last band the bend next to it.
             const std::size_t centre = std::clamp<std::size_t>(p, 1, pairs - 2);
@@ -411,19 +446,39 @@ Round Aligner::run(const Trend& trend, double allowance, double margin) const
             const int in = round.steps[centre], out = round.steps[centre + 1];
             const double bend = bendCost(into_[middle][in], expected[middle][in], middle, into_[next][out],
                                          expected[next][out], next, allowance);
-            size.doubtful = size.doubtful || bend > kOffCurve;
+            if (!size.doubtful && bend > kOffCurve) {
+                size.doubtful = true;
+                size.why = Doubt::Bent;
+            }
         }
     }
+    // How much the curve bends along the whole alignment: one that must bend a lot to fit at
+    // all is judged against its alternatives all the more loosely.
+    double bent = 0;
+    for (std::size_t p = 1; p + 1 < pairs; ++p) {
+        const int middle = round.path[p], next = round.path[p + 1];
+        const int in = round.steps[p], out = round.steps[p + 1];
+        bent += bendCost(into_[middle][in], expected[middle][in], middle, into_[next][out], expected[next][out], next,
+                         allowance);
+    }
+    const double near = sizeScatter_ > 0 ? std::max(margin, kRelativeMargin * bent) : margin;
     for (int band = 0; band < bandCount_; ++band) {
         if (chosen[band] < 0)
             continue;
         // Dropping a weak band is cheap, and says nothing against the size it has.
         double runnerUp = kInfinity;
+        int other = -1;
         for (int item = firstItemOfBand_[band]; item < firstItemOfBand_[band + 1]; ++item)
-            if (items_[item].first != items_[chosen[band]].first)
-                runnerUp = std::min(runnerUp, through[item]);
-        if (runnerUp - round.score < margin)
-            round.sizes[band].doubtful = true;
+            if (items_[item].first != items_[chosen[band]].first && through[item] < runnerUp) {
+                runnerUp = through[item];
+                other = items_[item].first;
+            }
+        if (runnerUp - round.score < near) {
+            BandSize& size = round.sizes[band];
+            size.doubtful = true;
+            size.why = Doubt::Alternative;
+            size.alternative = other;
+        }
     }
     return round;
 }
@@ -478,13 +533,12 @@ Trend Aligner::trendOf(const Round& round) const
 
 }  // namespace
 
-std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::vector<double>& ladderSizes,
-                                 const std::vector<bool>& reference, const HeldSizes& held)
+namespace {
+
+std::vector<BandSize> alignOnce(const std::vector<LaneBand>& bands, const std::vector<double>& ladderSizes,
+                                const std::vector<bool>& reference, const HeldSizes& held, double sizeScatter)
 {
-    std::vector<BandSize> result(bands.size());
-    if (bands.empty() || ladderSizes.empty())
-        return result;
-    const Aligner aligner(bands, ladderSizes, reference, held);
+    const Aligner aligner(bands, ladderSizes, reference, held, sizeScatter);
     const Round first = aligner.run(Trend{}, kAllowance, kLooseDoubtfulMargin);
     Round final = first;
     if (const Trend trend = aligner.trendOf(first); !trend.known) {
@@ -492,18 +546,81 @@ std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::
     } else {
         final = aligner.run(trend, kTrendAllowance, kDoubtfulMargin);
         // A band the trend moved, or one doubtful without it, stays doubtful.
-        for (std::size_t band = 0; band < bands.size(); ++band)
-            if (final.sizes[band].ladderIndex != first.sizes[band].ladderIndex || first.sizes[band].doubtful)
-                final.sizes[band].doubtful = true;
+        for (std::size_t band = 0; band < bands.size(); ++band) {
+            BandSize& size = final.sizes[band];
+            if (size.doubtful || !size.ladderIndex)
+                continue;
+            if (size.ladderIndex != first.sizes[band].ladderIndex)
+                size = {size.ladderIndex, true, Doubt::Alternative, first.sizes[band].ladderIndex};
+            else if (first.sizes[band].doubtful)
+                size = {size.ladderIndex, true, first.sizes[band].why, first.sizes[band].alternative};
+        }
+    }
+    // Without its reference bands a lane is sized by its spacing alone. Where the bands' sizes
+    // stray (a protein ladder), a lane missing bands at either end matches that spacing in
+    // more than one place: only the whole ladder, band for band, or a size the user held says
+    // where it lies. A DNA ladder's spacing runs true and sizes it.
+    bool anyHeld = false, whole = true;
+    int paired = 0;
+    for (std::size_t band = 0; band < bands.size(); ++band) {
+        anyHeld = anyHeld || (aligner.held(int(band)) && *held[band] >= 0);
+        if (const std::optional<int> index = final.sizes[band].ladderIndex) {
+            whole = whole && *index == paired;
+            ++paired;
+        }
+    }
+    whole = whole && paired == int(ladderSizes.size());
+    if (sizeScatter > 0 && aligner.anchorLost() && !anyHeld && !whole)
+        for (BandSize& size : final.sizes)
+            if (size.ladderIndex)
+                size = {size.ladderIndex, true, Doubt::NoAnchor, std::nullopt};
+    // Between two bands the user held, as many free bands as ladder sizes: the user's sizes
+    // say which each is, one after the other, whatever the curve would rather bend.
+    int previous = -1;
+    for (int band = 0; band < int(bands.size()); ++band) {
+        if (!aligner.held(band) || *held[std::size_t(band)] < 0)
+            continue;
+        if (previous >= 0) {
+            const int from = *held[std::size_t(previous)], to = *held[std::size_t(band)];
+            bool free = true;
+            for (int between = previous + 1; between < band; ++between)
+                free = free && !aligner.held(between);
+            if (free && to - from == band - previous)
+                for (int between = previous + 1; between < band; ++between)
+                    final.sizes[std::size_t(between)] = {from + (between - previous), false, Doubt::None, std::nullopt};
+        }
+        previous = band;
     }
     for (std::size_t band = 0; band < bands.size(); ++band) {
         if (!aligner.held(int(band)))
             continue;
         // What the user gave a band stands, whatever the rest make of it.
         const int value = *held[band];
-        final.sizes[band] = {value >= 0 ? std::optional<int>(value) : std::nullopt, false};
+        final.sizes[band] = {value >= 0 ? std::optional<int>(value) : std::nullopt, false, Doubt::None, std::nullopt};
     }
     return final.sizes;
+}
+
+}  // namespace
+
+std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::vector<double>& ladderSizes,
+                                 const std::vector<bool>& reference, const HeldSizes& held, double sizeScatter)
+{
+    if (bands.empty() || ladderSizes.empty())
+        return std::vector<BandSize>(bands.size());
+    std::vector<BandSize> sizes = alignOnce(bands, ladderSizes, reference, held, sizeScatter);
+    if (std::find(reference.begin(), reference.end(), true) == reference.end())
+        return sizes;
+    // The reference bands anchor the alignment, but never against the positions: where the
+    // positions alone size a band otherwise, the band is doubtful.
+    const std::vector<BandSize> byPositions = alignOnce(bands, ladderSizes, {}, held, sizeScatter);
+    for (std::size_t band = 0; band < sizes.size(); ++band) {
+        BandSize& size = sizes[band];
+        const bool isHeld = band < held.size() && held[band].has_value();
+        if (!isHeld && !size.doubtful && size.ladderIndex && byPositions[band].ladderIndex != size.ladderIndex)
+            size = {size.ladderIndex, true, Doubt::Alternative, byPositions[band].ladderIndex};
+    }
+    return sizes;
 }
 
 std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const Ladder& ladder, const HeldSizes& held)
@@ -514,7 +631,14 @@ std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const Ladde
         sizes.push_back(band.size);
         reference.push_back(band.reference);
     }
-    return alignBands(bands, sizes, reference, held);
+    return alignBands(bands, sizes, reference, held, sizeScatterOf(ladder));
+}
+
+double sizeScatterOf(const Ladder& ladder)
+{
+    // Proteins in SDS gels, prestained ones most, run at apparent sizes that stray from the
+    // maker's by several percent, each its own way; DNA fragments run true to size.
+    return ladder.unit.compare(QStringLiteral("kDa"), Qt::CaseInsensitive) == 0 ? kProteinSizeScatter : kDnaSizeScatter;
 }
 
 }  // namespace ladder

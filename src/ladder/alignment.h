@@ -15,9 +15,20 @@ struct LaneBand {
     double width = 0;     // picture rows across the band at half its height; 0 when not known
 };
 
+// Why a size is doubtful.
+enum class Doubt {
+    None,
+    Alternative,  // another alignment, giving the band another size, fits nearly as well
+    Bent,         // the lane's curve bends at the band more than ladders do
+    RanTogether,  // the band may be two neighbouring sizes run together
+    NoAnchor,     // the lane shows no reference band and not the whole ladder: its sizes rest on spacing alone
+};
+
 struct BandSize {
     std::optional<int> ladderIndex;  // the ladder band it is; none for a band left out
     bool doubtful = false;           // off the lane's curve, or another alignment nearly as good
+    Doubt why = Doubt::None;
+    std::optional<int> alternative;  // for Doubt::Alternative: the size the nearest other alignment gives it
 };
 
 // What the user fixed for a band, per band: nothing for a band the alignment places freely,
@@ -52,13 +63,27 @@ inline constexpr int kLeftOut = -1;
 // trend's change, with a smaller allowance, and each pair's slope against the trend itself.
 //
 // A band is doubtful when the best alignment giving it another size scores within 3 of the
-// best (within 1.5 in the round without the trend), when the trend moved it, when its slope
-// change scores above 9, or when it ran together with a neighbour. Held bands keep what the
-// user gave them and are never doubtful; the others are aligned around them in order. Held sizes out of order leave the free bands without a size.
+// best (within 1.5 in the round without the trend; for a ladder whose sizes stray, within the
+// best alignment's own bending cost where that is more), when the trend moved it, when its
+// slope change scores above 9, or when it ran together with a neighbour. The reference bands
+// count only where the lane shows a band brighter than its neighbours; where the ladder has
+// reference bands and the lane shows none (a clipped lane: every band looks alike), the sizes
+// of a ladder whose sizes stray are all doubtful unless the lane shows the whole ladder, band
+// for band, or the user held a size. The reference bands never outweigh the positions: a band
+// the alignment without them sizes otherwise is doubtful. Held bands keep what the user gave
+// them and are never doubtful; the others are aligned around them in order, and between two
+// held bands with as many free bands as ladder sizes between them, each free band takes the
+// next size. Held sizes out of order leave the free bands without a size.
+// sizeScatter: how far in ln(size) a band's apparent size may stray from its ladder size.
 std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const std::vector<double>& ladderSizes,
-                                 const std::vector<bool>& reference = {}, const HeldSizes& held = {});
+                                 const std::vector<bool>& reference = {}, const HeldSizes& held = {},
+                                 double sizeScatter = 0);
 
 // The same against a ladder's bands and their reference marks.
 std::vector<BandSize> alignBands(const std::vector<LaneBand>& bands, const Ladder& ladder, const HeldSizes& held = {});
+
+// How far a band of the ladder may run from its size, in ln(size): a protein ladder's bands
+// stray by several percent, a DNA ladder's hardly.
+double sizeScatterOf(const Ladder& ladder);
 
 }  // namespace ladder

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -51,6 +52,10 @@ DetectWindow::DetectWindow(const std::vector<DetectedBand>& bands, bool markers,
         connect(edit_, &QPushButton::clicked, this, &DetectWindow::editLadders);
     }
     layout->addWidget(table_, 1);
+    doubtNote_ = new QLabel(this);
+    doubtNote_->setWordWrap(true);
+    doubtNote_->setVisible(false);
+    layout->addWidget(doubtNote_);
     auto* rowButtons = new QHBoxLayout;
     removeRow_ = new QPushButton(QStringLiteral("行を削除"), this);
     removeRow_->setAutoDefault(false);
@@ -65,6 +70,13 @@ DetectWindow::DetectWindow(const std::vector<DetectedBand>& bands, bool markers,
         remaining_->setToolTip(QStringLiteral("ラダー以外のまだ測っていないレーンのバンドを、すべてサンプルとして加えます (Alt+R)"));
         rowButtons->addWidget(remaining_);
         connect(remaining_, &QPushButton::clicked, this, &DetectWindow::allRemainingLanesRequested);
+    }
+    if (!markers_) {
+        remainingList_ = new QListWidget(this);
+        remainingList_->setVisible(false);
+        remainingList_->setToolTip(QStringLiteral("チェックを外したレーンは、サンプルとして加えません"));
+        layout->addWidget(remainingList_);
+        connect(remainingList_, &QListWidget::itemChanged, this, &DetectWindow::remainingTicksChanged);
     }
     layout->addLayout(rowButtons);
     connect(removeRow_, &QPushButton::clicked, this, &DetectWindow::removeSelectedRow);
@@ -170,6 +182,9 @@ void DetectWindow::showProposal()
                 table_->item(int(row), column)->setBackground(QColor(255, 230, 150));
     }
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    const QString why = markers_ && ladder_ ? doubtText(proposal_, *ladder_) : QString();
+    doubtNote_->setText(why);
+    doubtNote_->setVisible(!why.isEmpty());
     if (selected >= 0 && selected < table_->rowCount())
         table_->selectRow(selected);
     removeRow_->setEnabled(!table_->selectedItems().isEmpty());
@@ -220,6 +235,32 @@ void DetectWindow::removeSelectedRow()
     const QList<QTableWidgetItem*> selected = table_->selectedItems();
     if (!selected.isEmpty())
         removeRow(selected.first()->row());
+}
+
+void DetectWindow::offerRemainingLanes(const std::vector<RemainingLane>& lanes)
+{
+    if (!remainingList_)
+        return;
+    const QSignalBlocker quiet(remainingList_);
+    remainingList_->clear();
+    for (const RemainingLane& lane : lanes) {
+        auto* item = new QListWidgetItem(QStringLiteral("レーン %1（バンド %2）").arg(lane.number).arg(lane.bands),
+                                         remainingList_);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    remainingList_->setVisible(!lanes.empty());
+    // As many rows as fit in a few lines; more scroll.
+    remainingList_->setMaximumHeight(remainingList_->sizeHintForRow(0) * 5 + 2 * remainingList_->frameWidth());
+}
+
+std::vector<bool> DetectWindow::remainingTicked() const
+{
+    std::vector<bool> ticked;
+    if (remainingList_)
+        for (int row = 0; row < remainingList_->count(); ++row)
+            ticked.push_back(remainingList_->item(row)->checkState() == Qt::Checked);
+    return ticked;
 }
 
 void DetectWindow::editLadders()

@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QTableWidget;
 namespace toolkit { class Interaction; }
@@ -30,6 +31,8 @@ public:
     const std::optional<Ladder>& ladder() const { return ladder_; }
 
     QTableWidget* table() const { return table_; }
+    // The one line under the table that says why sizes are doubtful; hidden when none is.
+    QLabel* doubtNote() const { return doubtNote_; }
     QComboBox* ladderBox() const { return ladderBox_; }
     QPushButton* editButton() const { return edit_; }
     QPushButton* okButton() const { return ok_; }
@@ -37,6 +40,12 @@ public:
     QPushButton* removeRowButton() const { return removeRow_; }
     // "残りのレーンをすべてサンプルに": in sample mode only.
     QPushButton* remainingLanesButton() const { return remaining_; }
+    // The lanes the command would add, one check box a lane, all ticked at first (sample mode
+    // only; hidden while there are none).
+    void offerRemainingLanes(const std::vector<RemainingLane>& lanes);
+    QListWidget* remainingList() const { return remainingList_; }
+    // Per lane offered, whether it is ticked.
+    std::vector<bool> remainingTicked() const;
     // The size editor of a row (marker mode): "—" then the ladder's sizes.
     QComboBox* sizeBox(int row) const;
 
@@ -51,8 +60,10 @@ signals:
     void ladderChosen(const QString& name);
     // The proposal shown changed: another ladder, a size set, a row removed.
     void proposalChanged();
-    // "残りのレーンをすべてサンプルに" (sample mode only): every other lane's bands as samples.
+    // "残りのレーンをすべてサンプルに" (sample mode only): the ticked lanes' bands as samples.
     void allRemainingLanesRequested();
+    // A lane offered was ticked or unticked.
+    void remainingTicksChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,11 +86,13 @@ private:
     QTableWidget* table_ = nullptr;
     QComboBox* ladderBox_ = nullptr;
     QLabel* libraryNotes_ = nullptr;
+    QLabel* doubtNote_ = nullptr;
     QPushButton* edit_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* removeRow_ = nullptr;
     QPushButton* remaining_ = nullptr;
+    QListWidget* remainingList_ = nullptr;
 };
 
 }  // namespace ladder

@@ -22,6 +22,18 @@ struct ProposedBand {
     std::optional<int> ladderIndex;  // the ladder band it is; none: no size, not added as a marker
     bool doubtful = false;
     bool held = false;  // the user gave it its size, or left it out
+    Doubt why = Doubt::None;
+    std::optional<int> alternative;  // the size the nearest other alignment gives it
+};
+
+// Why the proposal's sizes are doubtful, in one line for the detection window; empty when
+// none is.
+QString doubtText(const std::vector<ProposedBand>& proposal, const Ladder& ladder);
+
+// A lane "残りのレーンをすべてサンプルに" would add: its number on the gel and its bands.
+struct RemainingLane {
+    int number = 0;
+    int bands = 0;
 };
 
 // Without a ladder every band is proposed without a size. held: per band, what the user gave

@@ -3,6 +3,7 @@
 #include "measurement/measurementdocument.h"
 
 #include "measurement/commands/commentcommand.h"
+#include "measurement/doubtfulmarkers.h"
 #include "measurement/recalculation.h"
 #include "measurement/toolbarbuttons.h"
 #include "measurement/workflowmessages.h"
@@ -13,7 +14,12 @@ bool MeasurementDocument::addMarkers(const std::vector<MarkerBand>& markers, Rec
     if (markers.empty())
         return false;
     const int listed = st_.List5.ListCount();
+    const std::optional<QString> doubtfulBefore = st_.doubtfulMarkers;
+    QStringList doubtful = st_.doubtfulMarkers ? doubtfulmarkers::parse(*st_.doubtfulMarkers).value_or(QStringList{})
+                                               : QStringList{};
     for (const MarkerBand& marker : markers) {
+        if (marker.doubtful)
+            doubtful.append(doubtfulmarkers::key(numbertext::singleText(marker.x), numbertext::singleText(marker.y)));
         st_.ystart = marker.ystart;
         st_.yend = marker.yend;
         st_.List11.AddItem(numbertext::doubleText(static_cast<double>(marker.y) - marker.ystart));
@@ -21,8 +27,10 @@ bool MeasurementDocument::addMarkers(const std::vector<MarkerBand>& markers, Rec
         st_.List6.AddItem(numbertext::singleText(marker.y));
         st_.List7.AddItem(numbertext::singleText(marker.x));
     }
+    st_.doubtfulMarkers = doubtfulmarkers::text(doubtful);
     // Without its picture the canvas cannot show the new markers: none is added.
     if (!recalculation.calculate()) {
+        st_.doubtfulMarkers = doubtfulBefore;
         for (TextList* list : {&st_.List11, &st_.List5, &st_.List6, &st_.List7})
             while (list->ListCount() > listed)
                 list->RemoveItem(list->ListCount() - 1);
@@ -82,8 +90,13 @@ bool MeasurementDocument::deleteSample(int index, Recalculation& recalculation)
 
 bool MeasurementDocument::deleteMarker(int index, Recalculation& recalculation)
 {
-    if (!deleteBand({6, 7, 10, 11, 5}, index, recalculation))
+    // A deleted marker's doubt goes with it.
+    const std::optional<QString> doubtfulBefore = st_.doubtfulMarkers;
+    st_.doubtfulMarkers = doubtfulmarkers::without(st_, index);
+    if (!deleteBand({6, 7, 10, 11, 5}, index, recalculation)) {
+        st_.doubtfulMarkers = doubtfulBefore;
         return false;
+    }
     recalculation.band();
     st_.flag = kSamplePicking;
     return true;
@@ -98,8 +111,12 @@ bool MeasurementDocument::setMarkerMass(int index, const QString& mass, Recalcul
     QStringList masses = before;
     masses[index] = mass;
     st_.List5.setItems(masses);
+    // The user's mass, the size proposed or another, is the user's word: no longer doubtful.
+    const std::optional<QString> doubtfulBefore = st_.doubtfulMarkers;
+    st_.doubtfulMarkers = doubtfulmarkers::without(st_, index);
     if (!recalculation.calculate()) {
         st_.List5.setItems(before);
+        st_.doubtfulMarkers = doubtfulBefore;
         recalculation.tellRedrawFailed(workflowmessages::kMassNotChangedRedraw);
         return false;
     }

@@ -37,6 +37,7 @@ struct MeasurementRecord {
     std::uint8_t model = 0;
     std::optional<QString> lanes;
     std::optional<QString> quantity;
+    std::optional<QString> doubtfulMarkers;
     std::uint8_t flag = 0, flag2 = 0;
     QString fpath;
     std::int16_t fwide2 = 0, fheigh2 = 0;

@@ -51,6 +51,9 @@ struct MeasurementState {
     // What the user set for band quantities (measurement/quantitytext.h); none while no
     // quantities were asked for.
     std::optional<QString> quantity;
+    // The markers band detection sized with doubt, until the user confirms them
+    // (measurement/doubtfulmarkers.h); none while there are none.
+    std::optional<QString> doubtfulMarkers;
 
     // Highlight on the canvas; (0, 0) is nothing.
     std::int16_t selno = 0;

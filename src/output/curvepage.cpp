@@ -8,6 +8,7 @@
 #include "calibration/modelmasses.h"
 #include "calibration/models.h"
 #include "calibration/ranges.h"
+#include "measurement/doubtfulmarkers.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
 
@@ -114,7 +115,7 @@ CurvePage curvePage(const MeasurementState& state, const QDateTime& printed, con
                 out += QLatin1Char(' ') + kExtrapolated;
         }
         page.below.append(withLane(
-            row(masses.at(i), rfText(numbertext::toDouble(state.List10.items().value(i))), error, out),
+            row(doubtfulmarkers::isDoubtful(state, int(i)) ? masses.at(i) + QStringLiteral("？") : masses.at(i), rfText(numbertext::toDouble(state.List10.items().value(i))), error, out),
             markerLanes.value(i)));
     }
 

@@ -127,8 +127,10 @@ QStringList bandRows(const QString& file, const Measurement& measurement)
         if (drawn && i < static_cast<qsizetype>(figures.markers.size())) {
             const calibration::CurveMarker& m = figures.markers[static_cast<std::size_t>(i)];
             loo = figure(m.leftOut.errorPercent);
-            note = m.suspect ? QStringLiteral("doubtful") : m.leftOut.extrapolated ? QStringLiteral("extrapolated")
-                                                                                   : QString();
+            note = m.sizeDoubtful ? QStringLiteral("size doubtful")
+                   : m.suspect    ? QStringLiteral("doubtful")
+                   : m.leftOut.extrapolated ? QStringLiteral("extrapolated")
+                                            : QString();
         }
         rows << QStringList{file,
                             QStringLiteral("marker"),

@@ -1,12 +1,17 @@
 // Band detection on the real gel through the main window: Detect, a click in a lane and the
 // detection window's OK add the lane's bands in one edit, as markers sized from the chosen
 // ladder or as samples; Cancel adds nothing; the marker prompt offers the ladder's next size.
+#include "analysis/gellanes.h"
 #include "analysis/gelpicture.h"
+#include "analysis/lanetext.h"
 #include "app/form1.h"
+#include "calibration/curvefigures.h"
 #include "calibration/models.h"
+#include "calibration/recompute.h"
 #include "canvas/detectionwindow.h"
 #include "ladder/detectwindow.h"
 #include "ladder/ladderchoice.h"
+#include "measurement/commands/lanecommand.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/canvasview.h"
 #include "toolkit/numbertext.h"
@@ -21,6 +26,7 @@
 #include <QWheelEvent>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -311,6 +317,46 @@ TEST_F(Detection, TheRemainingLanesAllBecomeSamplesInOneEdit)
     EXPECT_EQ(st().List1.ListCount(), 45);
 }
 
+// While the window is open in sample picking, the lanes the command would add are listed with
+// a check box each and their bands drawn on the gel; a lane unticked (picked with the mouse,
+// Space) is drawn no more and left out: the command adds the others, in one edit.
+TEST_F(Detection, TheRemainingLanesAreListedAndDrawnAndAnUntickedOneIsNotAdded)
+{
+    QTest::mouseClick(detectIn(0)->okButton(), Qt::LeftButton);
+    form().Toolbar1_ButtonClick("btnAnalyze");
+    ASSERT_EQ(st().flag, kSamplePicking);
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    const int edits = form().document().history().count();
+    ladder::DetectWindow* window = detectIn(2);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QListWidget* list = window->remainingList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "レーン 2（バンド 15）");
+    EXPECT_EQ(list->item(1)->text(), "レーン 4（バンド 15）");
+    EXPECT_EQ(form().Picture1->image().guides().size(), 45u);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::keyClick(list->viewport(), Qt::Key_Space);
+    ASSERT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+    const std::vector<toolkit::CanvasImage::Guide>& guides = form().Picture1->image().guides();
+    ASSERT_EQ(guides.size(), 30u);
+    // The lane's own 15, then lane 4's.
+    EXPECT_NEAR(guides[20].shape.front().x(), mapping().toCanvasX(realgel::kLanes[3][0]), 3);
+
+    QTest::mouseClick(window->remainingLanesButton(), Qt::LeftButton);
+    ASSERT_EQ(st().List1.ListCount(), 30);
+    EXPECT_EQ(form().document().history().count(), edits + 1);
+    for (int band = 0; band < 30; ++band) {
+        const std::size_t lane = band < 15 ? 2 : 3;
+        const double x = numbertext::toDouble(st().List2.List(band)).value_or(0);
+        EXPECT_NEAR(x, laneX(lane), 1.5) << band;
+    }
+}
+
 // A size is changed in its row: the band keeps it, and the other rows are aligned again
 // around it; a row removed leaves the proposal; the gel's marks follow.
 TEST_F(Detection, SizesAreChangedAndRowsRemovedInTheWindowAndTheRestAlignAround)
@@ -380,4 +426,43 @@ TEST_F(Detection, TheWheelOverASizeScrollsTheTableAndChangesNoSize)
     for (std::size_t row = 0; row < before.size(); ++row)
         EXPECT_EQ(window->proposal()[row].ladderIndex, before[row].ladderIndex) << row;
     QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+}
+
+// Where the measurement has no lane under the click (the user kept lanes 1 to 3 only), Detect
+// reads the lane as the gel's lanes are read (light bands on dark) and, with OK, makes it a
+// lane of the measurement with its number in the same edit: its markers are a ladder of their
+// own, not pooled with lane 1's.
+TEST_F(Detection, ALadderWhereNoLaneWasFoundBecomesALaneOfItsOwnInTheSameEdit)
+{
+    std::vector<lanetext::Edges> kept = form().recompute().lanes().edges();
+    ASSERT_EQ(kept.size(), 4u);
+    kept.pop_back();
+    form().document().perform(std::make_unique<LaneCommand>(form().document(), form().recompute(),
+                                                            lanetext::text(kept), QStringLiteral("レーンの削除")));
+    ASSERT_EQ(form().recompute().lanes().count(), 3);
+
+    QTest::mouseClick(detectIn(0)->okButton(), Qt::LeftButton);
+    const int edits = form().document().history().count();
+    ladder::DetectWindow* window = detectIn(3);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->proposal().size(), 15u);
+    QTest::mouseClick(window->okButton(), Qt::LeftButton);
+
+    EXPECT_EQ(form().document().history().count(), edits + 1);
+    const gellanes::Lanes& lanes = form().recompute().lanes();
+    ASSERT_EQ(lanes.count(), 4);
+    EXPECT_EQ(lanes.number(3), 4);
+    ASSERT_EQ(st().List5.ListCount(), 30);
+    EXPECT_EQ(st().List5.items().mid(15), sizeTexts());
+    for (int marker = 15; marker < 30; ++marker) {
+        const double x = numbertext::toDouble(st().List7.List(marker)).value_or(0);
+        const double y = numbertext::toDouble(st().List6.List(marker)).value_or(0);
+        EXPECT_EQ(lanes.laneAt(x, y), 3) << marker;
+    }
+    // Two ladders, each its own line.
+    const calibration::CurveFigures figures = calibration::curveFigures(st(), lanes);
+    EXPECT_EQ(figures.ladderNames, (QStringList{"レーン 1", "レーン 4"}));
+    form().undo();
+    EXPECT_EQ(form().recompute().lanes().count(), 3);
+    EXPECT_EQ(st().List5.ListCount(), 15);
 }

@@ -477,3 +477,34 @@ TEST(DataFileQuantity, ReadOnlyAsTheLastItemAfterTheOthers)
         }
     }
 }
+
+// The markers Detect sized with doubt are the last item, after the quantities'; a file without
+// it is written and read as before.
+TEST(DataFileDoubtfulMarkers, WrittenLastAndReadBackOnlyAsTheLastItem)
+{
+    MeasurementState st;
+    fillTwoMarkers(st);
+    st.doubtfulMarkers = QString("100:60");
+    EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""), kTwoMarkersFile + "\"mobirun-doubtful=100:60\"\r\n");
+    st.quantity = QString("method=gaussians");
+    EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""),
+              kTwoMarkersFile + "\"mobirun-quantity=method=gaussians\"\r\n\"mobirun-doubtful=100:60\"\r\n");
+    struct Case {
+        const char* what;
+        QByteArray tail;
+        std::optional<QString> doubtful;
+    };
+    const Case cases[] = {
+        {"alone", "\"mobirun-doubtful=100:60;120:140\"\r\n", QString("100:60;120:140")},
+        {"after the lanes", "\"mobirun-lanes=1:2\"\r\n\"mobirun-doubtful=100:60\"\r\n", QString("100:60")},
+        {"before the lanes", "\"mobirun-doubtful=100:60\"\r\n\"mobirun-lanes=1:2\"\r\n", std::nullopt},
+        {"no marker", "\"mobirun-doubtful=100\"\r\n", std::nullopt},
+        {"none", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto contents = readDataFile(kTwoMarkersFile + c.tail);
+        ASSERT_TRUE(contents);
+        EXPECT_EQ(contents->doubtfulMarkers, c.doubtful);
+    }
+}

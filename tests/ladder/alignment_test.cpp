@@ -6,6 +6,8 @@
 #include "calibration/realgel.h"
 #include "ladder/proposal.h"
 
+#include "alignmenttext.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,14 +28,8 @@ const std::vector<double> kPageRulerUnstained{200, 150, 120, 100, 85, 70, 60, 50
 // The ladder index of each of realgel::kSizes in the 1 kb Plus ladder.
 constexpr std::array<int, 15> kRealGelIndexes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 15, 16, 17, 18};
 
-std::string describe(const std::vector<ladder::BandSize>& sizes)
-{
-    std::string text;
-    for (const ladder::BandSize& size : sizes)
-        text += (size.ladderIndex ? std::to_string(*size.ladderIndex) : std::string("-")) +
-                (size.doubtful ? "? " : " ");
-    return text;
-}
+using alignmenttext::describe;
+using alignmenttext::shippedLadder;
 
 // The ladder index each band should get, -1 for none.
 void expectAlignment(const std::vector<LaneBand>& bands, const std::vector<double>& sizes,
@@ -120,13 +116,6 @@ TEST(Alignment, ATooShortLaneIsDoubtful)
     const std::vector<LaneBand> bands{{100, 1}, {150, 1}, {200, 1}};
     for (const ladder::BandSize& size : ladder::alignBands(bands, kHundredBp))
         EXPECT_TRUE(size.doubtful);
-}
-
-ladder::Ladder shippedLadder(const char* file)
-{
-    const ladder::LadderRead read = ladder::readLadderFile(QStringLiteral(MOBIRUN_TEST_DATA "/../../ladders/") + file);
-    EXPECT_TRUE(read.ladder) << file;
-    return read.ladder.value_or(ladder::Ladder{});
 }
 
 // A lane to align: its bands with the maker's amounts as strengths, and the ladder index each

@@ -10,6 +10,7 @@
 #include "measurement/commands/lanecommand.h"
 #include "measurement/commands/modelchangecommand.h"
 #include "measurement/commands/quantitycommand.h"
+#include "measurement/doubtfulmarkers.h"
 #include "measurement/measurementdocument.h"
 #include "measurement/recalculation.h"
 #include "measurement/toolbarbuttons.h"
@@ -296,4 +297,37 @@ TEST_F(Document, EveryEditOfLanesMassModelQuantitiesOrDetectKeepsTheModeItFound)
             EXPECT_EQ(int(s.flag), int(mode)) << c.edit << " undone in mode " << int(mode);
         }
     }
+}
+
+// A size Detect proposed with doubt and the user accepted stays doubtful with its marker; the
+// marker's mass typed again, the same or another, is the user's word and ends the doubt; a
+// deleted marker takes its doubt along; undo gives the doubt back.
+TEST_F(Document, ADoubtfulDetectedSizeStaysDoubtfulUntilItsMassIsTypedAgain)
+{
+    ScriptedRecalculation recalculation;
+    std::vector<MarkerBand> markers{{40, 60.5f, QStringLiteral("250"), 20, 220, true},
+                                    {40, 90.25f, QStringLiteral("130"), 20, 220, false},
+                                    {40, 120, QStringLiteral("100"), 20, 220, true}};
+    ASSERT_TRUE(document.perform(std::make_unique<DetectCommand>(document, recalculation, markers)));
+    EXPECT_EQ(st().doubtfulMarkers, QStringLiteral("40:60.5;40:120"));
+    EXPECT_TRUE(doubtfulmarkers::isDoubtful(st(), 0));
+    EXPECT_FALSE(doubtfulmarkers::isDoubtful(st(), 1));
+    EXPECT_TRUE(doubtfulmarkers::isDoubtful(st(), 2));
+
+    ASSERT_TRUE(document.perform(std::make_unique<EditMarkerMassCommand>(document, recalculation, 0,
+                                                                         QStringLiteral("250"), QStringLiteral("250"))));
+    EXPECT_EQ(document.history().undoText(), QStringLiteral("マーカー 250 を確認"));
+    EXPECT_EQ(st().doubtfulMarkers, QStringLiteral("40:120"));
+    ASSERT_TRUE(document.perform(std::make_unique<DeleteMarkerCommand>(document, recalculation, 2, QStringLiteral("100"))));
+    EXPECT_FALSE(st().doubtfulMarkers);
+    document.history().undo();
+    EXPECT_EQ(st().doubtfulMarkers, QStringLiteral("40:120"));
+    document.history().undo();
+    EXPECT_EQ(st().doubtfulMarkers, QStringLiteral("40:60.5;40:120"));
+
+    // A redraw that fails adds nothing, doubt included.
+    recalculation.pictureReadable = false;
+    EXPECT_FALSE(document.perform(std::make_unique<DetectCommand>(
+        document, recalculation, std::vector<MarkerBand>{{50, 70, QStringLiteral("70"), 20, 220, true}})));
+    EXPECT_EQ(st().doubtfulMarkers, QStringLiteral("40:60.5;40:120"));
 }

@@ -1,8 +1,10 @@
 // The standard-curve page of the report: its lines for each calibration model, the
 // leave-one-out errors and ranges, a model that cannot be used, and no curve at all.
 #include "output/curvepage.h"
+#include "output/resulttables.h"
 
 #include "analysis/lanes.h"
+#include "calibration/curvefigures.h"
 #include "calibration/modelmasses.h"
 #include "calibration/models.h"
 #include "measurement/measurementstate.h"
@@ -204,4 +206,30 @@ TEST(CurvePage, TwoLadderLanesAreNamedAndEveryRowEndsWithItsLane)
         0.5 * *calibration::neighbourErrorPercent(first, calibration::leaveOneOut(calibration::Model::MonotoneCubic, first), 0.45) +
         0.5 * *calibration::neighbourErrorPercent(second, calibration::leaveOneOut(calibration::Model::MonotoneCubic, second), 0.45);
     EXPECT_EQ(page.below.at(10).at(2).text, report::rangeText(estimate));
+}
+
+// A marker Detect sized with doubt and the user has not confirmed is shown with "？" after its
+// mass on the report's curve page and in the curve's figures, and `--bands` notes it.
+TEST(CurvePage, ADoubtfulDetectedSizeIsMarkedOnThePageAndInTheBandsNote)
+{
+    resulttables::Measurement measurement;
+    MeasurementState& state = measurement.state;
+    measure(state, kMarkers, kSamples, calibration::Model::Line);
+    state.List6.setItems({"60", "100", "140", "180"});
+    state.doubtfulMarkers = QStringLiteral("100:100");
+    QImage plot(8, 6, QImage::Format_RGB32);
+    const report::CurvePage page = report::curvePage(state, kPrinted, QString(), plot);
+    const QList<QStringList> below = texts(page.below);
+    ASSERT_GE(below.size(), 6);
+    EXPECT_EQ(below[2], QStringList({"100", "0.200", "+1.8", "+6.3 外挿"}));
+    EXPECT_EQ(below[3], QStringList({"50？", "0.400", "+3.7", "+5.3"}));
+
+    const calibration::CurveFigures figures = calibration::curveFigures(state);
+    EXPECT_FALSE(figures.markers[0].sizeDoubtful);
+    EXPECT_EQ(figures.markers[1].shownMass(), "50？");
+
+    const QStringList rows = resulttables::bandRows("gel.mrd", measurement);
+    ASSERT_EQ(rows.size(), 4);  // the samples have no places here: the markers only
+    EXPECT_TRUE(rows[1].endsWith("\tsize doubtful")) << rows[1].toStdString();
+    EXPECT_FALSE(rows[0].contains("doubtful")) << rows[0].toStdString();
 }

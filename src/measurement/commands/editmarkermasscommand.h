@@ -10,7 +10,8 @@ class EditMarkerMassCommand : public RecordCommand {
 public:
     EditMarkerMassCommand(MeasurementDocument& document, Recalculation& recalculation, int index,
                           const QString& oldMass, const QString& newMass)
-        : RecordCommand(document, QStringLiteral("マーカー %1 → %2").arg(oldMass, newMass)),
+        : RecordCommand(document, oldMass == newMass ? QStringLiteral("マーカー %1 を確認").arg(oldMass)
+                                                     : QStringLiteral("マーカー %1 → %2").arg(oldMass, newMass)),
           recalculation_(recalculation), index_(index), mass_(newMass)
     {
     }
