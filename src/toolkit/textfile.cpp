@@ -130,6 +130,7 @@ std::optional<QString> ItemReader::next()
     if (atEnd())
         return std::nullopt;
 
+    itemStart_ = pos_;
     QByteArray item;
     if (bytes_[pos_] == '"') {
         // A quoted text runs to the next quote, line breaks and commas included.
@@ -144,9 +145,12 @@ std::optional<QString> ItemReader::next()
             ++pos_;
         item = bytes_.mid(start, pos_ - start).trimmed();
     }
+    itemEnd_ = pos_;
     consumeDelimiter();
     return decode(item);
 }
+
+QByteArray ItemReader::lastItemBytes() const { return bytes_.mid(itemStart_, itemEnd_ - itemStart_).trimmed(); }
 
 void ItemReader::skipToDelimiter()
 {

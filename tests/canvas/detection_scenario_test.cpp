@@ -211,7 +211,7 @@ TEST_F(Detection, ALadderFileThatCannotBeReadIsLeftOutAndNamedOnTheStatusLine)
     bad.close();
     form().Toolbar1_ButtonClick("btnDetect");
     EXPECT_EQ(form().statusLineText(),
-              canvas::Detection::kArmedText + "　ラダーファイル「gel-a.txt」を読めないため、使いません（2行目）");
+              canvas::Detection::kArmedText + "　ラダーファイル「gel-a.txt」を読めないため、使いません（2行目: 単位は kDa か bp です）");
     // The rest of the library is still there.
     EXPECT_EQ(form().detection().chosenLadder().value().name, kLadder);
 }

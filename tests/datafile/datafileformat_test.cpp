@@ -325,8 +325,8 @@ TEST(DataFileModel, WrittenAfterTheCommentOnlyWhenNotTheLine)
     EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""), kTwoMarkersFile);
 }
 
-// The item counts only as the file's last item and only when it matches exactly.
-TEST(DataFileModel, ReadOnlyAsTheLastItemAndExactly)
+// The item counts wherever it stands after the comment, and only when it matches exactly.
+TEST(DataFileModel, ReadAfterTheCommentAndExactly)
 {
     struct Case {
         const char* what;
@@ -341,7 +341,7 @@ TEST(DataFileModel, ReadOnlyAsTheLastItemAndExactly)
         {"the line named", "\"mobirun-calibration=line\"\r\n", 0, std::nullopt},
         {"unknown", "\"mobirun-calibration=spline\"\r\n", 0, QString("spline")},
         {"other case", "\"mobirun-calibration=Southern\"\r\n", 0, QString("Southern")},
-        {"not last", "\"mobirun-calibration=southern\"\r\n\"more\"\r\n", 0, std::nullopt},
+        {"not last", "\"mobirun-calibration=southern\"\r\n\"more\"\r\n", 3, std::nullopt},
         {"another item", "\"calibration=southern\"\r\n", 0, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -391,7 +391,7 @@ TEST(DataFileLanes, WrittenLastOnlyWhenSet)
     EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""), kTwoMarkersFile);
 }
 
-TEST(DataFileLanes, ReadOnlyAsTheLastItemsInTheirOrder)
+TEST(DataFileLanes, ReadInAnyOrderAfterTheComment)
 {
     struct Case {
         const char* what;
@@ -403,8 +403,8 @@ TEST(DataFileLanes, ReadOnlyAsTheLastItemsInTheirOrder)
         {"lanes alone", "\"mobirun-lanes=12.5:40;60:91\"\r\n", 0, QString("12.5:40;60:91")},
         {"after the model", "\"mobirun-calibration=southern\"\r\n\"mobirun-lanes=1:2\"\r\n", 3, QString("1:2")},
         {"none left", "\"mobirun-lanes=\"\r\n", 0, QString("")},
-        {"before the model", "\"mobirun-lanes=1:2\"\r\n\"mobirun-calibration=southern\"\r\n", 0, std::nullopt},
-        {"not last", "\"mobirun-lanes=1:2\"\r\n\"more\"\r\n", 0, std::nullopt},
+        {"before the model", "\"mobirun-lanes=1:2\"\r\n\"mobirun-calibration=southern\"\r\n", 3, QString("1:2")},
+        {"not last", "\"mobirun-lanes=1:2\"\r\n\"more\"\r\n", 0, QString("1:2")},
         {"no lanes", "\"mobirun-lanes=1:2;3\"\r\n", 0, std::nullopt},
         {"edges reversed", "\"mobirun-lanes=40:12.5\"\r\n", 0, std::nullopt},
         {"no number", "\"mobirun-lanes=a:b\"\r\n", 0, std::nullopt},
@@ -440,25 +440,32 @@ TEST(DataFileQuantity, WrittenLastOnlyWhenAskedFor)
     EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""), kTwoMarkersFile);
 }
 
-TEST(DataFileQuantity, ReadOnlyAsTheLastItemAfterTheOthers)
+TEST(DataFileQuantity, ReadInAnyOrderAndWrittenBackInTheirs)
 {
     struct Case {
         const char* what;
         QByteArray tail;
         std::optional<QString> lanes;
         std::optional<QString> quantity;
+        QByteArray written;  // the items after the comment as Save writes them back
     };
     const Case cases[] = {
-        {"none", "", std::nullopt, std::nullopt},
-        {"alone", "\"mobirun-quantity=method=borders\"\r\n", std::nullopt, QString("method=borders")},
+        {"none", "", std::nullopt, std::nullopt, ""},
+        {"alone", "\"mobirun-quantity=method=borders\"\r\n", std::nullopt, QString("method=borders"),
+         "\"mobirun-quantity=method=borders\"\r\n"},
         {"after the lanes", "\"mobirun-lanes=1:2\"\r\n\"mobirun-quantity=method=gaussians;load=1\"\r\n", QString("1:2"),
-         QString("method=gaussians;load=1")},
+         QString("method=gaussians;load=1"), "\"mobirun-lanes=1:2\"\r\n\"mobirun-quantity=method=gaussians;load=1\"\r\n"},
         {"after the model", "\"mobirun-calibration=southern\"\r\n\"mobirun-quantity=method=borders\"\r\n", std::nullopt,
-         QString("method=borders")},
-        {"before the lanes", "\"mobirun-quantity=method=borders\"\r\n\"mobirun-lanes=1:2\"\r\n", std::nullopt, std::nullopt},
-        {"not last", "\"mobirun-quantity=method=borders\"\r\n\"more\"\r\n", std::nullopt, std::nullopt},
-        {"no settings", "\"mobirun-quantity=method=rolling\"\r\n", std::nullopt, std::nullopt},
-        {"no load", "\"mobirun-lanes=1:2\"\r\n\"mobirun-quantity=load=-1\"\r\n", QString("1:2"), std::nullopt},
+         QString("method=borders"), "\"mobirun-calibration=southern\"\r\n\"mobirun-quantity=method=borders\"\r\n"},
+        {"before the lanes", "\"mobirun-quantity=method=borders\"\r\n\"mobirun-lanes=1:2\"\r\n", QString("1:2"),
+         QString("method=borders"), "\"mobirun-lanes=1:2\"\r\n\"mobirun-quantity=method=borders\"\r\n"},
+        {"not last", "\"mobirun-quantity=method=borders\"\r\n\"more\"\r\n", std::nullopt, QString("method=borders"),
+         "\"mobirun-quantity=method=borders\"\r\n"},
+        // Settings that cannot be used are kept as the file held them.
+        {"no settings", "\"mobirun-quantity=method=rolling\"\r\n", std::nullopt, std::nullopt,
+         "\"mobirun-quantity=method=rolling\"\r\n"},
+        {"no load", "\"mobirun-lanes=1:2\"\r\n\"mobirun-quantity=load=-1\"\r\n", QString("1:2"), std::nullopt,
+         "\"mobirun-lanes=1:2\"\r\n\"mobirun-quantity=load=-1\"\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -471,9 +478,6 @@ TEST(DataFileQuantity, ReadOnlyAsTheLastItemAfterTheOthers)
         st.fheigh2 = std::int16_t(contents->height);
         st.fwide2 = std::int16_t(contents->width);
         EXPECT_EQ(st.quantity, c.quantity);
-        // Written back, the file is the same bytes.
-        if (c.quantity || std::string(c.what) == "none") {
-            EXPECT_EQ(dataFileBytes(st, contents->fpath, contents->comment), kTwoMarkersFile + c.tail);
-        }
+        EXPECT_EQ(dataFileBytes(st, contents->fpath, contents->comment), kTwoMarkersFile + c.written);
     }
 }

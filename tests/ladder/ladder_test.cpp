@@ -277,7 +277,8 @@ TEST_F(LadderLibraryTest, UsersLaddersFollowTheShippedOnesAndReplaceOnesOfTheSam
     EXPECT_EQ(library.firstUsers, 1);
     EXPECT_EQ(library.ladders[2].unit, QStringLiteral("kDa"));
     EXPECT_THAT(library.messages,
-                ElementsAre(QStringLiteral("ラダーファイル「broken.txt」を読めないため、使いません（4行目）")));
+                ElementsAre(QStringLiteral(
+                    "ラダーファイル「broken.txt」を読めないため、使いません（4行目: サイズはゲルの上から下へ小さくなる順に書きます）")));
 }
 
 TEST_F(LadderLibraryTest, AUsersLadderIsAddedChangedAndRemoved)
