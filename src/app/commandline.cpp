@@ -9,6 +9,8 @@
 
 #include <QtGlobal>
 
+#include <tiffio.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -63,12 +65,20 @@ bool hasOption(const QStringList& arguments, const QStringList& options)
 
 // The picture decoders' own warnings (unknown TIFF tags, say) left out while a file is read:
 // they would mix with the program's one line for each file that cannot be read. They come
-// through Qt's message handler; standard error itself stays open to everything else, the
-// sanitizers' reports among them.
+// from libtiff's warning handler and Qt's message handler, which are turned off for the time;
+// standard error itself stays open to everything else, the sanitizers' reports among them.
 class QuietDecoderWarnings {
 public:
-    QuietDecoderWarnings() { previous() = qInstallMessageHandler(&QuietDecoderWarnings::handle); }
-    ~QuietDecoderWarnings() { qInstallMessageHandler(previous()); }
+    QuietDecoderWarnings()
+        : tiffWarnings_(TIFFSetWarningHandler(nullptr))
+    {
+        previous() = qInstallMessageHandler(&QuietDecoderWarnings::handle);
+    }
+    ~QuietDecoderWarnings()
+    {
+        qInstallMessageHandler(previous());
+        TIFFSetWarningHandler(tiffWarnings_);
+    }
     QuietDecoderWarnings(const QuietDecoderWarnings&) = delete;
     QuietDecoderWarnings& operator=(const QuietDecoderWarnings&) = delete;
 
@@ -87,6 +97,8 @@ private:
         else
             std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
     }
+
+    TIFFErrorHandler tiffWarnings_;
 };
 
 }  // namespace
