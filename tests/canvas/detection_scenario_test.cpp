@@ -216,6 +216,25 @@ TEST_F(Detection, ALadderFileThatCannotBeReadIsLeftOutAndNamedOnTheStatusLine)
     EXPECT_EQ(form().detection().chosenLadder().value().name, kLadder);
 }
 
+// A ladder file of ten thousand sizes is no ladder anyone made: it is left out at once with
+// why, instead of Detect aligning the lane with every one of them.
+TEST_F(Detection, ALadderFileOfTenThousandSizesIsLeftOutWithWhy)
+{
+    const QString folder = QDir(st().datapath).filePath("ladders");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray text = "Huge\nbp\n";
+    for (int size = 10000; size > 0; --size)
+        text += QByteArray::number(size) + '\n';
+    QFile huge(QDir(folder).filePath("huge.txt"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(text);
+    huge.close();
+    form().Toolbar1_ButtonClick("btnDetect");
+    EXPECT_EQ(form().statusLineText(), canvas::Detection::kArmedText +
+                                           "　ラダーファイル「huge.txt」を読めないため、使いません（303行目: バンドが多すぎます（300 本までです））");
+    EXPECT_EQ(form().detection().chosenLadder().value().name, kLadder);
+}
+
 TEST_F(Detection, TheMarkerPromptOffersTheLaddersSizeAfterTheMarkerAboveInTheLane)
 {
     EXPECT_TRUE(form().statusLineText().startsWith("マーカーのバンドをクリックしてください（ラダー: 1 kb Plus DNA Ladder）"))
