@@ -269,7 +269,12 @@ std::optional<Contents> readDataFile(const QByteArray& bytes)
         const QString why = kind.read(item->second.first, canvas, contents);
         if (why.isEmpty())
             continue;
-        contents.unreadItems[kind.item] = item->second.second;
+        // A quoted item the file ends inside is closed, or the line end written after it would
+        // become part of it.
+        QByteArray bytes = item->second.second;
+        if (bytes.startsWith('"') && bytes.indexOf('"', 1) < 0)
+            bytes += '"';
+        contents.unreadItems[kind.item] = bytes;
         contents.unreadReasons << kind.name + QStringLiteral(": ") + why;
     }
     return contents;

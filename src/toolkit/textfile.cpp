@@ -131,6 +131,7 @@ std::optional<QString> ItemReader::next()
         return std::nullopt;
 
     itemStart_ = pos_;
+    itemUnclosed_ = false;
     QByteArray item;
     if (bytes_[pos_] == '"') {
         // A quoted text runs to the next quote, line breaks and commas included.
@@ -138,6 +139,7 @@ std::optional<QString> ItemReader::next()
         const qsizetype end = close < 0 ? bytes_.size() : close;
         item = bytes_.mid(pos_ + 1, end - pos_ - 1);
         pos_ = close < 0 ? bytes_.size() : close + 1;
+        itemUnclosed_ = close < 0;
         skipToDelimiter();
     } else {
         const qsizetype start = pos_;
@@ -150,7 +152,11 @@ std::optional<QString> ItemReader::next()
     return decode(item);
 }
 
-QByteArray ItemReader::lastItemBytes() const { return bytes_.mid(itemStart_, itemEnd_ - itemStart_).trimmed(); }
+QByteArray ItemReader::lastItemBytes() const
+{
+    const QByteArray bytes = bytes_.mid(itemStart_, itemEnd_ - itemStart_);
+    return itemUnclosed_ ? bytes : bytes.trimmed();
+}
 
 void ItemReader::skipToDelimiter()
 {

@@ -42,7 +42,8 @@ public:
 
     // The bytes the item last read stands on, from its first character to the delimiter
     // after it (a quoted item's closing quote and anything up to the delimiter included),
-    // blanks at either end left out.
+    // blanks at either end left out; a quoted item the bytes end inside runs to their end,
+    // line breaks and blanks included, as its text does.
     QByteArray lastItemBytes() const;
 
     // Two readers are equal when they read the same bytes from the same place.
@@ -56,6 +57,7 @@ private:
     qsizetype pos_ = 0;
     qsizetype itemStart_ = 0;
     qsizetype itemEnd_ = 0;
+    bool itemUnclosed_ = false;
 };
 
 }  // namespace textfile

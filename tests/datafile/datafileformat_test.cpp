@@ -565,6 +565,8 @@ TEST(DataFileItems, AnItemThatCannotBeUsedIsNamedAndWrittenBackAsItWas)
          "mobirun-calibration: 検量モデル「spline」はないため、直線で開きました"},
         {"no lanes", "  \"mobirun-lanes=1:2;3\"  ,", "\"mobirun-lanes=1:2;3\"\r\n",
          "mobirun-lanes: 「左端:右端」（左端 < 右端）を「;」で区切ったレーンの並びではありません"},
+        {"the file ending inside its quotes", "\"mobirun-lanes=1:2;3", "\"mobirun-lanes=1:2;3\"\r\n",
+         "mobirun-lanes: 「左端:右端」（左端 < 右端）を「;」で区切ったレーンの並びではありません"},
         {"unquoted, bytes kept", "mobirun-lanes=\x81\x40:9\r\n", "mobirun-lanes=\x81\x40:9\r\n",
          "mobirun-lanes: 「左端:右端」（左端 < 右端）を「;」で区切ったレーンの並びではありません"},
         {"lanes off the canvas's left", "\"mobirun-lanes=-50:-10;20:40\"", "\"mobirun-lanes=-50:-10;20:40\"\r\n",
