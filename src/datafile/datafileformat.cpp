@@ -52,7 +52,7 @@ std::optional<double> readNumber(textfile::ItemReader& reader)
 // (toolkit::CanvasView::frameWidthPixels).
 constexpr int kCanvasFramePixels = 2;
 
-QString numberText(double value) { return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest); }
+QString numberText(double value) { return QLocale::c().toString(value, 'g', 15); }
 
 // The optional items, in the order they are written: each reads its value into the contents
 // (the reason it cannot, for the user, or empty) and gives the value the state holds.
@@ -125,13 +125,13 @@ QString readQuantity(const QString& value, const QSize&, Contents& contents)
     for (const quantitytext::Standard& standard : settings->standards)
         amounts.push_back(standard.amount);
     for (const double load : loads)
-        if (load > kMostLoad)
+        if (load > ladder::kMostLoad)
             return QStringLiteral("ロード量 %1 µg は、1 レーンには多すぎます（%2 µg までです）")
-                .arg(numberText(load), numberText(kMostLoad));
+                .arg(numberText(load), numberText(ladder::kMostLoad));
     for (const double amount : amounts)
-        if (amount > kMostAmount)
+        if (amount > ladder::kMostAmount)
             return QStringLiteral("バンドの量 %1 ng は、1 バンドには多すぎます（%2 ng までです）")
-                .arg(numberText(amount), numberText(kMostAmount));
+                .arg(numberText(amount), numberText(ladder::kMostAmount));
     contents.quantity = value;
     return {};
 }

@@ -31,9 +31,6 @@ QString optionalItemName(OptionalItem item);
 // The most lanes a lanes item may hold: more than any comb makes, fewer than would slow the
 // tables down.
 inline constexpr int kMostLanes = 200;
-// The largest load (µg) and the largest amount of one band (ng) the quantities' item may give.
-inline constexpr double kMostLoad = 1000;
-inline constexpr double kMostAmount = 1e6;
 // The most bands marked as standards.
 inline constexpr int kMostStandards = 1000;
 

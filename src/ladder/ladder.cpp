@@ -172,6 +172,9 @@ LadderRead parseLadder(const QString& text)
                 return {std::nullopt, lineNumber, QStringLiteral("ロード量の行が2つあります")};
             if (!load)
                 return {std::nullopt, lineNumber, QStringLiteral("ロード量は「load 1 ug」のように書きます")};
+            if (*load > kMostLoad)
+                return {std::nullopt, lineNumber,
+                        QStringLiteral("ロード量が多すぎます（%1 µg までです）").arg(kMostLoad)};
             ladder.load = load;
         } else {
             const std::optional<LadderBand> band = bandOf(line);
@@ -184,6 +187,9 @@ LadderRead parseLadder(const QString& text)
             if (!ladder.bands.isEmpty() && !(largest(*band) < smallest(ladder.bands.last())))
                 return {std::nullopt, lineNumber,
                         QStringLiteral("サイズはゲルの上から下へ小さくなる順に書きます")};
+            if (band->amount && *band->amount > kMostAmount)
+                return {std::nullopt, lineNumber,
+                        QStringLiteral("バンドの量が多すぎます（%1 ng までです）").arg(QLocale::c().toString(kMostAmount, 'g', 15))};
             if (ladder.bands.size() >= kMostBands)
                 return {std::nullopt, lineNumber,
                         QStringLiteral("バンドが多すぎます（%1 本までです）").arg(kMostBands)};

@@ -45,6 +45,10 @@ struct Ladder {
 // The most bands a ladder file may give: more than any ladder made has, few enough that
 // finding the ladder in a lane answers at once.
 inline constexpr int kMostBands = 300;
+// The most ladder (µg) a lane is loaded with, and the most one band holds (ng), in a ladder
+// file, the band quantities' settings and the data file that keeps them.
+inline constexpr double kMostLoad = 1000;
+inline constexpr double kMostAmount = 1e6;
 
 // A ladder read from text, or the 1-based line that made it unusable (for something missing
 // at the end, the line after the last) and what is wrong there, said for the user.

@@ -579,7 +579,7 @@ TEST(DataFileItems, AnItemThatCannotBeUsedIsNamedAndWrittenBackAsItWas)
          "mobirun-quantity: ロード量 5000 µg は、1 レーンには多すぎます（1000 µg までです）"},
         {"an amount no band holds", "\"mobirun-quantity=standard=s:1:2:1e9\"\r\n",
          "\"mobirun-quantity=standard=s:1:2:1e9\"\r\n",
-         "mobirun-quantity: バンドの量 1e+09 ng は、1 バンドには多すぎます（1e+06 ng までです）"},
+         "mobirun-quantity: バンドの量 1000000000 ng は、1 バンドには多すぎます（1000000 ng までです）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

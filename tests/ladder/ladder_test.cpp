@@ -267,6 +267,12 @@ TEST(LadderFile, AnUnusableFileSaysWhatIsWrongOnItsLine)
         {"a load without its unit", QStringLiteral("Name\nbp\nload 1\n200\n100\n"), 3,
          QStringLiteral("ロード量は「load 1 ug」のように書きます")},
         {"one band", QStringLiteral("Name\nbp\n100\n"), 4, QStringLiteral("バンドが2本以上要ります")},
+        {"a load no lane takes", QStringLiteral("Name\nbp\nload 2 mg\n200\n100\n"), 3,
+         QStringLiteral("ロード量は「load 1 ug」のように書きます")},
+        {"a load above 1000 µg", QStringLiteral("Name\nbp\nload 5000 ug\n200\n100\n"), 3,
+         QStringLiteral("ロード量が多すぎます（1000 µg までです）")},
+        {"an amount no band holds", QStringLiteral("Name\nbp\n200 2e6\n100\n"), 3,
+         QStringLiteral("バンドの量が多すぎます（1000000 ng までです）")},
         {"ten thousand sizes", tenThousand, 3 + ladder::kMostBands, QStringLiteral("バンドが多すぎます（300 本までです）")},
     };
     for (const Case& c : cases) {
