@@ -119,6 +119,14 @@ TEST(DataFileCommands, ItemsInAnyOrderAreUsedAndOneThatCannotBeIsNamedAndKeptOnS
     EXPECT_EQ(readBytes(path), saved + "\"mobirun-calibration=monotone-cubic\"\r\n\"mobirun-lanes=20:80;90:150\"\r\n"
                                        "\"mobirun-quantity=method=rolling\"\r\n");
     EXPECT_TRUE(saved.startsWith("\"" + picture + "\"\r\n"));
+
+    // Settings the user makes take the place of the ones that could not be read.
+    bench.document.setQuantity(QString("method=borders"));
+    bench.ui.fileAnswers.push_back(path);
+    bench.ui.msgBoxAnswers.push_back(toolkit::vbYes);
+    bench.files.SaveDataFile([](datafile::SaveStep) { return true; });
+    EXPECT_EQ(readBytes(path), saved + "\"mobirun-calibration=monotone-cubic\"\r\n\"mobirun-lanes=20:80;90:150\"\r\n"
+                                       "\"mobirun-quantity=method=borders\"\r\n");
 }
 
 // A stored window size the window cannot take would put every mark off its band: the file is
