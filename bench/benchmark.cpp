@@ -8,6 +8,9 @@
 #include "app/form1.h"
 #include "app/splash.h"
 #include "datafile/datafileformat.h"
+#include "ladder/ladder.h"
+#include "measurement/measurementstate.h"
+#include "output/resulttables.h"
 #include "toolkit/canvasview.h"
 #include "toolkit/interaction.h"
 #include "toolkit/picture.h"
@@ -456,6 +459,48 @@ int main(int argc, char** argv)
                    .arg(double(counter.resets) / 11);
         row("Data open shown, 10,000 bands more, CPU", ms(shownMore), shownMore / decode.cpu, "< 50 ms more",
             shownMore < 0.050);
+    }
+
+    {
+        // What a file may ask: a ladder file of 10,000 sizes, left out as Detect's library is
+        // read; the command line's bands of a file whose lane runs a million pixels off the
+        // canvas, with the 24-MP picture already decoded.
+        QString huge = QStringLiteral("Huge\nbp\n");
+        for (int size = 10000; size > 0; --size)
+            huge += QString::number(size) + QLatin1Char('\n');
+        const Cost ladder = median(11, [&] {
+            if (ladder::parseLadder(huge).ladder)
+                qFatal("a ladder of 10,000 sizes was taken");
+        });
+        row("A ladder file of 10,000 sizes refused, CPU", ms(ladder.cpu), ladder.cpu / decode.cpu, "< 50 ms",
+            ladder.cpu < 0.050);
+
+        MeasurementState st;
+        st.List5.setItems({"100", "50", "25"});
+        st.List6.setItems({"80", "160", "240"});
+        st.List7.setItems({"120", "120", "120"});
+        st.List10.setItems({"0.2", "0.467", "0.733"});
+        st.List11.setItems({"60", "140", "220"});
+        st.List2.setItems({"250"});
+        st.List3.setItems({"200"});
+        st.List8.setItems({"0", "20", "398", "20", "0", "20"});
+        st.List9.setItems({"0", "320", "398", "320", "0", "320"});
+        st.fwide2 = 9510;
+        st.fheigh2 = 7995;
+        st.lanes = QStringLiteral("-1e6:240;250:1e6");
+        const QByteArray bytes = datafile::dataFileBytes(st, jpeg, QString());
+        const QImage full = toolkit::LoadPicture(jpeg);
+        const Cost lanes = median(5, [&] {
+            QString why;
+            const auto measurement = resulttables::measurementFromBytes(
+                bytes, QStringLiteral("far.mrd"), datafile::paintedCanvasPixels, &why,
+                [&](const QString&) { return full; });
+            if (!measurement || measurement->lanes.count() != 2)
+                qFatal("the far lanes were not read");
+            (void)resulttables::bandRows(QStringLiteral("far.mrd"), *measurement, false);
+        });
+        row("Bands of a file, a lane 1e6 px off the canvas, CPU", ms(lanes.cpu), lanes.cpu / decode.cpu, "< 500 ms",
+            lanes.cpu < 0.5);
     }
 
     {

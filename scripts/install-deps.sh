@@ -3,7 +3,7 @@
 # the last two lines' are the desktop checks' (tests/desktop, the CTest tests labelled desktop).
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n qt6-image-formats-plugins qt6-svg-dev libxcb1-dev libgtest-dev libgmock-dev libboost-dev libeigen3-dev
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n qt6-image-formats-plugins qt6-svg-dev libxcb1-dev libgtest-dev libgmock-dev libboost-dev libeigen3-dev libtiff-dev
           fonts-noto-cjk fonts-dejavu-core poppler-utils
           dpkg-dev file desktop-file-utils appstream shared-mime-info
           libreoffice-calc libreoffice-dev

@@ -156,7 +156,14 @@ Lanes withUserLanes(const Lanes& found, const std::optional<QString>& userLanes)
     const analysis::PixelMapping mapping{found.paintedSize, found.pictureSize};
     const std::vector<lanetext::Edges> foundEdges = found.edges();
     const analysis::GelLanes& comb = found.found;
-    for (const lanetext::Edges& user : *edges) {
+    const auto width = static_cast<float>(found.paintedSize.width());
+    for (lanetext::Edges user : *edges) {
+        // A lane is measured only where it lies on the canvas: an edge stored far off it would
+        // make its profile as wide as the distance.
+        user.x0 = std::max(user.x0, 0.0f);
+        user.x1 = std::min(user.x1, width);
+        if (user.x1 - user.x0 < lanetext::kNarrowest)
+            continue;
         const auto same = std::find_if(foundEdges.begin(), foundEdges.end(), [&](const lanetext::Edges& edge) {
             return std::abs(edge.x0 - user.x0) <= kSameEdges && std::abs(edge.x1 - user.x1) <= kSameEdges;
         });

@@ -55,7 +55,9 @@ Lanes find(const analysis::GelPicture& picture, QSize paintedSize, const QString
 
 // The lanes as the user set them ("x0:x1;..." in canvas pixels) in place of the found ones. A
 // lane the user left as it was found keeps its found shape (a slanted lane stays slanted);
-// the others run straight down. Numbers follow the comb's spacing where it is known.
+// the others run straight down. Numbers follow the comb's spacing where it is known. A lane is
+// taken only where it lies on the canvas: an edge beyond it is cut back to it, and a lane left
+// narrower than lanetext::kNarrowest is left out.
 Lanes withUserLanes(const Lanes& found, const std::optional<QString>& userLanes);
 
 }  // namespace gellanes

@@ -1,16 +1,18 @@
 // The program's command line.
 #include "app/commandline.h"
 
-#include "toolkit/layout.h"
+#include "datafile/datafileformat.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <QtGlobal>
+
+#include <tiffio.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace commandline {
 
@@ -61,36 +63,42 @@ bool hasOption(const QStringList& arguments, const QStringList& options)
     return false;
 }
 
-// The main window's canvas has a frame of this many pixels on each side.
-constexpr int kCanvasFramePixels = 2;
-
-// Standard error silenced while it lives: the picture decoders' own warnings (unknown TIFF
-// tags, say) would mix with the program's one line for each file that cannot be read.
-class QuietStandardError {
+// The picture decoders' own warnings (unknown TIFF tags, say) left out while a file is read:
+// they would mix with the program's one line for each file that cannot be read. They come
+// from libtiff's warning handler and Qt's message handler, which are turned off for the time;
+// standard error itself stays open to everything else, the sanitizers' reports among them.
+class QuietDecoderWarnings {
 public:
-    QuietStandardError()
+    QuietDecoderWarnings()
+        : tiffWarnings_(TIFFSetWarningHandler(nullptr))
     {
-        std::fflush(stderr);
-        saved_ = ::dup(STDERR_FILENO);
-        const int null = saved_ >= 0 ? ::open("/dev/null", O_WRONLY) : -1;
-        if (null >= 0) {
-            ::dup2(null, STDERR_FILENO);
-            ::close(null);
-        }
+        previous() = qInstallMessageHandler(&QuietDecoderWarnings::handle);
     }
-    ~QuietStandardError()
+    ~QuietDecoderWarnings()
     {
-        if (saved_ < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
+        qInstallMessageHandler(previous());
+        TIFFSetWarningHandler(tiffWarnings_);
     }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
+    QuietDecoderWarnings(const QuietDecoderWarnings&) = delete;
+    QuietDecoderWarnings& operator=(const QuietDecoderWarnings&) = delete;
 
 private:
-    int saved_ = -1;
+    static QtMessageHandler& previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg)
+            return;
+        if (previous())
+            previous()(type, context, message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+
+    TIFFErrorHandler tiffWarnings_;
 };
 
 }  // namespace
@@ -106,14 +114,7 @@ bool asksForTables(const QStringList& arguments)
     return hasOption(arguments, {QStringLiteral("--bands"), QStringLiteral("--models")});
 }
 
-QSize paintedCanvasPixels(int fwide2, int fheigh2)
-{
-    if (fwide2 <= 0 || fheigh2 <= 0)
-        return {};
-    const layout::Layout l = layout::compute(fwide2, fheigh2);
-    return QSize(layout::pixels(l.pictureWidth), layout::pixels(l.pictureHeight)) -
-           2 * QSize(kCanvasFramePixels, kCanvasFramePixels);
-}
+QSize paintedCanvasPixels(int fwide2, int fheigh2) { return datafile::paintedCanvasPixels(fwide2, fheigh2); }
 
 int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
 {
@@ -142,7 +143,7 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
         err.flush();
         std::unique_ptr<resulttables::Measurement> measurement;
         {
-            const QuietStandardError quiet;
+            const QuietDecoderWarnings quiet;
             measurement = resulttables::readMeasurement(file, paintedCanvasPixels, &why);
         }
         if (!measurement) {
@@ -150,6 +151,12 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
             status = 2;
             continue;
         }
+        // Items that could not be used are said, and the file counts as not wholly read; its
+        // rows are those Data open shows.
+        for (const QString& note : measurement->notes)
+            err << QStringLiteral("mobirun: %1: %2\n").arg(file, note);
+        if (measurement->unread > 0)
+            status = 2;
         if (model)
             resulttables::useModel(*measurement, *model);
         if (bands)

@@ -99,7 +99,8 @@ void MainControllers::create()
                                               main.returnToStart();
                                               main.Form_Resize();
                                           },
-                                          [&main](const QString& path) { main.rememberDataFile(path); }});
+                                          [&main](const QString& path) { main.rememberDataFile(path); },
+                                          [&main](const QString& text) { main.showStatusNotice(text); }});
     pictures = std::make_unique<image::PictureOpener>(
         doc_, ui_, canvas, *recompute,
         image::PictureOpener::Hooks{[&main] { main.keepUnsavedWork(); },

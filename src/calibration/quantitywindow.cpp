@@ -1,6 +1,7 @@
 // The band quantity window: the table of every band's amounts and the settings behind it.
 #include "calibration/quantitywindow.h"
 
+#include "ladder/ladder.h"
 #include "measurement/commands/quantitycommand.h"
 #include "measurement/measurementdocument.h"
 #include "toolkit/canvasimage.h"
@@ -52,7 +53,7 @@ QuantityWindow::QuantityWindow(MeasurementDocument& document, const toolkit::Can
     ladderLabel = new QLabel(this);
     loadEdit = new QLineEdit(this);
     loadEdit->setObjectName(QStringLiteral("loadEdit"));
-    auto* validator = new QDoubleValidator(0, 1e6, 6, loadEdit);
+    auto* validator = new QDoubleValidator(0, ladder::kMostLoad, 6, loadEdit);
     validator->setNotation(QDoubleValidator::StandardNotation);
     loadEdit->setValidator(validator);
     loadEdit->setMaximumWidth(90);
@@ -255,7 +256,7 @@ void QuantityWindow::takeLoad()
     quantitytext::Settings settings = currentSettings();
     const QString text = loadEdit->text().trimmed();
     const std::optional<double> load = text.isEmpty() ? std::nullopt : numbertext::toDouble(text);
-    if (!text.isEmpty() && (!load || !(*load > 0))) {
+    if (!text.isEmpty() && (!load || !(*load > 0) || *load > ladder::kMostLoad)) {
         refresh();
         return;
     }
@@ -291,7 +292,7 @@ void QuantityWindow::takeAmount(QTableWidgetItem* item)
     // An emptied amount takes the band out of the standards (a ladder band keeps its ladder's).
     if (!text.isEmpty()) {
         const std::optional<double> amount = numbertext::toDouble(text);
-        if (!amount || !(*amount > 0)) {
+        if (!amount || !(*amount > 0) || *amount > ladder::kMostAmount) {
             QMetaObject::invokeMethod(this, &QuantityWindow::refresh, Qt::QueuedConnection);
             return;
         }

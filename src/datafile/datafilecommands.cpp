@@ -28,8 +28,6 @@ const QString kFolderTakesNoNewFile = QStringLiteral(
 const QString kOpenFailed =
     QStringLiteral("何らかの原因で、ファイルを完全に開くことができませんでした。");
 const QString kFilter = QStringLiteral("*.mrd|*.mrd");
-const QString kUnknownModel =
-    QStringLiteral("このファイルの検量モデル「%1」は使えないため、直線で開きました。");
 
 void prepareDialog(toolkit::CommonDialog& dialog, const QString& title, const QString& folder)
 {
@@ -50,16 +48,6 @@ std::optional<QByteArray> fileBytes(const QString& path)
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
-}
-
-// The window size stored in a data file, when a window can take it.
-std::optional<std::pair<std::int16_t, std::int16_t>> storedSize(const datafile::Contents& contents)
-{
-    const auto height = numbertext::toInteger(contents.height);
-    const auto width = numbertext::toInteger(contents.width);
-    if (!height || !width)
-        return std::nullopt;
-    return std::pair{*height, *width};
 }
 
 }  // namespace
@@ -144,19 +132,28 @@ void DataFileCommands::openDataFileAt(const QString& path)
         bytes ? datafile::readDataFile(*bytes) : std::nullopt;
     const std::optional<datafile::StoredDrawing> drawing =
         contents ? datafile::storedDrawing(*contents) : std::nullopt;
-    const auto size = contents ? storedSize(*contents) : std::nullopt;
-    if (!drawing || !size) {
+    if (!drawing) {
         fail();
+        return;
+    }
+    // A window size the window cannot take would put every mark off its band: the file is
+    // left as it is, with why.
+    const auto size = datafile::storedWindowSize(*contents);
+    if (!size) {
+        document_.clearLists();
+        hooks_.returnToStart();
+        ui_.msgBox(datafile::refusalMessage(path, datafile::storedSizeProblem(*contents)), toolkit::vbOKOnly);
         return;
     }
 
     document_.setContents(contents->fpath, contents->lists, contents->fitconst, contents->fitslope, contents->model,
-                          contents->lanes, contents->quantity, contents->doubtfulMarkers);
+                          contents->lanes, contents->quantity, contents->doubtfulMarkers,
+                          contents->unreadItems);
     document_.setComment(contents->comment);
 
     // The canvas takes the size it had when the file was saved, so that the stored
     // positions fall on the same places of the picture; a maximized window stays so.
-    const auto [height, width] = *size;
+    const auto [width, height] = *size;
     document_.setPaintedSize(width, height);
     recompute_.restorePaintedSize();
     canvas_.Cls();
@@ -192,8 +189,11 @@ void DataFileCommands::openDataFileAt(const QString& path)
     lastPath_ = path;
     if (hooks_.fileUsed)
         hooks_.fileUsed(path);
-    if (contents->unknownModel)
-        ui_.msgBox(kUnknownModel.arg(*contents->unknownModel));
+    if (hooks_.notice)
+        hooks_.notice(datafile::repeatedItemsNotice(*contents));
+    const QString unread = datafile::unreadItemsMessage(path, *contents);
+    if (!unread.isEmpty())
+        ui_.msgBox(unread);
 }
 
 }  // namespace datafile

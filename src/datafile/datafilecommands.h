@@ -21,6 +21,7 @@ public:
         std::function<void()> keepUnsavedWork;  // the measurement replaced is kept first
         std::function<void()> returnToStart;    // a file that cannot be opened leaves a clean start
         std::function<void(const QString&)> fileUsed = {};  // a data file saved or opened
+        std::function<void(const QString&)> notice = {};    // a line for the status line
     };
 
     DataFileCommands(MeasurementDocument& document, toolkit::Interaction& ui, toolkit::CanvasImage& canvas,

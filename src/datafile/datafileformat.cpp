@@ -7,8 +7,15 @@
 #include "measurement/doubtfulmarkers.h"
 #include "measurement/quantitytext.h"
 #include "measurement/measurementstate.h"
+#include "ladder/ladder.h"
+#include "toolkit/layout.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/textfile.h"
+
+#include <QDir>
+#include <QLocale>
+#include <array>
+#include <cmath>
 
 
 namespace datafile {
@@ -42,7 +49,129 @@ std::optional<double> readNumber(textfile::ItemReader& reader)
     return numbertext::toDoubleC(*item);
 }
 
+// The main window's canvas has a frame of this many pixels on each side
+// (toolkit::CanvasView::frameWidthPixels).
+constexpr int kCanvasFramePixels = 2;
+
+QString numberText(double value) { return QLocale::c().toString(value, 'g', 15); }
+
+// The optional items, in the order they are written: each reads its value into the contents
+// (the reason it cannot, for the user, or empty) and gives the value the state holds.
+struct ItemKind {
+    OptionalItem item;
+    QString name;
+    QString (*read)(const QString& value, const QSize& canvas, Contents& contents);
+    std::optional<QString> (*write)(const MeasurementState& st);
+};
+
+QString readModel(const QString& key, const QSize&, Contents& contents)
+{
+    const std::optional<calibration::Model> model = calibration::modelFromKey(key);
+    if (!model) {
+        contents.unknownModel = key;
+        return QStringLiteral("検量モデル「%1」はないため、直線で開きました").arg(key);
+    }
+    contents.model = static_cast<std::uint8_t>(*model);
+    return {};
+}
+
+std::optional<QString> writtenModel(const MeasurementState& st)
+{
+    const auto model = static_cast<calibration::Model>(st.model);
+    if (model == calibration::Model::Line)
+        return std::nullopt;
+    return calibration::modelKey(model);
+}
+
+QString readLanes(const QString& value, const QSize& canvas, Contents& contents)
+{
+    const std::optional<std::vector<lanetext::Edges>> lanes = lanetext::parse(value);
+    if (!lanes)
+        return QStringLiteral("「左端:右端」（左端 < 右端）を「;」で区切ったレーンの並びではありません");
+    if (lanes->size() > std::size_t(kMostLanes))
+        return QStringLiteral("レーンが %1 本あります（%2 本までです）").arg(lanes->size()).arg(kMostLanes);
+    for (const lanetext::Edges& lane : *lanes)
+        if (!canvas.isEmpty() && (lane.x1 <= 0 || lane.x0 >= canvas.width()))
+            return QStringLiteral("レーン「%1:%2」が、キャンバス（幅 %3 ピクセル）の外にあります")
+                .arg(numberText(lane.x0), numberText(lane.x1))
+                .arg(canvas.width());
+    contents.lanes = value;
+    return {};
+}
+
+std::optional<QString> writtenLanes(const MeasurementState& st) { return st.lanes; }
+
+QString readQuantity(const QString& value, const QSize&, Contents& contents)
+{
+    const std::optional<quantitytext::Settings> settings = quantitytext::parse(value);
+    if (!settings)
+        return QStringLiteral("バンド量の設定として読めません");
+    std::vector<double> loads, amounts;
+    if (settings->load)
+        loads.push_back(*settings->load);
+    if (settings->ladder) {
+        if (settings->ladder->load)
+            loads.push_back(*settings->ladder->load);
+        if (settings->ladder->amounts.size() > std::size_t(ladder::kMostBands))
+            return QStringLiteral("ラダーのバンドが %1 本あります（%2 本までです）")
+                .arg(settings->ladder->amounts.size())
+                .arg(ladder::kMostBands);
+        for (const auto& band : settings->ladder->amounts)
+            amounts.push_back(band.second);
+    }
+    if (settings->standards.size() > std::size_t(kMostStandards))
+        return QStringLiteral("量を決めたバンドが %1 本あります（%2 本までです）")
+            .arg(settings->standards.size())
+            .arg(kMostStandards);
+    for (const quantitytext::Standard& standard : settings->standards)
+        amounts.push_back(standard.amount);
+    for (const double load : loads)
+        if (load > ladder::kMostLoad)
+            return QStringLiteral("ロード量 %1 µg は、1 レーンには多すぎます（%2 µg までです）")
+                .arg(numberText(load), numberText(ladder::kMostLoad));
+    for (const double amount : amounts)
+        if (amount > ladder::kMostAmount)
+            return QStringLiteral("バンドの量 %1 ng は、1 バンドには多すぎます（%2 ng までです）")
+                .arg(numberText(amount), numberText(ladder::kMostAmount));
+    contents.quantity = value;
+    return {};
+}
+
+std::optional<QString> writtenQuantity(const MeasurementState& st) { return st.quantity; }
+
+QString readDoubtful(const QString& value, const QSize&, Contents& contents)
+{
+    const std::optional<QStringList> keys = doubtfulmarkers::parse(value);
+    if (!keys)
+        return QStringLiteral("「x:y」を「;」で区切ったマーカーの位置の並びではありません");
+    contents.doubtfulMarkers = doubtfulmarkers::text(*keys);
+    return {};
+}
+
+std::optional<QString> writtenDoubtful(const MeasurementState& st) { return st.doubtfulMarkers; }
+
+const std::array<ItemKind, 4>& itemKinds()
+{
+    static const std::array<ItemKind, 4> kinds{{
+        {OptionalItem::Model, QStringLiteral("mobirun-calibration"), readModel, writtenModel},
+        {OptionalItem::Lanes, QStringLiteral("mobirun-lanes"), readLanes, writtenLanes},
+        {OptionalItem::Quantity, QStringLiteral("mobirun-quantity"), readQuantity, writtenQuantity},
+        {OptionalItem::Doubtful, QStringLiteral("mobirun-doubtful"), readDoubtful, writtenDoubtful},
+    }};
+    return kinds;
+}
+
+QString prefixOf(const ItemKind& kind) { return kind.name + QLatin1Char('='); }
+
 }  // namespace
+
+QString optionalItemName(OptionalItem item)
+{
+    for (const ItemKind& kind : itemKinds())
+        if (kind.item == item)
+            return kind.name;
+    return {};
+}
 
 QString endLine(int number) { return QString::number(number) + QLatin1String("----------"); }
 
@@ -64,15 +193,12 @@ QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
     bytes += numberLine(numbertext::doubleTextC(st.fitconst), numbertext::doubleTextC(st.fitslope));
     bytes += numberLine(QString::number(st.fheigh2), QString::number(st.fwide2));
     bytes += textfile::textItemLine(withFileLineBreaks(comment));
-    const auto model = static_cast<calibration::Model>(st.model);
-    if (model != calibration::Model::Line)
-        bytes += textfile::textItemLine(kModelItemPrefix + calibration::modelKey(model));
-    if (st.lanes)
-        bytes += textfile::textItemLine(kLanesItemPrefix + *st.lanes);
-    if (st.quantity)
-        bytes += textfile::textItemLine(kQuantityItemPrefix + *st.quantity);
-    if (st.doubtfulMarkers)
-        bytes += textfile::textItemLine(kDoubtfulItemPrefix + *st.doubtfulMarkers);
+    for (const ItemKind& kind : itemKinds()) {
+        if (const std::optional<QString> value = kind.write(st))
+            bytes += textfile::textItemLine(prefixOf(kind) + *value);
+        else if (const auto unread = st.unreadItems.find(kind.item); unread != st.unreadItems.end())
+            bytes += unread->second + "\r\n";
+    }
     return bytes;
 }
 
@@ -134,50 +260,35 @@ std::optional<Contents> readDataFile(const QByteArray& bytes)
     if (!comment)
         return std::nullopt;
     contents.comment = withBoxLineBreaks(*comment);
-    // The model's and the lanes' items count only as the file's last ones: anything else after
-    // the comment is some other writer's, and the file is read as if it ended with the comment.
-    std::optional<QString> modelItem, lanesItem, quantityItem, doubtfulItem;
-    if (std::optional<QString> extra = reader.next()) {
-        if (extra->startsWith(kModelItemPrefix)) {
-            modelItem = extra;
-            extra = reader.next();
+    // The optional items, wherever they stand after the comment; blank lines and items of
+    // other writers are passed over.
+    const auto size = storedWindowSize(contents);
+    const QSize canvas = size ? paintedCanvasPixels(size->first, size->second) : QSize();
+    std::map<OptionalItem, std::pair<QString, QByteArray>> found;
+    while (const std::optional<QString> item = reader.next()) {
+        for (const ItemKind& kind : itemKinds()) {
+            if (!item->startsWith(prefixOf(kind)))
+                continue;
+            if (found.count(kind.item) && !contents.repeated.contains(kind.name))
+                contents.repeated << kind.name;
+            found[kind.item] = {item->mid(prefixOf(kind).size()), reader.lastItemBytes()};
+            break;
         }
-        if (extra && extra->startsWith(kLanesItemPrefix)) {
-            lanesItem = extra;
-            extra = reader.next();
-        }
-        if (extra && extra->startsWith(kQuantityItemPrefix)) {
-            quantityItem = extra;
-            extra = reader.next();
-        }
-        if (extra && extra->startsWith(kDoubtfulItemPrefix)) {
-            doubtfulItem = extra;
-            extra = reader.next();
-        }
-        if (extra || !reader.atEnd())
-            modelItem = lanesItem = quantityItem = doubtfulItem = std::nullopt;
     }
-    if (modelItem) {
-        const QString key = modelItem->mid(kModelItemPrefix.size());
-        if (const std::optional<calibration::Model> model = calibration::modelFromKey(key))
-            contents.model = static_cast<std::uint8_t>(*model);
-        else
-            contents.unknownModel = key;
-    }
-    if (lanesItem) {
-        const QString lanes = lanesItem->mid(kLanesItemPrefix.size());
-        if (lanetext::parse(lanes))
-            contents.lanes = lanes;
-    }
-    if (quantityItem) {
-        const QString quantity = quantityItem->mid(kQuantityItemPrefix.size());
-        if (quantitytext::parse(quantity))
-            contents.quantity = quantity;
-    }
-    if (doubtfulItem) {
-        const QString doubtful = doubtfulItem->mid(kDoubtfulItemPrefix.size());
-        if (const std::optional<QStringList> keys = doubtfulmarkers::parse(doubtful))
-            contents.doubtfulMarkers = doubtfulmarkers::text(*keys);
+    for (const ItemKind& kind : itemKinds()) {
+        const auto item = found.find(kind.item);
+        if (item == found.end())
+            continue;
+        const QString why = kind.read(item->second.first, canvas, contents);
+        if (why.isEmpty())
+            continue;
+        // A quoted item the file ends inside is closed, or the line end written after it would
+        // become part of it.
+        QByteArray bytes = item->second.second;
+        if (bytes.startsWith('"') && bytes.indexOf('"', 1) < 0)
+            bytes += '"';
+        contents.unreadItems[kind.item] = bytes;
+        contents.unreadReasons << kind.name + QStringLiteral(": ") + why;
     }
     return contents;
 }
@@ -193,6 +304,65 @@ void applyContents(const Contents& contents, MeasurementState& st)
     st.lanes = contents.lanes;
     st.quantity = contents.quantity;
     st.doubtfulMarkers = contents.doubtfulMarkers;
+    st.unreadItems = contents.unreadItems;
+}
+
+std::optional<std::pair<std::int16_t, std::int16_t>> storedWindowSize(const Contents& contents)
+{
+    const auto within = [](float value, int least) { return value >= least && value <= kLargestStoredSize; };
+    if (!within(contents.width, layout::kMinimumWidth) || !within(contents.height, layout::kMinimumHeight))
+        return std::nullopt;
+    const auto width = numbertext::toInteger(contents.width);
+    const auto height = numbertext::toInteger(contents.height);
+    if (!width || !height)
+        return std::nullopt;
+    return std::pair{*width, *height};
+}
+
+QString storedSizeProblem(const Contents& contents)
+{
+    if (storedWindowSize(contents))
+        return {};
+    return QStringLiteral("保存されているウィンドウの大きさ（幅 %1、高さ %2 twip）が、ウィンドウのとれる大きさ"
+                          "（幅 %3～%5、高さ %4～%5 twip）の外にあるため、印をバンドの位置に描けません。")
+        .arg(numberText(contents.width), numberText(contents.height))
+        .arg(layout::kMinimumWidth)
+        .arg(layout::kMinimumHeight)
+        .arg(kLargestStoredSize);
+}
+
+QSize paintedCanvasPixels(int fwide2, int fheigh2)
+{
+    if (fwide2 <= 0 || fheigh2 <= 0)
+        return {};
+    const layout::Layout l = layout::compute(fwide2, fheigh2);
+    return QSize(layout::pixels(l.pictureWidth), layout::pixels(l.pictureHeight)) -
+           2 * QSize(kCanvasFramePixels, kCanvasFramePixels);
+}
+
+QString refusalMessage(const QString& path, const QString& why)
+{
+    return QStringLiteral("「%1」を開けません。").arg(QDir::toNativeSeparators(path)) + why;
+}
+
+QString unreadItemsMessage(const QString& path, const Contents& contents)
+{
+    if (contents.unreadReasons.isEmpty())
+        return {};
+    QString message = QStringLiteral("「%1」の次の項目は読めないため、使わずに開きました。"
+                                     "保存するときは、ファイルにあったとおりに書き戻します。")
+                          .arg(QDir::toNativeSeparators(path));
+    for (const QString& reason : contents.unreadReasons)
+        message += QStringLiteral("\n・") + reason + QStringLiteral("。");
+    return message;
+}
+
+QString repeatedItemsNotice(const Contents& contents)
+{
+    if (contents.repeated.isEmpty())
+        return {};
+    return QStringLiteral("同じ項目が2つ以上あるため、それぞれ最後のものを使いました（%1）。")
+        .arg(contents.repeated.join(QStringLiteral("、")));
 }
 
 }  // namespace datafile

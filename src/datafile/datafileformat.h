@@ -2,14 +2,17 @@
 // and the path of the picture copy that travels with it.
 #pragma once
 
+#include "measurement/measurementstate.h"
+
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
-
-struct MeasurementState;
+#include <utility>
 
 namespace datafile {
 
@@ -24,6 +27,15 @@ inline const QString kQuantityItemPrefix = QStringLiteral("mobirun-quantity=");
 // The markers band detection sized with doubt and the user has not confirmed: the item after
 // the quantities', "x:y;x:y;..." of the markers' texts.
 inline const QString kDoubtfulItemPrefix = QStringLiteral("mobirun-doubtful=");
+
+// The optional items by their names: "mobirun-calibration", "mobirun-lanes", "mobirun-quantity".
+QString optionalItemName(OptionalItem item);
+
+// The most lanes a lanes item may hold: more than any comb makes, fewer than would slow the
+// tables down.
+inline constexpr int kMostLanes = 200;
+// The most bands marked as standards.
+inline constexpr int kMostStandards = 1000;
 
 // The lists by number, in the order their sections stand in the file.
 inline constexpr std::array<int, 11> kSectionOrder{1, 2, 3, 4, 5, 10, 11, 6, 7, 8, 9};
@@ -41,6 +53,8 @@ QString copyPath(const QString& dataFilePath);
 // a reader that stops after the comment never sees. Lanes the user set follow last, as
 // "mobirun-lanes=12.5:40;60:90" (canvas pixels, left to right), then, where quantities were
 // asked for, "mobirun-quantity=method=gaussians;load=0.5;..." (measurement/quantitytext.h).
+// An optional item of the file opened that could not be used, and that the user has not set
+// anew, is written back in its place with its bytes as the file held them.
 QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
                          const QString& comment);
 
@@ -63,6 +77,12 @@ struct Contents {
     std::optional<QString> lanes;      // the lanes the user set, "x0:x1;..."; none: as found
     std::optional<QString> quantity;   // the band quantities' settings; none: not asked for
     std::optional<QString> doubtfulMarkers;  // the markers sized with doubt, "x:y;..."; none: none
+    // The optional items that could not be used, with their bytes as the file holds them; and
+    // for each, in the same order, "mobirun-lanes: why", for the message on opening.
+    std::map<OptionalItem, QByteArray> unreadItems;
+    QStringList unreadReasons;
+    // The names of the optional items the file holds more than once (the last one is used).
+    QStringList repeated;
 
     QStringList& list(int number) { return lists.at(number - 1); }
     const QStringList& list(int number) const { return lists.at(number - 1); }
@@ -70,14 +90,35 @@ struct Contents {
 
 // Reads the items of a data file. nullopt when reading runs past the end of the bytes
 // (a section without its own end line, too few items) or a number item is no number.
-// After the comment only the calibration model's item, the lanes' item, the quantities' item
-// and the doubtful markers' item are read, in that order, and only when they are the file's
-// last items; lanes that are no list of lanes, quantity settings that are none and doubtful
-// markers that are no list of markers are left out.
+// After the comment the optional items are read in any order, among blank lines and any other
+// items (which are passed over); the last one of a kind is the one used. An optional item that
+// cannot be used (no model the program has, no list of lanes, lanes beyond what the stored
+// window's canvas holds, quantity settings that are none or beyond what a gel takes, doubtful
+// markers that are no list of markers) is left out of the measurement and kept in unreadItems
+// with its reason.
 std::optional<Contents> readDataFile(const QByteArray& bytes);
 
+// The window sizes a data file may store, in twips: those the main window's own rule lets it
+// take (layout::kMinimumWidth x layout::kMinimumHeight at the least), up to what an Integer holds.
+inline constexpr int kLargestStoredSize = 32767;
+// The stored window size, {width, height}, when the main window can take it.
+std::optional<std::pair<std::int16_t, std::int16_t>> storedWindowSize(const Contents& contents);
+// Why the stored window size cannot be used, said for the user; empty when it can.
+QString storedSizeProblem(const Contents& contents);
+// The canvas, in pixels without its frame, on which a picture is painted in a window of
+// fwide2 x fheigh2 twips; empty for a size that is none.
+QSize paintedCanvasPixels(int fwide2, int fheigh2);
+
+// The one message about a data file that is not opened because of what it asks: "「path」を開けま
+// せん。" and why. Data open shows it; the command line prints it.
+QString refusalMessage(const QString& path, const QString& why);
+// The one message about the optional items that could not be used; empty when there are none.
+QString unreadItemsMessage(const QString& path, const Contents& contents);
+// The status line's note about items the file holds more than once; empty when there are none.
+QString repeatedItemsNotice(const Contents& contents);
+
 // Puts what the file keeps of the measurement into a state: the picture path, the lists, the
-// fit, the model, the lanes and the quantities' settings (not the window's size, nor the comment, which go elsewhere).
+// fit, the model, the lanes, the quantities' settings and the items that could not be used (not the window's size, nor the comment, which go elsewhere).
 void applyContents(const Contents& contents, MeasurementState& st);
 
 }  // namespace datafile

@@ -123,7 +123,7 @@ QList<Ladder> readFolder(const QString& folder, QStringList* messages)
         if (read.ladder)
             ladders.append(std::move(*read.ladder));
         else
-            messages->append(unreadableLadderMessage(file.fileName(), read.errorLine));
+            messages->append(unreadableLadderMessage(file.fileName(), read.errorLine, read.why));
     }
     std::stable_sort(ladders.begin(), ladders.end(),
                      [](const Ladder& a, const Ladder& b) { return a.name.localeAwareCompare(b.name) < 0; });
@@ -163,32 +163,50 @@ LadderRead parseLadder(const QString& text)
         } else if (!united) {
             const std::optional<QString> unit = unitOf(line);
             if (!unit)
-                return {std::nullopt, lineNumber};
+                return {std::nullopt, lineNumber, QStringLiteral("単位は kDa か bp です")};
             ladder.unit = *unit;
             united = true;
         } else if (isLoadLine(line)) {
             const std::optional<double> load = loadOf(line);
-            if (!load || ladder.load)
-                return {std::nullopt, lineNumber};
+            if (ladder.load)
+                return {std::nullopt, lineNumber, QStringLiteral("ロード量の行が2つあります")};
+            if (!load)
+                return {std::nullopt, lineNumber, QStringLiteral("ロード量は「load 1 ug」のように書きます")};
+            if (*load > kMostLoad)
+                return {std::nullopt, lineNumber,
+                        QStringLiteral("ロード量が多すぎます（%1 µg までです）").arg(kMostLoad)};
             ladder.load = load;
         } else {
             const std::optional<LadderBand> band = bandOf(line);
-            if (!band || (!ladder.bands.isEmpty() && !(largest(*band) < smallest(ladder.bands.last()))))
-                return {std::nullopt, lineNumber};
+            if (!band)
+                return {std::nullopt, lineNumber,
+                        QStringLiteral("サイズ（と量）は正の数で書きます")};
+            if (!ladder.bands.isEmpty() && largest(*band) == smallest(ladder.bands.last()))
+                return {std::nullopt, lineNumber,
+                        QStringLiteral("サイズ %1 が前のバンドと同じです").arg(bandLine(*band))};
+            if (!ladder.bands.isEmpty() && !(largest(*band) < smallest(ladder.bands.last())))
+                return {std::nullopt, lineNumber,
+                        QStringLiteral("サイズはゲルの上から下へ小さくなる順に書きます")};
+            if (band->amount && *band->amount > kMostAmount)
+                return {std::nullopt, lineNumber,
+                        QStringLiteral("バンドの量が多すぎます（%1 ng までです）").arg(QLocale::c().toString(kMostAmount, 'g', 15))};
+            if (ladder.bands.size() >= kMostBands)
+                return {std::nullopt, lineNumber,
+                        QStringLiteral("バンドが多すぎます（%1 本までです）").arg(kMostBands)};
             ladder.bands.append(*band);
         }
     }
     // A ladder of fewer than two bands cannot calibrate anything.
     if (ladder.bands.size() < 2)
-        return {std::nullopt, int(lines.size()) + 1};
-    return {std::move(ladder), 0};
+        return {std::nullopt, int(lines.size()) + 1, QStringLiteral("バンドが2本以上要ります")};
+    return {std::move(ladder), 0, {}};
 }
 
 LadderRead readLadderFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, 1};
+        return {std::nullopt, 1, file.errorString()};
     LadderRead read = parseLadder(QString::fromUtf8(file.readAll()));
     if (read.ladder)
         read.ladder->path = path;
@@ -206,9 +224,11 @@ QString ladderFileText(const Ladder& ladder)
     return text;
 }
 
-QString unreadableLadderMessage(const QString& fileName, int line)
+QString unreadableLadderMessage(const QString& fileName, int line, const QString& why)
 {
-    return QStringLiteral("ラダーファイル「%1」を読めないため、使いません（%2行目）").arg(fileName).arg(line);
+    if (why.isEmpty())
+        return QStringLiteral("ラダーファイル「%1」を読めないため、使いません（%2行目）").arg(fileName).arg(line);
+    return QStringLiteral("ラダーファイル「%1」を読めないため、使いません（%2行目: %3）").arg(fileName).arg(line).arg(why);
 }
 
 LadderLibrary readLadderLibrary(const QString& shippedFolder, const QString& userFolder)

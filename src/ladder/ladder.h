@@ -42,11 +42,20 @@ struct Ladder {
     QString path;  // the file it was read from; empty for one not read from a file
 };
 
+// The most bands a ladder file may give: more than any ladder made has, few enough that
+// finding the ladder in a lane answers at once.
+inline constexpr int kMostBands = 300;
+// The most ladder (µg) a lane is loaded with, and the most one band holds (ng), in a ladder
+// file, the band quantities' settings and the data file that keeps them.
+inline constexpr double kMostLoad = 1000;
+inline constexpr double kMostAmount = 1e6;
+
 // A ladder read from text, or the 1-based line that made it unusable (for something missing
-// at the end, the line after the last).
+// at the end, the line after the last) and what is wrong there, said for the user.
 struct LadderRead {
     std::optional<Ladder> ladder;
     int errorLine = 0;
+    QString why;
 };
 
 LadderRead parseLadder(const QString& text);
@@ -56,8 +65,9 @@ LadderRead readLadderFile(const QString& path);
 // The text of a ladder file for the ladder; read back it gives the same ladder.
 QString ladderFileText(const Ladder& ladder);
 
-// The one line the user sees about a ladder file that is not used.
-QString unreadableLadderMessage(const QString& fileName, int line);
+// The one line the user sees about a ladder file that is not used: its name, the line and,
+// where given, what is wrong there.
+QString unreadableLadderMessage(const QString& fileName, int line, const QString& why = {});
 
 // The ladders the program offers: the shipped ones by name, then the user's own by name.
 // A user's ladder with the name of a shipped one takes its place (it is listed among the

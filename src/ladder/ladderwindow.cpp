@@ -108,8 +108,7 @@ void LadderWindow::saveLadder()
     if (!read.ladder || read.ladder->bands.isEmpty()) {
         const int sizeLine = std::max(1, read.errorLine - 2);
         ui_.msgBox(read.ladder ? QStringLiteral("大きさを一行に一つ入力してください。")
-                               : QStringLiteral("大きさの %1 行目が読めないか、上の行より小さくありません。")
-                                     .arg(sizeLine));
+                               : QStringLiteral("大きさの %1 行目を保存できません（%2）。").arg(sizeLine).arg(read.why));
         return;
     }
     QString error;

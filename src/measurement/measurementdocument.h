@@ -126,7 +126,8 @@ public:
     void setContents(const QString& fpath, const std::array<QStringList, 11>& lists, double fitconst,
                      double fitslope, std::uint8_t model, const std::optional<QString>& lanes,
                      const std::optional<QString>& quantity = std::nullopt,
-                     const std::optional<QString>& doubtfulMarkers = std::nullopt);
+                     const std::optional<QString>& doubtfulMarkers = std::nullopt,
+                     const std::map<OptionalItem, QByteArray>& unreadItems = {});
     // The results the recompute derives from the lists. The markers' fit: every marker's Rf
     // (List10 and as numbers), the range length it was measured over and the coefficients.
     void setMarkerFit(const QStringList& rfTexts, const std::vector<double>& rf, double yspan, double slope,

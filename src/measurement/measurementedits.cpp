@@ -130,12 +130,16 @@ bool MeasurementDocument::setMarkerMass(int index, const QString& mass, Recalcul
 bool MeasurementDocument::setModel(std::uint8_t model, Recalculation& recalculation)
 {
     const std::uint8_t before = st_.model;
+    const std::map<OptionalItem, QByteArray> unreadBefore = st_.unreadItems;
     st_.model = model;
+    // A model the user chooses takes the place of one the file named that could not be used.
+    st_.unreadItems.erase(OptionalItem::Model);
     // With bands measured, the masses and their labels are drawn anew under the new model.
     if (st_.List8.ListCount() == 6 && st_.List9.ListCount() == 6 && st_.flag != kPicturePainted) {
         const std::uint8_t mode = st_.flag;
         if (!recalculation.calculate()) {
             st_.model = before;
+            st_.unreadItems = unreadBefore;
             recalculation.tellRedrawFailed(workflowmessages::kModelNotChanged);
             return false;
         }
@@ -152,11 +156,14 @@ bool MeasurementDocument::setLanes(const std::optional<QString>& lanes, Recalcul
     st_.lanes = lanes;
     if (st_.lanes == before)
         return false;
+    const std::map<OptionalItem, QByteArray> unreadBefore = st_.unreadItems;
+    st_.unreadItems.erase(OptionalItem::Lanes);
     // Lanes decide which ladder sizes a sample on an uneven gel: the masses follow them.
     if (st_.List1.ListCount() > 0) {
         const std::uint8_t mode = st_.flag;
         if (!recalculation.calculate()) {
             st_.lanes = before;
+            st_.unreadItems = unreadBefore;
             recalculation.tellRedrawFailed(workflowmessages::kLanesNotChanged);
             return false;
         }
@@ -168,7 +175,12 @@ bool MeasurementDocument::setLanes(const std::optional<QString>& lanes, Recalcul
     return true;
 }
 
-void MeasurementDocument::setQuantity(const std::optional<QString>& quantity) { st_.quantity = quantity; }
+void MeasurementDocument::setQuantity(const std::optional<QString>& quantity)
+{
+    if (quantity != st_.quantity)
+        st_.unreadItems.erase(OptionalItem::Quantity);
+    st_.quantity = quantity;
+}
 
 bool MeasurementDocument::commitComment(const QString& typed)
 {
@@ -187,6 +199,7 @@ void MeasurementDocument::startMeasurement(std::uint8_t model)
     st_.fitslope = 0;
     st_.model = model;
     st_.lanes.reset();
+    st_.unreadItems.clear();
     st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
     setCommentEditable(true);
 }
@@ -197,6 +210,7 @@ void MeasurementDocument::returnToStart(const QString& lockedText)
     st_.fpath.clear();
     st_.fitconst = st_.fitslope = 0;
     st_.lanes.reset();
+    st_.unreadItems.clear();
     st_.startslope = st_.startconst = st_.endslope = st_.endconst = 0;
     st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
     st_.fwide2 = st_.fheigh2 = 0;

@@ -18,6 +18,7 @@ MeasurementRecord MeasurementRecord::of(const MeasurementState& st)
     r.lanes = st.lanes;
     r.quantity = st.quantity;
     r.doubtfulMarkers = st.doubtfulMarkers;
+    r.unreadItems = st.unreadItems;
     r.flag = st.flag;
     r.flag2 = st.flag2;
     r.fpath = st.fpath;
@@ -45,6 +46,7 @@ void MeasurementRecord::applyTo(MeasurementState& st) const
     st.lanes = lanes;
     st.quantity = quantity;
     st.doubtfulMarkers = doubtfulMarkers;
+    st.unreadItems = unreadItems;
     st.flag = flag;
     st.flag2 = flag2;
     st.fpath = fpath;
@@ -82,7 +84,7 @@ MeasurementParts differences(const MeasurementRecord& a, const MeasurementRecord
         parts |= MeasurementPart::Buttons;
     if (a.lanes != b.lanes)
         parts |= MeasurementPart::Lanes;
-    if (a.quantity != b.quantity)
+    if (a.quantity != b.quantity || a.unreadItems != b.unreadItems)
         parts |= MeasurementPart::Quantity;
     if (a.doubtfulMarkers != b.doubtfulMarkers)
         parts |= MeasurementPart::Markers;

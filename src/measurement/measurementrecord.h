@@ -2,6 +2,7 @@
 // before and after each edit. The lists are implicitly shared, so a copy costs little.
 #pragma once
 
+#include "measurement/measurementstate.h"
 #include "toolkit/textfile.h"
 
 #include <QFlags>
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <optional>
 
-struct MeasurementState;
 
 // Which parts of the measurement a step changed.
 enum class MeasurementPart : unsigned {
@@ -38,6 +38,7 @@ struct MeasurementRecord {
     std::optional<QString> lanes;
     std::optional<QString> quantity;
     std::optional<QString> doubtfulMarkers;
+    std::map<OptionalItem, QByteArray> unreadItems;
     std::uint8_t flag = 0, flag2 = 0;
     QString fpath;
     std::int16_t fwide2 = 0, fheigh2 = 0;

@@ -4,8 +4,10 @@
 
 #include "measurement/textlist.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,9 @@ enum Mode : std::uint8_t {
     kSamplePicking = 5,
     kPicturePainted = 100,
 };
+
+// The optional items a data file may hold after its comment.
+enum class OptionalItem : std::uint8_t { Model, Lanes, Quantity, Doubtful };
 
 struct MeasurementState {
     // Mode and workflow flags.
@@ -54,6 +59,10 @@ struct MeasurementState {
     // The markers band detection sized with doubt, until the user confirms them
     // (measurement/doubtfulmarkers.h); none while there are none.
     std::optional<QString> doubtfulMarkers;
+    // The optional items of the data file opened that could not be used, with their bytes as
+    // the file held them (without the line end): Save writes them back until the user sets
+    // that item anew.
+    std::map<OptionalItem, QByteArray> unreadItems;
 
     // Highlight on the canvas; (0, 0) is nothing.
     std::int16_t selno = 0;

@@ -54,26 +54,44 @@ std::vector<std::vector<calibration::MarkerPoint>> ladders(const calibration::Cu
 
 std::unique_ptr<Measurement> readMeasurement(const QString& path, const PaintedSize& paintedSize, QString* why)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (why)
+            *why = file.errorString();
+        return {};
+    }
+    return measurementFromBytes(file.readAll(), path, paintedSize, why);
+}
+
+std::unique_ptr<Measurement> measurementFromBytes(const QByteArray& bytes, const QString& path,
+                                                  const PaintedSize& paintedSize, QString* why,
+                                                  const LoadPicture& loadPicture)
+{
     const auto fail = [why](const QString& reason) {
         if (why)
             *why = reason;
         return std::unique_ptr<Measurement>();
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const std::optional<datafile::Contents> contents = datafile::readDataFile(file.readAll());
+    const std::optional<datafile::Contents> contents = datafile::readDataFile(bytes);
     if (!contents)
         return fail(QStringLiteral("not a MOBI-RUN data file"));
     const std::optional<datafile::StoredDrawing> drawing = datafile::storedDrawing(*contents);
     if (!drawing)
         return fail(QStringLiteral("the data file holds no measurement that can be read"));
+    const auto size = datafile::storedWindowSize(*contents);
+    if (!size)
+        return fail(datafile::storedSizeProblem(*contents));
 
     auto measurement = std::make_unique<Measurement>();
     MeasurementState& st = measurement->state;
     datafile::applyContents(*contents, st);
-    st.fwide2 = static_cast<std::int16_t>(contents->width);
-    st.fheigh2 = static_cast<std::int16_t>(contents->height);
+    st.fwide2 = size->first;
+    st.fheigh2 = size->second;
+    for (const QString& reason : contents->unreadReasons)
+        measurement->notes << QStringLiteral("次の項目は読めないため、使わずに読みました: ") + reason;
+    measurement->unread = int(contents->unreadReasons.size());
+    if (const QString repeated = datafile::repeatedItemsNotice(*contents); !repeated.isEmpty())
+        measurement->notes << repeated;
     st.startslope = drawing->start.slope;
     st.startconst = drawing->start.constant;
     st.endslope = drawing->end.slope;
@@ -82,7 +100,7 @@ std::unique_ptr<Measurement> readMeasurement(const QString& path, const PaintedS
 
     // The lanes come from the picture; without it the masses are still those of the lists.
     QString picturePath;
-    const QImage image = picture(path, st.fpath, &picturePath);
+    const QImage image = loadPicture ? loadPicture(st.fpath) : picture(path, st.fpath, &picturePath);
     const QSize painted = paintedSize ? paintedSize(st.fwide2, st.fheigh2) : QSize();
     if (!image.isNull() && !painted.isEmpty()) {
         measurement->pictureRead = true;
@@ -90,7 +108,7 @@ std::unique_ptr<Measurement> readMeasurement(const QString& path, const PaintedS
         measurement->lanes = gellanes::withUserLanes(gellanes::find(*gel, painted, st.List8.items(), st.List9.items()),
                                                     st.lanes);
         measurement->picture = std::move(gel);
-        measurement->wasJpeg = QImageReader(picturePath).format() == "jpeg";
+        measurement->wasJpeg = !loadPicture && QImageReader(picturePath).format() == "jpeg";
     }
     return measurement;
 }

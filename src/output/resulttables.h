@@ -24,13 +24,26 @@ struct Measurement {
     bool pictureRead = false;
     std::shared_ptr<const analysis::GelPicture> picture;  // as read; none without it
     bool wasJpeg = false;                                 // the picture was read from a JPEG file
+    // What the user is told of the file besides its rows, a line each: the optional items that
+    // could not be used (unread > 0 of them, first) and those the file holds twice.
+    QStringList notes;
+    int unread = 0;
 };
 
 // The canvas a picture was painted on in a window of fwide2 x fheigh2 twips, in pixels.
 using PaintedSize = std::function<QSize(int fwide2, int fheigh2)>;
 
-// The file read; none, with why in one line, when it cannot be read or is no measurement.
+// The file read; none, with why in one line, when it cannot be read, is no measurement, or
+// stores a window size the window cannot take (why: as Data open says it).
 std::unique_ptr<Measurement> readMeasurement(const QString& path, const PaintedSize& paintedSize, QString* why);
+
+// The picture of a measurement read from a path; a null image when it cannot be.
+using LoadPicture = std::function<QImage(const QString& path)>;
+// The same from the bytes of the data file at path; the picture read by loadPicture when
+// given (its JPEG origin then unknown), else from the file as readMeasurement reads it.
+std::unique_ptr<Measurement> measurementFromBytes(const QByteArray& bytes, const QString& path,
+                                                  const PaintedSize& paintedSize, QString* why,
+                                                  const LoadPicture& loadPicture = {});
 
 // The sample masses computed anew under the model, as the window computes them when the model
 // is chosen there. Without it the masses are those the file lists, as Data open shows them.

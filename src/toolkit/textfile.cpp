@@ -130,6 +130,8 @@ std::optional<QString> ItemReader::next()
     if (atEnd())
         return std::nullopt;
 
+    itemStart_ = pos_;
+    itemUnclosed_ = false;
     QByteArray item;
     if (bytes_[pos_] == '"') {
         // A quoted text runs to the next quote, line breaks and commas included.
@@ -137,6 +139,7 @@ std::optional<QString> ItemReader::next()
         const qsizetype end = close < 0 ? bytes_.size() : close;
         item = bytes_.mid(pos_ + 1, end - pos_ - 1);
         pos_ = close < 0 ? bytes_.size() : close + 1;
+        itemUnclosed_ = close < 0;
         skipToDelimiter();
     } else {
         const qsizetype start = pos_;
@@ -144,8 +147,15 @@ std::optional<QString> ItemReader::next()
             ++pos_;
         item = bytes_.mid(start, pos_ - start).trimmed();
     }
+    itemEnd_ = pos_;
     consumeDelimiter();
     return decode(item);
+}
+
+QByteArray ItemReader::lastItemBytes() const
+{
+    const QByteArray bytes = bytes_.mid(itemStart_, itemEnd_ - itemStart_);
+    return itemUnclosed_ ? bytes : bytes.trimmed();
 }
 
 void ItemReader::skipToDelimiter()

@@ -40,6 +40,12 @@ public:
     // True when nothing but the end of the bytes remains.
     bool atEnd() const;
 
+    // The bytes the item last read stands on, from its first character to the delimiter
+    // after it (a quoted item's closing quote and anything up to the delimiter included),
+    // blanks at either end left out; a quoted item the bytes end inside runs to their end,
+    // line breaks and blanks included, as its text does.
+    QByteArray lastItemBytes() const;
+
     // Two readers are equal when they read the same bytes from the same place.
     bool operator==(const ItemReader& other) const = default;
 
@@ -49,6 +55,9 @@ private:
 
     QByteArray bytes_;
     qsizetype pos_ = 0;
+    qsizetype itemStart_ = 0;
+    qsizetype itemEnd_ = 0;
+    bool itemUnclosed_ = false;
 };
 
 }  // namespace textfile

@@ -2,6 +2,8 @@
 // and smiling.
 #include "analysis/lanes.h"
 
+#include "analysis/gellanes.h"
+
 #include "calibration/realgel.h"
 
 #include <gtest/gtest.h>
@@ -110,3 +112,16 @@ TEST(Lanes, AnEvenPictureHasNone)
 }
 
 }  // namespace
+
+// Lanes the user set are taken where they lie on the canvas: an edge stored far off it (a
+// million pixels) is cut back to it, a lane wholly off it is left out.
+TEST(UserLanes, AreCutBackToTheCanvas)
+{
+    QImage image(400, 300, QImage::Format_Grayscale8);
+    image.fill(200);
+    const GelPicture picture(image);
+    const gellanes::Lanes found = gellanes::find(picture, QSize(400, 300), {"0", "20", "399", "20", "0", "20"},
+                                                 {"0", "280", "399", "280", "0", "280"});
+    const gellanes::Lanes lanes = gellanes::withUserLanes(found, QStringLiteral("-1e6:240;300:1e6;-50:-10;399:1e6"));
+    EXPECT_EQ(lanes.edges(), (std::vector<lanetext::Edges>{{0, 240}, {300, 400}}));
+}

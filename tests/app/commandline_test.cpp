@@ -197,3 +197,52 @@ TEST(CommandLine, BandsGainTheQuantityColumnsWhereAFileAsksForThem)
     const Printed plain = runProgram({"--bands", "a.mrd"}, dir.path());
     EXPECT_EQ(plain.out.split('\n').at(0), "file\tkind\tlane\tx\ty\trf\tmass\tmodel\tloo_percent\tlow\thigh\tnote");
 }
+
+// A file that asks for what no window has is told with why, exits 2 and the next files are still
+// printed; items that cannot be used are told and the file's rows printed as Data open shows it.
+TEST(CommandLine, AFileAskingWhatNoWindowTakesIsToldAndTheNextFilesPrinted)
+{
+    QTemporaryDir dir;
+    writeMeasurement(dir.filePath("a.mrd"), calibration::Model::Line);
+    const QByteArray good = readBytes(dir.filePath("a.mrd"));
+    ASSERT_TRUE(good.contains("\r\n7995,9510\r\n"));
+    for (const auto& [name, size] : {std::pair{"wide.mrd", "7995,40000"}, std::pair{"none.mrd", "0,0"},
+                                     std::pair{"tiny.mrd", "1,1"}, std::pair{"minus.mrd", "-7995,-9510"}})
+        writeBytes(dir.filePath(name), QByteArray(good).replace("\r\n7995,9510\r\n", "\r\n" + QByteArray(size) + "\r\n"));
+    writeBytes(dir.filePath("lanes.mrd"), good + "\"mobirun-lanes=-50:-10\"\r\n");
+    writeBytes(dir.filePath("twice.mrd"), good + "\"mobirun-lanes=10:60\"\r\n\r\n\"mobirun-lanes=20:80\"\r\n");
+
+    const Printed twice = runProgram({"--bands", "twice.mrd"}, dir.path());
+    EXPECT_EQ(twice.status, 0);
+    EXPECT_EQ(twice.err, "mobirun: twice.mrd: 同じ項目が2つ以上あるため、それぞれ最後のものを使いました（mobirun-lanes）。\n");
+
+    const Printed run =
+        runProgram({"--bands", "wide.mrd", "none.mrd", "tiny.mrd", "minus.mrd", "lanes.mrd", "a.mrd"}, dir.path());
+    EXPECT_EQ(run.status, 2);
+    const QString why = "）が、ウィンドウのとれる大きさ（幅 8500～32767、高さ 7500～32767 twip）の外にあるため、"
+                        "印をバンドの位置に描けません。\n";
+    EXPECT_EQ(run.err, "mobirun: wide.mrd: 保存されているウィンドウの大きさ（幅 40000、高さ 7995 twip" + why +
+                           "mobirun: none.mrd: 保存されているウィンドウの大きさ（幅 0、高さ 0 twip" + why +
+                           "mobirun: tiny.mrd: 保存されているウィンドウの大きさ（幅 1、高さ 1 twip" + why +
+                           "mobirun: minus.mrd: 保存されているウィンドウの大きさ（幅 -9510、高さ -7995 twip" + why +
+                           "mobirun: lanes.mrd: 次の項目は読めないため、使わずに読みました: mobirun-lanes: レーン「-50:-10」が、"
+                           "キャンバス（幅 399 ピクセル）の外にあります\n");
+    const QStringList lines = run.out.split('\n');
+    ASSERT_EQ(lines.size(), 1 + 5 + 5 + 1);  // the header, lanes.mrd's and a.mrd's bands, the last newline
+    EXPECT_TRUE(lines.at(1).startsWith("lanes.mrd\tmarker\t")) << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.at(6).startsWith("a.mrd\tmarker\t")) << lines.at(6).toStdString();
+}
+
+
+// The TIFF decoder's warnings about this scan's private tags stay out of standard error, which
+// is otherwise left open while a file is read.
+TEST(CommandLine, ThePictureDecodersWarningsStayOutOfStandardError)
+{
+    QTemporaryDir dir;
+    writeMeasurement(dir.filePath("a.mrd"), calibration::Model::Line);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MOBIRUN_TEST_DATA "/gels/ladder-1kb-plus-4-lanes.tif"), dir.filePath("a.gim")));
+    const Printed run = runProgram({"--bands", "a.mrd"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.count('\n'), 1 + 5);
+}

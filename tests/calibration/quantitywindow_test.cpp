@@ -204,6 +204,17 @@ TEST_F(QuantityWindowTest, TheReferenceAStandardAndTheMethodAreSetWithTheMouse)
     EXPECT_EQ(cell(16, QuantityWindow::NotesColumn), QStringLiteral("標準"));
     EXPECT_EQ(window->table().standards.size(), 16u);
     EXPECT_EQ(quantitytext::parse(*st().quantity)->standards.size(), 1u);
+    // An amount no band holds (above 10⁶ ng) is not taken: the data file would not read it back.
+    clickCell(17, QuantityWindow::AmountColumn, true);
+    QCoreApplication::processEvents();
+    auto* tooMuch = window->bandTable->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(tooMuch);
+    tooMuch->selectAll();
+    QTest::keyClicks(tooMuch, QStringLiteral("2000000"));
+    QTest::keyClick(tooMuch, Qt::Key_Return);
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quantitytext::parse(*st().quantity)->standards.size(), 1u);
 
     // The border method, by its button; remembered for the next measurement.
     const double gaussian = window->table().bands[30].volume->volume;

@@ -141,8 +141,14 @@ TEST_F(RealGel, AFileOfTheLineIsTheSameBytesAfterDataOpenAndSaveAndAnUnknownMode
     form().openDataFileAt(lane);
     EXPECT_EQ(st().model, 0);
     EXPECT_EQ(f.ui->messages(),
-              QStringList{"このファイルの検量モデル「spline」は使えないため、直線で開きました。"});
+              QStringList{"「" + lane + "」の次の項目は読めないため、使わずに開きました。保存するときは、ファイルにあったとおりに書き戻"
+                          "します。\n・mobirun-calibration: 検量モデル「spline」はないため、直線で開きました。"});
     EXPECT_EQ(st().List5.ListCount(), 14);
+    // Saved again, the file keeps the model it named.
+    f.ui->fileAnswers.push_back(lane);
+    f.ui->msgBoxAnswers.push_back(toolkit::vbYes);
+    form().Toolbar1_ButtonClick("btnSave");
+    EXPECT_EQ(readBytes(lane), expected + "\"mobirun-calibration=spline\"\r\n");
 }
 
 TEST_F(RealGel, ANewMeasurementStartsWithTheModelChosenLast)

@@ -220,8 +220,27 @@ TEST_F(Detection, ALadderFileThatCannotBeReadIsLeftOutAndNamedOnTheStatusLine)
     bad.close();
     form().Toolbar1_ButtonClick("btnDetect");
     EXPECT_EQ(form().statusLineText(),
-              canvas::Detection::kArmedText + "　ラダーファイル「gel-a.txt」を読めないため、使いません（2行目）");
+              canvas::Detection::kArmedText + "　ラダーファイル「gel-a.txt」を読めないため、使いません（2行目: 単位は kDa か bp です）");
     // The rest of the library is still there.
+    EXPECT_EQ(form().detection().chosenLadder().value().name, kLadder);
+}
+
+// A ladder file of ten thousand sizes is no ladder anyone made: it is left out at once with
+// why, instead of Detect aligning the lane with every one of them.
+TEST_F(Detection, ALadderFileOfTenThousandSizesIsLeftOutWithWhy)
+{
+    const QString folder = QDir(st().datapath).filePath("ladders");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray text = "Huge\nbp\n";
+    for (int size = 10000; size > 0; --size)
+        text += QByteArray::number(size) + '\n';
+    QFile huge(QDir(folder).filePath("huge.txt"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(text);
+    huge.close();
+    form().Toolbar1_ButtonClick("btnDetect");
+    EXPECT_EQ(form().statusLineText(), canvas::Detection::kArmedText +
+                                           "　ラダーファイル「huge.txt」を読めないため、使いません（303行目: バンドが多すぎます（300 本までです））");
     EXPECT_EQ(form().detection().chosenLadder().value().name, kLadder);
 }
 

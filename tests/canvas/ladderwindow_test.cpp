@@ -51,3 +51,32 @@ TEST(LadderWindow, SavesAUsersLadderThatTheLibraryReadsAndRemovesIt)
     EXPECT_EQ(ui.messages().last(), "ラダー「My 50 bp ladder」を削除しますか？");
     EXPECT_TRUE(ladder::readLadderLibrary(folders.shipped, folders.user).ladders.isEmpty());
 }
+
+// A size the editor cannot keep is named by its line with what is wrong there, and nothing is
+// saved: a zero, a size twice, more than a ladder holds.
+TEST(LadderWindow, ASizeThatCannotBeKeptIsNamedWithWhy)
+{
+    QTemporaryDir shipped, user;
+    const ladder::LadderFolders folders{shipped.path(), QDir(user.path()).filePath("ladders")};
+    ScriptedInteraction ui;
+    ladder::LadderWindow window(folders, ui);
+    QString many;
+    for (int size = 400; size > 0; --size)
+        many += QString::number(size) + '\n';
+    const struct {
+        QString sizes;
+        QString message;
+    } cases[] = {
+        {"500\n0\n", "大きさの 2 行目を保存できません（サイズ（と量）は正の数で書きます）。"},
+        {"500\n300\n300\n", "大きさの 3 行目を保存できません（サイズ 300 が前のバンドと同じです）。"},
+        {many, "大きさの 301 行目を保存できません（バンドが多すぎます（300 本までです））。"},
+    };
+    window.nameField()->setText("Mine");
+    for (const auto& c : cases) {
+        ui.clearCalls();
+        window.sizesField()->setPlainText(c.sizes);
+        QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+        EXPECT_EQ(ui.messages(), QStringList{c.message});
+    }
+    EXPECT_TRUE(ladder::readLadderLibrary(folders.shipped, folders.user).ladders.isEmpty());
+}

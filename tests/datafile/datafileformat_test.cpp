@@ -325,8 +325,8 @@ TEST(DataFileModel, WrittenAfterTheCommentOnlyWhenNotTheLine)
     EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""), kTwoMarkersFile);
 }
 
-// The item counts only as the file's last item and only when it matches exactly.
-TEST(DataFileModel, ReadOnlyAsTheLastItemAndExactly)
+// The item counts wherever it stands after the comment, and only when it matches exactly.
+TEST(DataFileModel, ReadAfterTheCommentAndExactly)
 {
     struct Case {
         const char* what;
@@ -341,7 +341,7 @@ TEST(DataFileModel, ReadOnlyAsTheLastItemAndExactly)
         {"the line named", "\"mobirun-calibration=line\"\r\n", 0, std::nullopt},
         {"unknown", "\"mobirun-calibration=spline\"\r\n", 0, QString("spline")},
         {"other case", "\"mobirun-calibration=Southern\"\r\n", 0, QString("Southern")},
-        {"not last", "\"mobirun-calibration=southern\"\r\n\"more\"\r\n", 0, std::nullopt},
+        {"not last", "\"mobirun-calibration=southern\"\r\n\"more\"\r\n", 3, std::nullopt},
         {"another item", "\"calibration=southern\"\r\n", 0, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -391,7 +391,7 @@ TEST(DataFileLanes, WrittenLastOnlyWhenSet)
     EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""), kTwoMarkersFile);
 }
 
-TEST(DataFileLanes, ReadOnlyAsTheLastItemsInTheirOrder)
+TEST(DataFileLanes, ReadInAnyOrderAfterTheComment)
 {
     struct Case {
         const char* what;
@@ -403,8 +403,8 @@ TEST(DataFileLanes, ReadOnlyAsTheLastItemsInTheirOrder)
         {"lanes alone", "\"mobirun-lanes=12.5:40;60:91\"\r\n", 0, QString("12.5:40;60:91")},
         {"after the model", "\"mobirun-calibration=southern\"\r\n\"mobirun-lanes=1:2\"\r\n", 3, QString("1:2")},
         {"none left", "\"mobirun-lanes=\"\r\n", 0, QString("")},
-        {"before the model", "\"mobirun-lanes=1:2\"\r\n\"mobirun-calibration=southern\"\r\n", 0, std::nullopt},
-        {"not last", "\"mobirun-lanes=1:2\"\r\n\"more\"\r\n", 0, std::nullopt},
+        {"before the model", "\"mobirun-lanes=1:2\"\r\n\"mobirun-calibration=southern\"\r\n", 3, QString("1:2")},
+        {"not last", "\"mobirun-lanes=1:2\"\r\n\"more\"\r\n", 0, QString("1:2")},
         {"no lanes", "\"mobirun-lanes=1:2;3\"\r\n", 0, std::nullopt},
         {"edges reversed", "\"mobirun-lanes=40:12.5\"\r\n", 0, std::nullopt},
         {"no number", "\"mobirun-lanes=a:b\"\r\n", 0, std::nullopt},
@@ -440,25 +440,32 @@ TEST(DataFileQuantity, WrittenLastOnlyWhenAskedFor)
     EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""), kTwoMarkersFile);
 }
 
-TEST(DataFileQuantity, ReadOnlyAsTheLastItemAfterTheOthers)
+TEST(DataFileQuantity, ReadInAnyOrderAndWrittenBackInTheirs)
 {
     struct Case {
         const char* what;
         QByteArray tail;
         std::optional<QString> lanes;
         std::optional<QString> quantity;
+        QByteArray written;  // the items after the comment as Save writes them back
     };
     const Case cases[] = {
-        {"none", "", std::nullopt, std::nullopt},
-        {"alone", "\"mobirun-quantity=method=borders\"\r\n", std::nullopt, QString("method=borders")},
+        {"none", "", std::nullopt, std::nullopt, ""},
+        {"alone", "\"mobirun-quantity=method=borders\"\r\n", std::nullopt, QString("method=borders"),
+         "\"mobirun-quantity=method=borders\"\r\n"},
         {"after the lanes", "\"mobirun-lanes=1:2\"\r\n\"mobirun-quantity=method=gaussians;load=1\"\r\n", QString("1:2"),
-         QString("method=gaussians;load=1")},
+         QString("method=gaussians;load=1"), "\"mobirun-lanes=1:2\"\r\n\"mobirun-quantity=method=gaussians;load=1\"\r\n"},
         {"after the model", "\"mobirun-calibration=southern\"\r\n\"mobirun-quantity=method=borders\"\r\n", std::nullopt,
-         QString("method=borders")},
-        {"before the lanes", "\"mobirun-quantity=method=borders\"\r\n\"mobirun-lanes=1:2\"\r\n", std::nullopt, std::nullopt},
-        {"not last", "\"mobirun-quantity=method=borders\"\r\n\"more\"\r\n", std::nullopt, std::nullopt},
-        {"no settings", "\"mobirun-quantity=method=rolling\"\r\n", std::nullopt, std::nullopt},
-        {"no load", "\"mobirun-lanes=1:2\"\r\n\"mobirun-quantity=load=-1\"\r\n", QString("1:2"), std::nullopt},
+         QString("method=borders"), "\"mobirun-calibration=southern\"\r\n\"mobirun-quantity=method=borders\"\r\n"},
+        {"before the lanes", "\"mobirun-quantity=method=borders\"\r\n\"mobirun-lanes=1:2\"\r\n", QString("1:2"),
+         QString("method=borders"), "\"mobirun-lanes=1:2\"\r\n\"mobirun-quantity=method=borders\"\r\n"},
+        {"not last", "\"mobirun-quantity=method=borders\"\r\n\"more\"\r\n", std::nullopt, QString("method=borders"),
+         "\"mobirun-quantity=method=borders\"\r\n"},
+        // Settings that cannot be used are kept as the file held them.
+        {"no settings", "\"mobirun-quantity=method=rolling\"\r\n", std::nullopt, std::nullopt,
+         "\"mobirun-quantity=method=rolling\"\r\n"},
+        {"no load", "\"mobirun-lanes=1:2\"\r\n\"mobirun-quantity=load=-1\"\r\n", QString("1:2"), std::nullopt,
+         "\"mobirun-lanes=1:2\"\r\n\"mobirun-quantity=load=-1\"\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -471,16 +478,13 @@ TEST(DataFileQuantity, ReadOnlyAsTheLastItemAfterTheOthers)
         st.fheigh2 = std::int16_t(contents->height);
         st.fwide2 = std::int16_t(contents->width);
         EXPECT_EQ(st.quantity, c.quantity);
-        // Written back, the file is the same bytes.
-        if (c.quantity || std::string(c.what) == "none") {
-            EXPECT_EQ(dataFileBytes(st, contents->fpath, contents->comment), kTwoMarkersFile + c.tail);
-        }
+        EXPECT_EQ(dataFileBytes(st, contents->fpath, contents->comment), kTwoMarkersFile + c.written);
     }
 }
 
-// The markers Detect sized with doubt are the last item, after the quantities'; a file without
-// it is written and read as before.
-TEST(DataFileDoubtfulMarkers, WrittenLastAndReadBackOnlyAsTheLastItem)
+// The markers Detect sized with doubt are written last, after the quantities', and read wherever
+// they stand; a file without them is written and read as before.
+TEST(DataFileDoubtfulMarkers, WrittenLastAndReadInAnyOrder)
 {
     MeasurementState st;
     fillTwoMarkers(st);
@@ -497,7 +501,7 @@ TEST(DataFileDoubtfulMarkers, WrittenLastAndReadBackOnlyAsTheLastItem)
     const Case cases[] = {
         {"alone", "\"mobirun-doubtful=100:60;120:140\"\r\n", QString("100:60;120:140")},
         {"after the lanes", "\"mobirun-lanes=1:2\"\r\n\"mobirun-doubtful=100:60\"\r\n", QString("100:60")},
-        {"before the lanes", "\"mobirun-doubtful=100:60\"\r\n\"mobirun-lanes=1:2\"\r\n", std::nullopt},
+        {"before the lanes", "\"mobirun-doubtful=100:60\"\r\n\"mobirun-lanes=1:2\"\r\n", QString("100:60")},
         {"no marker", "\"mobirun-doubtful=100\"\r\n", std::nullopt},
         {"none", "", std::nullopt},
     };
@@ -507,4 +511,171 @@ TEST(DataFileDoubtfulMarkers, WrittenLastAndReadBackOnlyAsTheLastItem)
         ASSERT_TRUE(contents);
         EXPECT_EQ(contents->doubtfulMarkers, c.doubtful);
     }
+}
+namespace {
+
+const QByteArray kModelItem = "\"mobirun-calibration=southern\"\r\n";
+const QByteArray kLanesItem = "\"mobirun-lanes=12.5:40;60:91\"\r\n";
+const QByteArray kQuantityItem = "\"mobirun-quantity=method=borders;load=0.5\"\r\n";
+
+// What Save writes of a file read: the state Data open makes of it, written again.
+QByteArray savedAgain(const Contents& contents)
+{
+    MeasurementState st;
+    datafile::applyContents(contents, st);
+    st.fheigh2 = std::int16_t(contents.height);
+    st.fwide2 = std::int16_t(contents.width);
+    return dataFileBytes(st, contents.fpath, contents.comment);
+}
+
+}  // namespace
+
+// The three items in each of their six orders, with blank lines, blanks and another writer's
+// item between them, read the same; Save writes them back in the one order it writes.
+TEST(DataFileItems, EveryOrderAmongBlankLinesReadsTheSameAndIsWrittenInOrder)
+{
+    std::vector<QByteArray> items{kModelItem, kLanesItem, kQuantityItem};
+    std::sort(items.begin(), items.end());
+    int orders = 0;
+    do {
+        SCOPED_TRACE(QByteArray(items[0] + items[1] + items[2]).toStdString());
+        const QByteArray tail = "\r\n" + items[0] + "   \r\n\r\n" + items[1].chopped(2) + "  \t\r\n\"other=1\"\r\n" +
+                                items[2] + "\r\n\r\n";
+        const auto contents = readDataFile(kTwoMarkersFile + tail);
+        ASSERT_TRUE(contents);
+        EXPECT_EQ(contents->model, 3);
+        EXPECT_EQ(contents->lanes, QString("12.5:40;60:91"));
+        EXPECT_EQ(contents->quantity, QString("method=borders;load=0.5"));
+        EXPECT_TRUE(contents->unreadReasons.isEmpty());
+        EXPECT_TRUE(contents->repeated.isEmpty());
+        EXPECT_EQ(contents->comment, "");
+        EXPECT_EQ(savedAgain(*contents), kTwoMarkersFile + kModelItem + kLanesItem + kQuantityItem);
+        ++orders;
+    } while (std::next_permutation(items.begin(), items.end()));
+    EXPECT_EQ(orders, 6);
+    // A file with none of them, blank lines after its comment or not, is written as it was.
+    for (const QByteArray& tail : {QByteArray(), QByteArray("\r\n"), QByteArray("\r\n  \r\n")}) {
+        const auto contents = readDataFile(kTwoMarkersFile + tail);
+        ASSERT_TRUE(contents);
+        EXPECT_EQ(savedAgain(*contents), kTwoMarkersFile);
+        EXPECT_EQ(datafile::repeatedItemsNotice(*contents), "");
+        EXPECT_EQ(datafile::unreadItemsMessage("/data/run1.mrd", *contents), "");
+    }
+}
+
+// An item twice: the last one is used, and the status line says so once for each kind.
+TEST(DataFileItems, TheLastOfAKindIsUsedAndTheRepeatedOnesNamed)
+{
+    const auto contents = readDataFile(kTwoMarkersFile + "\"mobirun-lanes=1:2\"\r\n" + kQuantityItem +
+                                       "\"mobirun-lanes=3:9\"\r\n\"mobirun-lanes=5:7\"\r\n" +
+                                       "\"mobirun-quantity=method=gaussians\"\r\n" + kModelItem);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->lanes, QString("5:7"));
+    EXPECT_EQ(contents->quantity, QString("method=gaussians"));
+    EXPECT_EQ(contents->model, 3);
+    EXPECT_EQ(datafile::repeatedItemsNotice(*contents),
+              "同じ項目が2つ以上あるため、それぞれ最後のものを使いました（mobirun-lanes、mobirun-quantity）。");
+    EXPECT_EQ(savedAgain(*contents), kTwoMarkersFile + kModelItem + "\"mobirun-lanes=5:7\"\r\n" +
+                                         "\"mobirun-quantity=method=gaussians\"\r\n");
+}
+
+// An item that cannot be used is left out of the measurement, named with why, and written back
+// as the file held it (bytes the code page cannot hold, a missing line end and blanks included),
+// while the others are used.
+TEST(DataFileItems, AnItemThatCannotBeUsedIsNamedAndWrittenBackAsItWas)
+{
+    struct Case {
+        const char* what;
+        QByteArray item;     // as the file holds it
+        QByteArray written;  // as Save writes it back
+        QString reason;
+    };
+    const Case cases[] = {
+        {"no model", "\"mobirun-calibration=spline\"\r\n", "\"mobirun-calibration=spline\"\r\n",
+         "mobirun-calibration: 検量モデル「spline」はないため、直線で開きました"},
+        {"no lanes", "  \"mobirun-lanes=1:2;3\"  ,", "\"mobirun-lanes=1:2;3\"\r\n",
+         "mobirun-lanes: 「左端:右端」（左端 < 右端）を「;」で区切ったレーンの並びではありません"},
+        {"the file ending inside its quotes", "\"mobirun-lanes=1:2;3", "\"mobirun-lanes=1:2;3\"\r\n",
+         "mobirun-lanes: 「左端:右端」（左端 < 右端）を「;」で区切ったレーンの並びではありません"},
+        {"unquoted, bytes kept", "mobirun-lanes=\x81\x40:9\r\n", "mobirun-lanes=\x81\x40:9\r\n",
+         "mobirun-lanes: 「左端:右端」（左端 < 右端）を「;」で区切ったレーンの並びではありません"},
+        {"lanes off the canvas's left", "\"mobirun-lanes=-50:-10;20:40\"", "\"mobirun-lanes=-50:-10;20:40\"\r\n",
+         "mobirun-lanes: レーン「-50:-10」が、キャンバス（幅 399 ピクセル）の外にあります"},
+        {"lanes off its right", "\"mobirun-lanes=20:40;399:420\"\r\n", "\"mobirun-lanes=20:40;399:420\"\r\n",
+         "mobirun-lanes: レーン「399:420」が、キャンバス（幅 399 ピクセル）の外にあります"},
+        {"no settings", "\"mobirun-quantity=method=rolling\"\r\n", "\"mobirun-quantity=method=rolling\"\r\n",
+         "mobirun-quantity: バンド量の設定として読めません"},
+        {"a load no lane takes", "\"mobirun-quantity=load=5000\"\r\n", "\"mobirun-quantity=load=5000\"\r\n",
+         "mobirun-quantity: ロード量 5000 µg は、1 レーンには多すぎます（1000 µg までです）"},
+        {"an amount no band holds", "\"mobirun-quantity=standard=s:1:2:1e9\"\r\n",
+         "\"mobirun-quantity=standard=s:1:2:1e9\"\r\n",
+         "mobirun-quantity: バンドの量 1000000000 ng は、1 バンドには多すぎます（1000000 ng までです）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto contents = readDataFile(kTwoMarkersFile + kModelItem + c.item);
+        ASSERT_TRUE(contents);
+        EXPECT_EQ(contents->unreadReasons, QStringList{c.reason});
+        EXPECT_EQ(contents->lanes, std::nullopt);
+        EXPECT_EQ(contents->quantity, std::nullopt);
+        EXPECT_EQ(contents->model, std::string(c.what) == "no model" ? 0 : 3);
+        const QByteArray model = std::string(c.what) == "no model" ? QByteArray() : kModelItem;
+        EXPECT_EQ(savedAgain(*contents), kTwoMarkersFile + model + c.written);
+        EXPECT_EQ(datafile::unreadItemsMessage("/data/run1.mrd", *contents),
+                  "「/data/run1.mrd」の次の項目は読めないため、使わずに開きました。保存するときは、ファイルにあったとおりに書き戻し"
+                  "ます。\n・" + c.reason + "。");
+    }
+}
+
+// Lanes are taken as far as a real comb and the canvas go: partly off the canvas is still a
+// lane (measured where it lies on it), more than 200 is no gel's.
+TEST(DataFileItems, LanesWithinTheCanvasAndNoMoreThanACombMakes)
+{
+    const auto read = [](const QString& lanes) {
+        return readDataFile(kTwoMarkersFile + "\"mobirun-lanes=" + lanes.toLatin1() + "\"\r\n");
+    };
+    for (const QString& taken : {QString("-1e6:240"), QString("398:1e6"), QString("0:399")}) {
+        const auto contents = read(taken);
+        ASSERT_TRUE(contents);
+        EXPECT_EQ(contents->lanes, taken);
+    }
+    QStringList many;
+    for (int i = 0; i < 201; ++i)
+        many << QString("%1:%2").arg(i).arg(i + 0.5);
+    const auto tooMany = read(many.join(';'));
+    ASSERT_TRUE(tooMany);
+    EXPECT_EQ(tooMany->lanes, std::nullopt);
+    EXPECT_EQ(tooMany->unreadReasons, QStringList{"mobirun-lanes: レーンが 201 本あります（200 本までです）"});
+    many.removeLast();
+    EXPECT_EQ(read(many.join(';'))->lanes, many.join(';'));
+}
+
+// The stored window size is taken as the window's own rule allows it, and only so.
+TEST(DataFileItems, StoredWindowSizesTheWindowCannotTakeAreRefusedWithWhy)
+{
+    struct Case {
+        QByteArray line;  // height,width as the file holds them
+        bool taken;
+    };
+    const Case cases[] = {
+        {"7995,9510", true},     {"7500,8500", true},     {"32767,32767", true}, {"7995.4,9510.6", true},
+        {"0,0", false},          {"-7995,-9510", false},  {"1,1", false},        {"7499,9510", false},
+        {"7995,8499", false},    {"7995,40000", false},   {"40000,9510", false}, {"32768,9510", false},
+        {"1e30,1e30", false},    {"-1e30,9510", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        QByteArray bytes = kTwoMarkersFile;
+        bytes.replace("7995,9510\r\n", c.line + "\r\n");
+        const auto contents = readDataFile(bytes);
+        ASSERT_TRUE(contents);
+        EXPECT_EQ(datafile::storedWindowSize(*contents).has_value(), c.taken);
+        EXPECT_EQ(datafile::storedSizeProblem(*contents).isEmpty(), c.taken);
+    }
+    QByteArray bytes = kTwoMarkersFile;
+    bytes.replace("7995,9510\r\n", "7995,40000\r\n");
+    EXPECT_EQ(datafile::refusalMessage("/data/run1.mrd", datafile::storedSizeProblem(*readDataFile(bytes))),
+              "「/data/run1.mrd」を開けません。保存されているウィンドウの大きさ（幅 40000、高さ 7995 twip）が、"
+              "ウィンドウのとれる大きさ（幅 8500～32767、高さ 7500～32767 twip）の外にあるため、印をバンドの位置に描けません。");
+    EXPECT_EQ(datafile::storedWindowSize(*readDataFile(kTwoMarkersFile)), (std::pair<std::int16_t, std::int16_t>{9510, 7995}));
 }

@@ -777,3 +777,35 @@ TEST_F(DataFileCommands, ADataOpenLaysOutEachListOnceAndRepaintsEachViewOnce)
     EXPECT_EQ(markers.paints, 1);
     EXPECT_EQ(st().List2.items(), QStringList({"150", "160.5"}));
 }
+
+// In the window: the items the file holds twice are named on the status line after Data open,
+// and a file whose stored size the window cannot take leaves a clean start with why.
+TEST_F(DataFileCommands, ItemsTwiceAreNamedOnTheStatusLineAndASizeNoWindowTakesIsRefused)
+{
+    makeMeasurement();
+    const QString path = dataPath("twice.mrd");
+    save(path);
+    const QByteArray saved = readBytes(path);
+    writeBytes(path, saved + "\"mobirun-lanes=10:60\"\r\n\r\n\"mobirun-lanes=20:80\"\r\n");
+    ui().clearCalls();
+    open(path);
+    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_EQ(st().lanes, QString("20:80"));
+    EXPECT_TRUE(form().statusLineText().endsWith(
+        "同じ項目が2つ以上あるため、それぞれ最後のものを使いました（mobirun-lanes）。"))
+        << form().statusLineText().toStdString();
+
+    QByteArray tiny = saved;
+    const QByteArray size = QByteArray::number(st().fheigh2) + ',' + QByteArray::number(st().fwide2) + "\r\n";
+    ASSERT_TRUE(tiny.contains("\r\n" + size));
+    tiny.replace("\r\n" + size, "\r\n1,1\r\n");
+    writeBytes(path, tiny);
+    ui().clearCalls();
+    open(path);
+    EXPECT_EQ(ui().messages(),
+              QStringList{"「" + QDir::toNativeSeparators(path) +
+                          "」を開けません。保存されているウィンドウの大きさ（幅 1、高さ 1 twip）が、ウィンドウのとれる大きさ"
+                          "（幅 8500～32767、高さ 7500～32767 twip）の外にあるため、印をバンドの位置に描けません。"});
+    expectCleanStart();
+    EXPECT_EQ(readBytes(path), tiny);
+}

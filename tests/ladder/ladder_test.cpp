@@ -241,6 +241,53 @@ TEST(LadderFile, AnUnusableFileGivesTheLineAtFault)
     }
 }
 
+// What is wrong is said with the line: zeros, negatives, sizes twice, too many for any ladder.
+TEST(LadderFile, AnUnusableFileSaysWhatIsWrongOnItsLine)
+{
+    QString tenThousand = QStringLiteral("Many\nbp\n");
+    for (int size = 10000; size > 0; --size)
+        tenThousand += QString::number(size) + QLatin1Char('\n');
+    QString most = QStringLiteral("Most\nbp\n");
+    for (int size = ladder::kMostBands; size > 0; --size)
+        most += QString::number(size) + QLatin1Char('\n');
+    struct Case {
+        const char* what;
+        QString text;
+        int line;
+        QString why;
+    };
+    const Case cases[] = {
+        {"bad unit", QStringLiteral("Name\nkb\n10\n5\n"), 2, QStringLiteral("単位は kDa か bp です")},
+        {"zero", QStringLiteral("Name\nkDa\n250\n0\n"), 4, QStringLiteral("サイズ（と量）は正の数で書きます")},
+        {"negative", QStringLiteral("Name\nkDa\n250\n-15\n"), 4, QStringLiteral("サイズ（と量）は正の数で書きます")},
+        {"a size twice", QStringLiteral("Name\nkDa\n250\n100\n100\n"), 5, QStringLiteral("サイズ 100 が前のバンドと同じです")},
+        {"rising", QStringLiteral("Name\nkDa\n250\n100\n150\n"), 5,
+         QStringLiteral("サイズはゲルの上から下へ小さくなる順に書きます")},
+        {"two loads", QStringLiteral("Name\nbp\nload 1 ug\n200\nload 1 ug\n100\n"), 5, QStringLiteral("ロード量の行が2つあります")},
+        {"a load without its unit", QStringLiteral("Name\nbp\nload 1\n200\n100\n"), 3,
+         QStringLiteral("ロード量は「load 1 ug」のように書きます")},
+        {"one band", QStringLiteral("Name\nbp\n100\n"), 4, QStringLiteral("バンドが2本以上要ります")},
+        {"a load no lane takes", QStringLiteral("Name\nbp\nload 2 mg\n200\n100\n"), 3,
+         QStringLiteral("ロード量は「load 1 ug」のように書きます")},
+        {"a load above 1000 µg", QStringLiteral("Name\nbp\nload 5000 ug\n200\n100\n"), 3,
+         QStringLiteral("ロード量が多すぎます（1000 µg までです）")},
+        {"an amount no band holds", QStringLiteral("Name\nbp\n200 2e6\n100\n"), 3,
+         QStringLiteral("バンドの量が多すぎます（1000000 ng までです）")},
+        {"ten thousand sizes", tenThousand, 3 + ladder::kMostBands, QStringLiteral("バンドが多すぎます（300 本までです）")},
+    };
+    for (const Case& c : cases) {
+        const ladder::LadderRead read = ladder::parseLadder(c.text);
+        EXPECT_FALSE(read.ladder) << c.what;
+        EXPECT_EQ(read.errorLine, c.line) << c.what;
+        EXPECT_EQ(read.why, c.why) << c.what;
+    }
+    const ladder::LadderRead read = ladder::parseLadder(most);
+    ASSERT_TRUE(read.ladder);
+    EXPECT_EQ(read.ladder->bands.size(), ladder::kMostBands);
+    EXPECT_EQ(ladder::unreadableLadderMessage(QStringLiteral("many.txt"), 303, QStringLiteral("バンドが多すぎます（300 本までです）")),
+              QStringLiteral("ラダーファイル「many.txt」を読めないため、使いません（303行目: バンドが多すぎます（300 本までです））"));
+}
+
 TEST(LadderFile, TheUnreadableMessageNamesTheFileAndTheLine)
 {
     EXPECT_EQ(ladder::unreadableLadderMessage(QStringLiteral("mine.txt"), 4),
@@ -277,7 +324,8 @@ TEST_F(LadderLibraryTest, UsersLaddersFollowTheShippedOnesAndReplaceOnesOfTheSam
     EXPECT_EQ(library.firstUsers, 1);
     EXPECT_EQ(library.ladders[2].unit, QStringLiteral("kDa"));
     EXPECT_THAT(library.messages,
-                ElementsAre(QStringLiteral("ラダーファイル「broken.txt」を読めないため、使いません（4行目）")));
+                ElementsAre(QStringLiteral(
+                    "ラダーファイル「broken.txt」を読めないため、使いません（4行目: サイズはゲルの上から下へ小さくなる順に書きます）")));
 }
 
 TEST_F(LadderLibraryTest, AUsersLadderIsAddedChangedAndRemoved)
