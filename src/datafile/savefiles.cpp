@@ -419,8 +419,12 @@ bool writeMeasurementFiles(const std::optional<PictureCopy>& copy, const QString
         } else if (!note.previous.isEmpty()) {
             removeFile(note.previous);
         }
-        if (!putBack && error)
-            *error += QStringLiteral("\n前の画像のコピーは %1 に残っています。").arg(shown(note.previous));
+        if (!putBack) {
+            if (error)
+                *error += QStringLiteral("\n前の画像のコピーは %1 に残っています。").arg(shown(note.previous));
+            if (failure)
+                *failure = SaveFailure::PreviousCopyKeptAside;
+        }
         if (putBack && !notePath.isEmpty())
             removeFile(notePath);
         return false;

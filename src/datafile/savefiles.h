@@ -42,6 +42,8 @@ enum class SaveFailure {
     FolderTakesNoNewFile,  // the folder exists but no file can be created in it (read-only);
                            // the error is that folder's path
     Other,
+    PreviousCopyKeptAside,  // the new copy had its name and the previous one could not get
+                            // it back: the error names where it is
 };
 
 // Copies the picture byte for byte (when a copy is asked for) and writes the data file.

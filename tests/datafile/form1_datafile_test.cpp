@@ -27,6 +27,19 @@ const QString kOpenFailed = QStringLiteral("何らかの原因で、ファイル
 const QString kFolderTakesNoNewFile = QStringLiteral(
     "このフォルダーには新しいファイルを作ることができないため、何も書き込みませんでした。"
     "書き込めるフォルダーを選んで保存してください。");
+// The box after the two of a failed save: the file, the reason, and what is on the disk.
+QString saveFailure(const QString& file, const QString& reason, const QString& dataFile, bool replacing)
+{
+    return QDir::toNativeSeparators(file) + "\n" + reason + "\n" + QDir::toNativeSeparators(dataFile) +
+           (replacing ? QStringLiteral(" とその画像のコピーは、保存する前のままです。") : QStringLiteral(" は書き込まれていません。"));
+}
+// The box after the open message when the picture copy is missing.
+QString copyMissing(const QString& copy)
+{
+    return QStringLiteral("画像のコピー %1 がありません。\n"
+                          "データファイルは、同じ名前の .gim ファイルと同じフォルダーに置いて開いてください。")
+        .arg(QDir::toNativeSeparators(copy));
+}
 const QString kCommentLocked = QStringLiteral("画像を開かないと、コメントの記入はできません。");
 
 constexpr int kAllButtons[] = {btnOpenIndex,  btnSettingIndex, btnAnalyzeIndex,
@@ -360,9 +373,12 @@ TEST_F(DataFileCommands, VanishedPictureKeepsTheOldFiles)
     ASSERT_TRUE(QFile::remove(picture));
     save(dataPath("run1.mrd"), {toolkit::vbYes});
 
-    EXPECT_EQ(ui().messages(), QStringList({kOverwrite, picture, kSaveFailed}));
+    EXPECT_EQ(ui().messages(),
+              QStringList({kOverwrite, picture, kSaveFailed,
+                           saveFailure(picture, "ファイルまたはフォルダーがありません。", dataPath("run1.mrd"), true)}));
     EXPECT_EQ(ui().calls[2].style, 0);
     EXPECT_EQ(ui().calls[3].style, 0);
+    EXPECT_EQ(ui().calls[4].style, 0);
     EXPECT_EQ(readBytes(dataPath("run1.mrd")), "old data");
     EXPECT_EQ(readBytes(dataPath("run1.gim")), "old picture");
     EXPECT_EQ(st().fpath, picture);
@@ -393,6 +409,9 @@ TEST_F(DataFileCommands, SaveThatFailsLateKeepsThePreviousPair)
         if (c.folderTakesNoNewFile)
             expected << QDir::toNativeSeparators(QFileInfo(dataPath("run1.mrd")).absolutePath())
                             + "\n" + kFolderTakesNoNewFile;
+        else
+            expected << saveFailure(dataPath(c.failing == datafile::SaveStep::CommitCopy ? "run1.gim" : "run1.mrd"),
+                                    "ディスクの読み書きに失敗しました。", dataPath("run1.mrd"), true);
         EXPECT_EQ(ui().messages(), expected);
         for (const RecordedCall& call : ui().calls) {
             if (call.kind == RecordedCall::MsgBox && call.text != kOverwrite) {
@@ -411,7 +430,10 @@ TEST_F(DataFileCommands, SaveIntoAMissingFolderFails)
 {
     makeMeasurement();
     save(f.appDir() + "/missing/run1.mrd");
-    EXPECT_EQ(ui().messages(), QStringList({picture, kSaveFailed}));
+    EXPECT_EQ(ui().messages(),
+              QStringList({picture, kSaveFailed,
+                           saveFailure(f.appDir() + "/missing/run1.gim", "ファイルまたはフォルダーがありません。",
+                                       f.appDir() + "/missing/run1.mrd", false)}));
     EXPECT_FALSE(QFile::exists(f.appDir() + "/missing"));
 }
 
@@ -513,7 +535,7 @@ TEST_F(DataFileCommands, OpenWithoutItsPictureCopyLeavesACleanStart)
     save(dataPath("run1.mrd"));
     ASSERT_TRUE(QFile::remove(dataPath("run1.gim")));
     open(dataPath("run1.mrd"));
-    EXPECT_EQ(ui().messages(), QStringList({kOpenFailed}));
+    EXPECT_EQ(ui().messages(), QStringList({kOpenFailed, copyMissing(dataPath("run1.gim"))}));
     expectCleanStart();
 }
 
@@ -623,7 +645,7 @@ TEST_F(DataFileCommands, AFileMovedWithItsPictureCopyFindsTheCopyBesideIt)
     ASSERT_TRUE(QFile::remove(stick.filePath("run1.gim")));
     ui().clearCalls();
     open(stick.filePath("run1.mrd"));
-    EXPECT_EQ(ui().messages(), QStringList{kOpenFailed});
+    EXPECT_EQ(ui().messages(), QStringList({kOpenFailed, copyMissing(stick.filePath("run1.gim"))}));
 }
 
 TEST_F(DataFileCommands, OneFileReadsTheSameUnderEveryLocale)
