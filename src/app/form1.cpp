@@ -14,6 +14,8 @@
 #include "datafile/datafilecommands.h"
 #include "datafile/datafolder.h"
 #include "datafile/recovery.h"
+#include "datafile/savefiles.h"
+#include "datafile/workinprogress.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/canvasmouse.h"
 #include "canvas/detection.h"
@@ -64,11 +66,21 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     resize(layout::pixels(layout::kDesignWidth), layout::pixels(layout::kDesignHeight) + menuBarHeight());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    work_ = std::make_unique<recovery::WorkInProgress>(
+        doc_, [this] { return Text1->toPlainText(); },
+        [this] { return st_.datapath.isEmpty() ? QString() : recovery::unsavedFolder(st_); });
+    connect(&doc_, &MeasurementDocument::changed, this, [this] { work_->changed(); });
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] { work_->changed(); });
+    // Saved (or back to the state saved): nothing is left to offer, at once.
+    connect(&doc_.history(), &QUndoStack::cleanChanged, this, [this] { work_->update(); });
     Form_Load();
 }
 
 Form1::~Form1()
 {
+    // What is being written is finished; the files stay unless the window was closed.
+    if (work_)
+        work_->waitForWrites();
     // The history clears itself as the document goes, after the controllers the window's
     // handlers ask: the window no longer follows it.
     disconnect(&doc_.history(), nullptr, this, nullptr);
@@ -134,6 +146,25 @@ void Form1::Form_Load()
     doc_.showButtonsAfter(toolbarset::Step::Start);
     updateCurveButton();
     doc_.startFreshHistory();
+    recoverFromLastRun();
+}
+
+void Form1::recoverFromLastRun()
+{
+    if (st_.datapath.isEmpty())
+        return;
+    for (const QString& text : datafile::finishInterruptedSaves(recovery::folder(st_), {st_.datapath}))
+        ui_.msgBox(text, toolkit::vbOKOnly);
+    // Each measurement left is moved among the recovered ones first, so that nothing is lost
+    // whatever the answer; the first the user wants opens once the window is up.
+    for (const recovery::LeftWork& work : recovery::workLeftBehind(recovery::unsavedFolder(st_))) {
+        const QString kept = recovery::keepLeftWork(work, recovery::folder(st_));
+        if (kept.isEmpty())
+            continue;
+        if (ui_.msgBox(recovery::leftWorkQuestion(work, kept), toolkit::vbYesNoQuestion) == toolkit::vbYes &&
+            pendingFile_.isEmpty())
+            openFileOnceShown(kept);
+    }
 }
 
 // The layout's (app/mainlayout.cpp), under the window's names.
@@ -194,6 +225,7 @@ void Form1::changeEvent(QEvent* event)
 void Form1::closeEvent(QCloseEvent* event)
 {
     keepUnsavedWork();
+    work_->finish();
     controllers_->windows->closeAll();
     event->accept();
 }
@@ -332,7 +364,12 @@ void Form1::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
 }
 
 // Save and Data open: the work is the data file folder's.
-void Form1::SaveDataFile() { controllers_->dataFiles->SaveDataFile(saveStepCheck); }
+void Form1::SaveDataFile()
+{
+    controllers_->dataFiles->SaveDataFile(saveStepCheck);
+    // Saved: the work kept for a crash goes at once.
+    work_->update();
+}
 void Form1::OpenDataFile() { controllers_->dataFiles->OpenDataFile(); }
 
 void Form1::openDataFileAt(const QString& path)

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "datafile/datafileformat.h"
 #include "datafile/savefiles.h"
+#include "datafile/workinprogress.h"
 #include "support/scriptedinteraction.h"
 #include "support/form1fixture.h"
 #include "support/testfiles.h"
@@ -720,6 +721,86 @@ TEST_F(DataFileCommands, UnsavedWorkIsKeptInTheRecoveredFolderBeforeItIsReplaced
     form().Picture1_MouseDown(1, 0, 200, 110);
     form().close();
     EXPECT_EQ(recovered().size(), 2);
+}
+
+// The program dies with unsaved work (no quit, no close): the next start offers it, kept
+// among the recovered measurements whatever the answer, and it opens as it was, with its own
+// copy of the picture. A normal quit or a Save leaves nothing to offer.
+TEST_F(DataFileCommands, WorkLeftByAProgramThatDiedIsOfferedAtTheNextStartAndOpensAsItWas)
+{
+    makeMeasurement();
+    form().Text1->setPlainText("typed, not yet taken");
+    const Snapshot made = snapshot();
+    recovery::WorkInProgress& work = form().workInProgress();
+    work.update();
+    work.waitForWrites();
+    const QString unsaved = form().recoveredFolder() + "unsaved";
+    ASSERT_TRUE(QFile::exists(work.dataFile()));
+
+    f.form.reset();
+    ASSERT_TRUE(QFile::remove(picture));
+    ui().clearCalls();
+    ui().msgBoxAnswers = {toolkit::vbYes};
+    f.form = std::make_unique<Form1>(ui(), f.appDir());
+    form().show();
+    form().setOuterSizeTwips(made.width, made.height);
+
+    const QStringList kept = QDir(form().recoveredFolder()).entryList({"*.mrd"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QDateTime when = QDateTime::fromString(kept.first().left(15), "yyyyMMdd-HHmmss");
+    EXPECT_EQ(ui().messages(),
+              QStringList{"前回の作業が保存されずに終了しました。\ngel.bmp の測定（" +
+                          when.toString("yyyy/MM/dd HH:mm:ss") + " の状態）を開きますか？\n開かない場合も、" +
+                          QDir::toNativeSeparators(form().recoveredFolder() + kept.first()) + " に残します。"});
+    EXPECT_EQ(ui().calls.back().style, toolkit::vbYesNoQuestion);
+    EXPECT_TRUE(QDir(unsaved).entryList(QDir::Files).isEmpty());
+
+    QTRY_COMPARE_WITH_TIMEOUT(st().flag, kSamplePicking, 5000);
+    const Snapshot opened = snapshot();
+    EXPECT_EQ(opened.lists, made.lists);
+    EXPECT_EQ(opened.comment, made.comment);
+    EXPECT_EQ(opened.canvas, made.canvas);
+    EXPECT_EQ(st().fpath, datafile::copyPath(form().recoveredFolder() + kept.first()));
+
+    // A change, then Save: nothing is left to offer.
+    form().Picture1_MouseDown(1, 0, 200, 110);
+    form().workInProgress().update();
+    form().workInProgress().waitForWrites();
+    EXPECT_FALSE(QDir(unsaved).entryList({"*.mrd"}, QDir::Files).isEmpty());
+    save(dataPath("run2.mrd"));
+    form().workInProgress().waitForWrites();
+    EXPECT_TRUE(QDir(unsaved).entryList({"*.mrd"}, QDir::Files).isEmpty());
+
+    // A change, then a normal quit: kept among the recovered ones as before, nothing to offer.
+    form().Picture1_MouseDown(1, 0, 210, 120);
+    form().workInProgress().update();
+    form().close();
+    EXPECT_TRUE(QDir(unsaved).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(form().recoveredFolder()).entryList({"*.mrd"}, QDir::Files).size(), 2);
+    f.form.reset();
+    ui().clearCalls();
+    f.form = std::make_unique<Form1>(ui(), f.appDir());
+    EXPECT_TRUE(ui().messages().isEmpty());
+}
+
+// Keeping the work is cheap on the user-interface thread: the bytes of the data file alone;
+// the files are written on a thread of their own.
+TEST_F(DataFileCommands, WorkInProgressIsWrittenOffTheUserInterfaceThread)
+{
+    makeMeasurement();
+    recovery::WorkInProgress& work = form().workInProgress();
+    work.update();
+    work.waitForWrites();
+    const QString kept = work.dataFile();
+    const QString copy = datafile::copyPath(kept);
+    EXPECT_EQ(readBytes(kept), datafile::dataFileBytes(st(), copy, form().commentText()));
+    EXPECT_EQ(readBytes(copy), readBytes(picture));
+    // A change is written once for all changes within the interval, not at each.
+    form().Picture1_MouseDown(1, 0, 200, 110);
+    form().Picture1_MouseDown(1, 0, 210, 120);
+    EXPECT_NE(readBytes(kept), datafile::dataFileBytes(st(), copy, form().commentText()));
+    QTRY_COMPARE_WITH_TIMEOUT(readBytes(kept), datafile::dataFileBytes(st(), copy, form().commentText()),
+                              recovery::WorkInProgress::kIntervalMs * 3);
 }
 
 TEST_F(DataFileCommands, ADataFileNamedOnTheCommandLineOpensAsFromTheDialog)
