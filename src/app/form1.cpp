@@ -146,7 +146,8 @@ void Form1::Form_Load()
     doc_.showButtonsAfter(toolbarset::Step::Start);
     updateCurveButton();
     doc_.startFreshHistory();
-    recoverFromLastRun();
+    // Once the window is up, so that the user sees what the question is about.
+    QTimer::singleShot(0, this, &Form1::recoverFromLastRun);
 }
 
 void Form1::recoverFromLastRun()

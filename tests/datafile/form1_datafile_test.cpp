@@ -744,6 +744,7 @@ TEST_F(DataFileCommands, WorkLeftByAProgramThatDiedIsOfferedAtTheNextStartAndOpe
     f.form = std::make_unique<Form1>(ui(), f.appDir());
     form().show();
     form().setOuterSizeTwips(made.width, made.height);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui().messages().isEmpty(), 5000);
 
     const QStringList kept = QDir(form().recoveredFolder()).entryList({"*.mrd"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
@@ -780,6 +781,7 @@ TEST_F(DataFileCommands, WorkLeftByAProgramThatDiedIsOfferedAtTheNextStartAndOpe
     f.form.reset();
     ui().clearCalls();
     f.form = std::make_unique<Form1>(ui(), f.appDir());
+    QTest::qWait(50);
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 
