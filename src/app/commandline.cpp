@@ -1,10 +1,12 @@
 // The program's command line.
 #include "app/commandline.h"
 
+#include "datafile/datafileformat.h"
 #include "toolkit/layout.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QTextStream>
 
 #include <algorithm>
@@ -115,6 +117,31 @@ QSize paintedCanvasPixels(int fwide2, int fheigh2)
            2 * QSize(kCanvasFramePixels, kCanvasFramePixels);
 }
 
+namespace {
+
+// What is wrong with the picture of a measurement read without it: its copy missing, or
+// there but no picture; empty when it was read.
+QString missingPicture(const QString& dataFile, const resulttables::Measurement& measurement)
+{
+    if (measurement.picture)
+        return {};
+    const QString stored = measurement.state.fpath;
+    const QString beside = datafile::copyPath(dataFile);
+    for (const QString& path : {stored, beside}) {
+        if (!path.isEmpty() && QFileInfo(path).isFile() && QImageReader(path).canRead())
+            return {};
+    }
+    for (const QString& path : {stored, beside}) {
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            return QStringLiteral("the picture copy %1 cannot be read as a picture").arg(path);
+    }
+    if (stored.isEmpty() || QFileInfo(stored).absoluteFilePath() == QFileInfo(beside).absoluteFilePath())
+        return QStringLiteral("the picture copy %1 is missing").arg(beside);
+    return QStringLiteral("the picture copy is missing (neither %1 nor %2 is there)").arg(stored, beside);
+}
+
+}  // namespace
+
 int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
 {
     std::optional<calibration::Model> model;
@@ -149,6 +176,12 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
             err << QStringLiteral("mobirun: %1: %2\n").arg(file, why);
             status = 2;
             continue;
+        }
+        // The masses come from the file's lists; the lanes need the picture.
+        const QString pictureProblem = missingPicture(file, *measurement);
+        if (!pictureProblem.isEmpty()) {
+            err << QStringLiteral("mobirun: %1: %2; its rows have no lanes\n").arg(file, pictureProblem);
+            status = 2;
         }
         if (model)
             resulttables::useModel(*measurement, *model);
