@@ -83,12 +83,12 @@ QString storageNotice(const MeasurementState& st, const QString& comment, const 
     QStringList notes;
     if (texts.contains(QLatin1Char('"')))
         notes << QStringLiteral("「\"」は、全角の「%1」として保存します。").arg(textfile::kStoredQuote);
-    // Bytes of a file read that were no character of the code page came in as U+FFFD.
+    // Bytes of a file read that were no character of the code page came in as the code
+    // page's substitute (U+001A) or as U+FFFD: the bytes themselves are gone.
     QString unstorable = textfile::unstorableCharacters(texts);
-    if (unstorable.contains(QChar::ReplacementCharacter)) {
-        unstorable.remove(QChar::ReplacementCharacter);
-        notes << QStringLiteral("開いたファイルの中の、文字として読めなかったバイトは、「?」として保存します。");
-    }
+    unstorable.remove(QChar::ReplacementCharacter);
+    if (texts.contains(QChar(0x1A)) || texts.contains(QChar::ReplacementCharacter))
+        notes << QStringLiteral("開いたファイルの中の、文字として読めなかったバイトは、元のとおりには保存できません（別の文字に置き換わります）。");
     if (!unstorable.isEmpty())
         notes << QStringLiteral("「%1」は、「?」として保存します。").arg(unstorable);
     // The data file names its copy: a name the code page cannot hold is stored with "?",

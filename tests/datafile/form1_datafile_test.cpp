@@ -805,6 +805,83 @@ TEST_F(DataFileCommands, WorkInProgressIsWrittenOffTheUserInterfaceThread)
                               recovery::WorkInProgress::kIntervalMs * 3);
 }
 
+// A Save over a pair dies once its new copy has the copy's name: the next start puts the
+// previous copy back, says so naming both files, and the previous pair opens as it was.
+TEST_F(DataFileCommands, ASaveThatDiedIsSetRightAtTheNextStart)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    makeMeasurement();
+    save(dataPath("run1.mrd"));
+    const Snapshot saved = snapshot();
+    const QByteArray oldData = readBytes(dataPath("run1.mrd"));
+    const QByteArray oldCopy = readBytes(dataPath("run1.gim"));
+    const QString other = savePicture(quadrantPicture(64, 48), f.appDir(), "other.bmp", "BMP");
+    const QString notes = form().recoveredFolder();
+    EXPECT_EXIT(datafile::writeMeasurementFiles(datafile::PictureCopy{other, dataPath("run1.gim")},
+                                                dataPath("run1.mrd"), "new data", nullptr, nullptr, {}, notes,
+                                                [](datafile::SaveStep step) {
+                                                    if (step == datafile::SaveStep::CommitCopy)
+                                                        std::_Exit(3);
+                                                }),
+                ::testing::ExitedWithCode(3), "");
+    ASSERT_EQ(readBytes(dataPath("run1.gim")), readBytes(other));
+
+    f.form.reset();
+    ui().clearCalls();
+    f.form = std::make_unique<Form1>(ui(), f.appDir());
+    form().show();
+    form().setOuterSizeTwips(saved.width, saved.height);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui().messages().isEmpty(), 5000);
+    EXPECT_EQ(ui().messages(), QStringList{"前回、" + QDir::toNativeSeparators(dataPath("run1.mrd")) +
+                                           " の保存が終わる前にプログラムが終了しました。\n"
+                                           "このファイルと画像のコピーは、保存する前のままです。\n"
+                                           "画像のコピー " + QDir::toNativeSeparators(dataPath("run1.gim")) +
+                                           " を、保存する前のものに戻しました。"});
+    EXPECT_EQ(readBytes(dataPath("run1.mrd")), oldData);
+    EXPECT_EQ(readBytes(dataPath("run1.gim")), oldCopy);
+    ui().clearCalls();
+    open(dataPath("run1.mrd"));
+    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_EQ(snapshot().lists, saved.lists);
+    EXPECT_EQ(snapshot().canvas, saved.canvas);
+}
+
+// What the code page cannot hold is named before the Save, in one message: characters of
+// the folder the copy's path names, and bytes of an opened file that were no character.
+TEST_F(DataFileCommands, ThePathAndTheUnreadableBytesTheFileCannotKeepAreToldBeforeSaving)
+{
+    makeMeasurement();
+    const QString folder = f.appDir() + QStringLiteral("/Gel Ü");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    save(folder + "/run1.mrd", {toolkit::vbOK});
+    const QString copy = QDir::toNativeSeparators(folder + "/run1.gim");
+    EXPECT_EQ(ui().messages(),
+              QStringList{QStringLiteral("コメントまたはデータに、ファイルにそのまま保存できない文字があります。\n"
+                                         "画像のコピーの場所 %1 の「Ü」は、「?」として保存します"
+                                         "（データファイルは、画像のコピーと同じフォルダーにあれば開けます）。\n"
+                                         "このまま保存しますか？")
+                              .arg(copy)});
+    // The file finds its copy beside it.
+    ui().clearCalls();
+    open(folder + "/run1.mrd");
+    EXPECT_TRUE(ui().messages().isEmpty()) << ui().messages().join("|").toStdString();
+    EXPECT_EQ(st().flag, kSamplePicking);
+
+    // A comment with bytes that are no character of the code page (0x85 0x20).
+    QByteArray bytes = readBytes(folder + "/run1.mrd");
+    bytes.replace("\"first line\r\nsecond line\"", "\"first \x85\x20line\"");
+    writeBytes(dataPath("bytes.mrd"), bytes);
+    ASSERT_TRUE(QFile::copy(folder + "/run1.gim", dataPath("bytes.gim")));
+    ui().clearCalls();
+    open(dataPath("bytes.mrd"));
+    ASSERT_TRUE(ui().messages().isEmpty()) << ui().messages().join("|").toStdString();
+    save(dataPath("bytes.mrd"), {toolkit::vbYes, toolkit::vbOK});
+    EXPECT_EQ(ui().messages(),
+              QStringList({kOverwrite, "コメントまたはデータに、ファイルにそのまま保存できない文字があります。\n"
+                                       "開いたファイルの中の、文字として読めなかったバイトは、元のとおりには保存できません（別の文字に置き換わります）。\n"
+                                       "このまま保存しますか？"}));
+}
+
 TEST_F(DataFileCommands, ADataFileNamedOnTheCommandLineOpensAsFromTheDialog)
 {
     makeMeasurement();
