@@ -78,9 +78,9 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
 
 Form1::~Form1()
 {
-    // What is being written is finished; the files stay unless the window was closed.
-    if (work_)
-        work_->waitForWrites();
+    // An orderly end: the work kept for a crash goes (what the window held was kept when it
+    // was closed).
+    work_.reset();
     // The history clears itself as the document goes, after the controllers the window's
     // handlers ask: the window no longer follows it.
     disconnect(&doc_.history(), nullptr, this, nullptr);

@@ -494,9 +494,10 @@ QStringList finishInterruptedSaves(const QString& notesFolder, const QStringList
         const bool dataTempLeft = QFileInfo::exists(note->dataTemp);
         const bool finished = !dataTempLeft && fileDigest(note->data) == note->dataDigest;
         if (finished) {
-            // The new pair has both its names; the second name of the last copy goes.
-            if (!note->previous.isEmpty())
-                removeFile(note->previous);
+            // The data file has the new bytes, with the copy that goes with them; the second
+            // name of the last copy, and a copy that never took its name, go.
+            removeFile(note->previous);
+            removeFile(note->copyTemp);
             removeFile(notePath);
             continue;
         }

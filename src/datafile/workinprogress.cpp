@@ -70,13 +70,7 @@ WorkInProgress::WorkInProgress(const MeasurementDocument& document, std::functio
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { update(); });
 }
 
-WorkInProgress::~WorkInProgress()
-{
-    waitForWrites();
-    // The lock goes with the program, so that the next start offers what is left.
-    if (lock_)
-        lock_->unlock();
-}
+WorkInProgress::~WorkInProgress() { finish(); }
 
 void WorkInProgress::changed()
 {
@@ -148,6 +142,18 @@ void WorkInProgress::finish()
         lock_->unlock();
     lock_.reset();
     base_.clear();
+}
+
+void WorkInProgress::abandon()
+{
+    timer_.stop();
+    waitForWrites();
+    // The files stay; the lock goes (a dead program's stays, and the next start finds it stale).
+    if (lock_)
+        lock_->unlock();
+    lock_.reset();
+    base_.clear();
+    written_ = false;
 }
 
 QString WorkInProgress::dataFile() const

@@ -31,7 +31,8 @@ public:
 
     WorkInProgress(const MeasurementDocument& document, std::function<QString()> typedComment,
                    std::function<QString()> folder);
-    // Waits for a write under way and leaves the files: a program that dies leaves them too.
+    // An orderly end: waits for a write under way and removes the files (only a program that
+    // dies leaves them).
     ~WorkInProgress();
     WorkInProgress(const WorkInProgress&) = delete;
     WorkInProgress& operator=(const WorkInProgress&) = delete;
@@ -46,6 +47,8 @@ public:
     void finish();
     // The data file kept now; empty when none.
     QString dataFile() const;
+    // For tests: leaves the files behind as a program that dies does.
+    void abandon();
 
 private:
     void remove();

@@ -737,6 +737,7 @@ TEST_F(DataFileCommands, WorkLeftByAProgramThatDiedIsOfferedAtTheNextStartAndOpe
     const QString unsaved = form().recoveredFolder() + "unsaved";
     ASSERT_TRUE(QFile::exists(work.dataFile()));
 
+    work.abandon();
     f.form.reset();
     ASSERT_TRUE(QFile::remove(picture));
     ui().clearCalls();
