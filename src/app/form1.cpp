@@ -69,10 +69,20 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     work_ = std::make_unique<recovery::WorkInProgress>(
         doc_, [this] { return Text1->toPlainText(); },
         [this] { return st_.datapath.isEmpty() ? QString() : recovery::unsavedFolder(st_); });
-    connect(&doc_, &MeasurementDocument::changed, this, [this] { work_->changed(); });
-    connect(Text1, &QPlainTextEdit::textChanged, this, [this] { work_->changed(); });
+    // (The window may go before its comment box, which may still tell of a change.)
+    connect(&doc_, &MeasurementDocument::changed, this, [this] {
+        if (work_)
+            work_->changed();
+    });
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
+        if (work_)
+            work_->changed();
+    });
     // Saved (or back to the state saved): nothing is left to offer, at once.
-    connect(&doc_.history(), &QUndoStack::cleanChanged, this, [this] { work_->update(); });
+    connect(&doc_.history(), &QUndoStack::cleanChanged, this, [this] {
+        if (work_)
+            work_->update();
+    });
     Form_Load();
 }
 

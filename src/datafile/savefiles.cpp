@@ -490,6 +490,9 @@ QStringList finishInterruptedSaves(const QString& notesFolder, const QStringList
             removeFile(notePath);
             continue;
         }
+        // A disk that is not there now (a stick taken out) is seen to at a later start.
+        if (!QFileInfo(QFileInfo(note->data).absolutePath()).isDir())
+            continue;
         const bool copyTempLeft = !note->copyTemp.isEmpty() && QFileInfo::exists(note->copyTemp);
         const bool dataTempLeft = QFileInfo::exists(note->dataTemp);
         const bool finished = !dataTempLeft && fileDigest(note->data) == note->dataDigest;

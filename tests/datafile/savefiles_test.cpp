@@ -358,3 +358,31 @@ TEST_F(SaveFilesTest, ADiskThatFillsSaysWhy)
 }
 
 }  // namespace
+
+namespace {
+
+// A save that died on a disk taken out since is set right once the disk is back, not before.
+TEST_F(SaveFilesTest, ASaveOnADiskNotThereIsSetRightWhenItIsBack)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("stick"));
+    writeBytes(path("gel.bmp"), "new picture");
+    writeBytes(path("stick/run1.gim"), "old picture");
+    writeBytes(path("stick/run1.mrd"), "old data");
+    const QString notes = path("recovered");
+    EXPECT_EXIT(writeMeasurementFiles(PictureCopy{path("gel.bmp"), path("stick/run1.gim")}, path("stick/run1.mrd"),
+                                      "new data", nullptr, nullptr, {}, notes,
+                                      [](SaveStep step) {
+                                          if (step == SaveStep::CommitCopy)
+                                              std::_Exit(3);
+                                      }),
+                ::testing::ExitedWithCode(3), "");
+    ASSERT_TRUE(QDir(dir.path()).rename("stick", "away"));
+    EXPECT_TRUE(datafile::finishInterruptedSaves(notes).isEmpty());
+    ASSERT_TRUE(QDir(dir.path()).rename("away", "stick"));
+    EXPECT_EQ(datafile::finishInterruptedSaves(notes).size(), 1);
+    EXPECT_EQ(readBytes(path("stick/run1.gim")), "old picture");
+    EXPECT_EQ(QDir(path("stick")).entryList(QDir::Files), QStringList({"run1.gim", "run1.mrd"}));
+}
+
+}  // namespace
