@@ -2,6 +2,7 @@
 #include "app/commandline.h"
 
 #include "datafile/datafileformat.h"
+#include "datafile/savefiles.h"
 #include "toolkit/layout.h"
 
 #include <QCommandLineParser>
@@ -135,9 +136,13 @@ QString missingPicture(const QString& dataFile, const resulttables::Measurement&
         if (!path.isEmpty() && QFileInfo(path).isFile())
             return QStringLiteral("the picture copy %1 cannot be read as a picture").arg(path);
     }
+    const QString aside = datafile::copySetAside(beside);
+    const QString found =
+        aside.isEmpty() ? QString()
+                        : QStringLiteral(" (a save that did not finish left it as %1; Data open puts it back)").arg(aside);
     if (stored.isEmpty() || QFileInfo(stored).absoluteFilePath() == QFileInfo(beside).absoluteFilePath())
-        return QStringLiteral("the picture copy %1 is missing").arg(beside);
-    return QStringLiteral("the picture copy is missing (neither %1 nor %2 is there)").arg(stored, beside);
+        return QStringLiteral("the picture copy %1 is missing%2").arg(beside, found);
+    return QStringLiteral("the picture copy is missing (neither %1 nor %2 is there)%3").arg(stored, beside, found);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -164,7 +165,14 @@ void Form1::recoverFromLastRun()
 {
     if (st_.datapath.isEmpty())
         return;
-    for (const QString& text : datafile::finishInterruptedSaves(recovery::folder(st_), {st_.datapath}))
+    // Copies set aside by an earlier version's saves are looked for where data files are kept.
+    QStringList folders{st_.datapath};
+    for (const QString& file : recentDataFiles()) {
+        const QString folder = QFileInfo(file).absolutePath() + QLatin1Char('/');
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    for (const QString& text : datafile::finishInterruptedSaves(recovery::folder(st_), folders))
         ui_.msgBox(text, toolkit::vbOKOnly);
     // Each measurement left is moved among the recovered ones first, so that nothing is lost
     // whatever the answer; the first the user wants opens once the window is up.

@@ -37,6 +37,8 @@ const QString kCopyMissing = QStringLiteral(
     "画像のコピー %1 がありません。\n"
     "データファイルは、同じ名前の .gim ファイルと同じフォルダーに置いて開いてください。");
 const QString kCopyUnreadable = QStringLiteral("画像のコピー %1 を、画像として読めません。\n%2");
+const QString kCopyPutBack = QStringLiteral(
+    "画像のコピー %1 は、保存が途中で終わったときに %2 という名前になっていたので、元の名前に戻しました。");
 const QString kFilter = QStringLiteral("*.mrd|*.mrd");
 const QString kUnknownModel =
     QStringLiteral("このファイルの検量モデル「%1」は使えないため、直線で開きました。");
@@ -179,13 +181,19 @@ void DataFileCommands::openDataFileAt(const QString& path)
     recompute_.restorePaintedSize();
     canvas_.Cls();
     QString pictureError;
+    QString putBack;
     if (!recompute_.PaintGelPicture(st_.fpath, &pictureError)) {
         // A data file moved with its picture copy finds the copy beside it; the path
         // stored in the file stays as it is.
         const QString beside = datafile::copyPath(path);
-        if (beside != st_.fpath)
+        // A copy a save that did not finish left aside is the one this data file goes with.
+        const QString aside = QFileInfo::exists(beside) ? QString() : copySetAside(beside);
+        if (!aside.isEmpty() && QFile::rename(aside, beside))
+            putBack = kCopyPutBack.arg(QDir::toNativeSeparators(beside), QDir::toNativeSeparators(aside));
+        const bool besideTried = beside == st_.fpath && putBack.isEmpty();
+        if (!besideTried)
             pictureError.clear();
-        if (beside == st_.fpath || !recompute_.PaintGelPicture(beside, &pictureError)) {
+        if (besideTried || !recompute_.PaintGelPicture(beside, &pictureError)) {
             // Which file is missing, so that the user can bring it back.
             const QString why = QFileInfo::exists(beside)
                                     ? kCopyUnreadable.arg(QDir::toNativeSeparators(beside), pictureError)
@@ -218,6 +226,8 @@ void DataFileCommands::openDataFileAt(const QString& path)
     lastPath_ = path;
     if (hooks_.fileUsed)
         hooks_.fileUsed(path);
+    if (!putBack.isEmpty())
+        ui_.msgBox(putBack, toolkit::vbOKOnly);
     if (contents->unknownModel)
         ui_.msgBox(kUnknownModel.arg(*contents->unknownModel));
 }

@@ -470,6 +470,14 @@ bool writeMeasurementFiles(const std::optional<PictureCopy>& copy, const QString
     return true;
 }
 
+QString copySetAside(const QString& copyPath)
+{
+    const QFileInfo copy(copyPath);
+    const QFileInfoList aside = copy.absoluteDir().entryInfoList({copy.fileName() + QStringLiteral(".previous-*")},
+                                                                 QDir::Files, QDir::Time);
+    return aside.isEmpty() ? QString() : aside.first().filePath();
+}
+
 QStringList finishInterruptedSaves(const QString& notesFolder, const QStringList& alsoLookIn)
 {
     QStringList told;

@@ -73,4 +73,8 @@ QString systemReason(int errorNumber);
 // right, naming it; none when there was nothing to tell.
 QStringList finishInterruptedSaves(const QString& notesFolder, const QStringList& alsoLookIn = {});
 
+// A copy a save that did not finish left under a name of its own beside the copy's name
+// ("run1.gim.previous-…"), the newest; empty when there is none.
+QString copySetAside(const QString& copyPath);
+
 }  // namespace datafile

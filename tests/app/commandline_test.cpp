@@ -230,6 +230,13 @@ TEST(CommandLine, APictureCopyMissingIsToldAndTheStatusIsTwo)
                            "mobirun: run2.mrd: the picture copy run2.gim cannot be read as a picture; its rows have no lanes\n");
     EXPECT_EQ(run.out, "file\tkind\tlane\tx\ty\trf\tmass\tmodel\tloo_percent\tlow\thigh\tnote\n");
 
+    // The copy a save that did not finish left aside is named.
+    ASSERT_TRUE(QFile::copy(dir.filePath("run3.gim"), dir.filePath("run1.gim.previous-Ab12Cd")));
+    run = runProgram({"--bands", "run1.mrd"}, dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "mobirun: run1.mrd: the picture copy run1.gim is missing (a save that did not finish left it as " +
+                           dir.filePath("run1.gim.previous-Ab12Cd") + "; Data open puts it back); its rows have no lanes\n");
+
     // Moved with its copy: the copy beside it is the picture.
     run = runProgram({"--bands", "run3.mrd"}, dir.path());
     EXPECT_EQ(run.err, "");

@@ -540,6 +540,25 @@ TEST_F(DataFileCommands, OpenWithoutItsPictureCopyLeavesACleanStart)
     expectCleanStart();
 }
 
+// A copy an interrupted save of an earlier version left aside (and never put back) is put
+// back when its data file is opened, and the user is told which.
+TEST_F(DataFileCommands, OpenPutsBackACopyAnInterruptedSaveLeftAside)
+{
+    makeMeasurement();
+    save(dataPath("run1.mrd"));
+    const Snapshot saved = snapshot();
+    ASSERT_TRUE(QFile::rename(dataPath("run1.gim"), dataPath("run1.gim.previous-Ab12Cd")));
+    ui().clearCalls();
+    open(dataPath("run1.mrd"));
+    EXPECT_EQ(ui().messages(), QStringList{"画像のコピー " + QDir::toNativeSeparators(dataPath("run1.gim")) +
+                                           " は、保存が途中で終わったときに " +
+                                           QDir::toNativeSeparators(dataPath("run1.gim.previous-Ab12Cd")) +
+                                           " という名前になっていたので、元の名前に戻しました。"});
+    EXPECT_EQ(st().flag, kSamplePicking);
+    EXPECT_EQ(snapshot().canvas, saved.canvas);
+    EXPECT_FALSE(QFile::exists(dataPath("run1.gim.previous-Ab12Cd")));
+}
+
 TEST_F(DataFileCommands, OpenWhileMaximizedSizesTheCanvasAsSaved)
 {
     makeMeasurement();
