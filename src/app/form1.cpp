@@ -80,9 +80,9 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
             work_->changed();
     });
     // Saved (or back to the state saved): nothing is left to offer, at once.
-    connect(&doc_.history(), &QUndoStack::cleanChanged, this, [this] {
+    connect(&doc_.history(), &QUndoStack::cleanChanged, this, [this](bool clean) {
         if (work_)
-            work_->update();
+            clean ? work_->update() : work_->changed();
     });
     Form_Load();
 }
