@@ -11,6 +11,7 @@
 #include "ladder/ladder.h"
 #include "measurement/measurementstate.h"
 #include "output/resulttables.h"
+#include "datafile/workinprogress.h"
 #include "toolkit/canvasview.h"
 #include "toolkit/interaction.h"
 #include "toolkit/picture.h"
@@ -501,6 +502,27 @@ int main(int argc, char** argv)
         });
         row("Bands of a file, a lane 1e6 px off the canvas, CPU", ms(lanes.cpu), lanes.cpu / decode.cpu, "< 500 ms",
             lanes.cpu < 0.5);
+        // The work kept for a crash after a change: the user-interface thread makes the data
+        // file's bytes; the files are written on a thread of their own.
+        QTemporaryDir appDir;
+        Window window(appDir.path());
+        measure(window.form, jpeg, 1000);
+        recovery::WorkInProgress& work = window.form.workInProgress();
+        work.update();
+        work.waitForWrites();
+        int click = 0;
+        const Cost kept = median(21, [&] { work.update(); }, [&] {
+            work.waitForWrites();
+            window.form.setCommentText(QString::number(click++));
+        });
+        QElapsedTimer written;
+        written.start();
+        work.waitForWrites();
+        out << QStringLiteral("(Work kept, 1,000 samples: %1 CPU on the user-interface thread; the last write "
+                              "finished %2 after)\n")
+                   .arg(ms(kept.cpu), ms(written.nsecsElapsed() / 1e9));
+        row("Work kept after a change, 1,000 samples, user-interface thread, wall", ms(kept.wall),
+            kept.wall / decode.wall, "< 5 ms", kept.wall < 0.005);
     }
 
     {

@@ -2,9 +2,12 @@
 #include "app/commandline.h"
 
 #include "datafile/datafileformat.h"
+#include "datafile/savefiles.h"
+#include "toolkit/layout.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QTextStream>
 
 #include <QtGlobal>
@@ -116,6 +119,35 @@ bool asksForTables(const QStringList& arguments)
 
 QSize paintedCanvasPixels(int fwide2, int fheigh2) { return datafile::paintedCanvasPixels(fwide2, fheigh2); }
 
+namespace {
+
+// What is wrong with the picture of a measurement read without it: its copy missing, or
+// there but no picture; empty when it was read.
+QString missingPicture(const QString& dataFile, const resulttables::Measurement& measurement)
+{
+    if (measurement.picture)
+        return {};
+    const QString stored = measurement.state.fpath;
+    const QString beside = datafile::copyPath(dataFile);
+    for (const QString& path : {stored, beside}) {
+        if (!path.isEmpty() && QFileInfo(path).isFile() && QImageReader(path).canRead())
+            return {};
+    }
+    for (const QString& path : {stored, beside}) {
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            return QStringLiteral("the picture copy %1 cannot be read as a picture").arg(path);
+    }
+    const QString aside = datafile::copySetAside(beside);
+    const QString found =
+        aside.isEmpty() ? QString()
+                        : QStringLiteral(" (a save that did not finish left it as %1; Data open puts it back)").arg(aside);
+    if (stored.isEmpty() || QFileInfo(stored).absoluteFilePath() == QFileInfo(beside).absoluteFilePath())
+        return QStringLiteral("the picture copy %1 is missing%2").arg(beside, found);
+    return QStringLiteral("the picture copy is missing (neither %1 nor %2 is there)%3").arg(stored, beside, found);
+}
+
+}  // namespace
+
 int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
 {
     std::optional<calibration::Model> model;
@@ -157,6 +189,12 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
             err << QStringLiteral("mobirun: %1: %2\n").arg(file, note);
         if (measurement->unread > 0)
             status = 2;
+        // The masses come from the file's lists; the lanes need the picture.
+        const QString pictureProblem = missingPicture(file, *measurement);
+        if (!pictureProblem.isEmpty()) {
+            err << QStringLiteral("mobirun: %1: %2; its rows have no lanes\n").arg(file, pictureProblem);
+            status = 2;
+        }
         if (model)
             resulttables::useModel(*measurement, *model);
         if (bands)

@@ -14,6 +14,8 @@
 #include "datafile/datafilecommands.h"
 #include "datafile/datafolder.h"
 #include "datafile/recovery.h"
+#include "datafile/savefiles.h"
+#include "datafile/workinprogress.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/canvasmouse.h"
 #include "canvas/detection.h"
@@ -31,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -64,11 +67,31 @@ Form1::Form1(toolkit::Interaction& ui, const QString& appDir, const QString& use
     resize(layout::pixels(layout::kDesignWidth), layout::pixels(layout::kDesignHeight) + menuBarHeight());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    work_ = std::make_unique<recovery::WorkInProgress>(
+        doc_, [this] { return Text1->toPlainText(); },
+        [this] { return st_.datapath.isEmpty() ? QString() : recovery::unsavedFolder(st_); });
+    // (The window may go before its comment box, which may still tell of a change.)
+    connect(&doc_, &MeasurementDocument::changed, this, [this] {
+        if (work_)
+            work_->changed();
+    });
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
+        if (work_)
+            work_->changed();
+    });
+    // Saved (or back to the state saved): nothing is left to offer, at once.
+    connect(&doc_.history(), &QUndoStack::cleanChanged, this, [this](bool clean) {
+        if (work_)
+            clean ? work_->update() : work_->changed();
+    });
     Form_Load();
 }
 
 Form1::~Form1()
 {
+    // An orderly end: the work kept for a crash goes (what the window held was kept when it
+    // was closed).
+    work_.reset();
     // The history clears itself as the document goes, after the controllers the window's
     // handlers ask: the window no longer follows it.
     disconnect(&doc_.history(), nullptr, this, nullptr);
@@ -134,6 +157,33 @@ void Form1::Form_Load()
     doc_.showButtonsAfter(toolbarset::Step::Start);
     updateCurveButton();
     doc_.startFreshHistory();
+    // Once the window is up, so that the user sees what the question is about.
+    QTimer::singleShot(0, this, &Form1::recoverFromLastRun);
+}
+
+void Form1::recoverFromLastRun()
+{
+    if (st_.datapath.isEmpty())
+        return;
+    // Copies set aside by an earlier version's saves are looked for where data files are kept.
+    QStringList folders{st_.datapath};
+    for (const QString& file : recentDataFiles()) {
+        const QString folder = QFileInfo(file).absolutePath() + QLatin1Char('/');
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    for (const QString& text : datafile::finishInterruptedSaves(recovery::folder(st_), folders))
+        ui_.msgBox(text, toolkit::vbOKOnly);
+    // Each measurement left is moved among the recovered ones first, so that nothing is lost
+    // whatever the answer; the first the user wants opens once the window is up.
+    for (const recovery::LeftWork& work : recovery::workLeftBehind(recovery::unsavedFolder(st_))) {
+        const QString kept = recovery::keepLeftWork(work, recovery::folder(st_));
+        if (kept.isEmpty())
+            continue;
+        if (ui_.msgBox(recovery::leftWorkQuestion(work, kept), toolkit::vbYesNoQuestion) == toolkit::vbYes &&
+            pendingFile_.isEmpty())
+            openFileOnceShown(kept);
+    }
 }
 
 // The layout's (app/mainlayout.cpp), under the window's names.
@@ -195,6 +245,7 @@ void Form1::changeEvent(QEvent* event)
 void Form1::closeEvent(QCloseEvent* event)
 {
     keepUnsavedWork();
+    work_->finish();
     controllers_->windows->closeAll();
     event->accept();
 }
@@ -333,7 +384,12 @@ void Form1::markerset(float& X, float& Y, std::uint8_t& flag, bool& markmode)
 }
 
 // Save and Data open: the work is the data file folder's.
-void Form1::SaveDataFile() { controllers_->dataFiles->SaveDataFile(saveStepCheck); }
+void Form1::SaveDataFile()
+{
+    controllers_->dataFiles->SaveDataFile(saveStepCheck);
+    // Saved: the work kept for a crash goes at once.
+    work_->update();
+}
 void Form1::OpenDataFile() { controllers_->dataFiles->OpenDataFile(); }
 
 void Form1::openDataFileAt(const QString& path)

@@ -39,6 +39,7 @@ namespace toolkit { class CanvasView; }
 namespace calibration { class Recompute; }
 namespace canvas { class Detection; class DetectionWindow; class LaneEditing; }
 namespace datafile { enum class SaveStep; }
+namespace recovery { class WorkInProgress; }
 namespace spreadsheet { class Automation; class Workbook; class Worksheet; }
 
 class Form1 : public QMainWindow {
@@ -95,6 +96,9 @@ public:
     void markUnchanged() { doc_.markSaved(); }
     bool hasUnsavedWork() const;
     QString recoveredFolder() const;
+    // The measurement being worked on, kept as it changes for the next start should the
+    // program die.
+    recovery::WorkInProgress& workInProgress() { return *work_; }
 
     // A command by its key, as its button, menu item or key runs it; its action; the
     // toolbar's buttons by index (measurement/toolbarbuttons.h).
@@ -201,6 +205,8 @@ private:
     // (resetView, showRestored, rememberDataFile).
     friend class MainControllers;
     void Form_Load();
+    // At start: saves the program died in set right, and work it left offered.
+    void recoverFromLastRun();
     void createControls();
     // The commands (app/mainactions.cpp) and the menus (app/mainmenu.cpp).
     struct Command;
@@ -251,4 +257,5 @@ private:
     QAction* removeLane_ = nullptr;
     QString statusNotice_;
     QString pendingFile_;  // named on the command line, to open once the window is up
+    std::unique_ptr<recovery::WorkInProgress> work_;
 };

@@ -10,11 +10,16 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +36,35 @@ QStringList parsedFiles(const QCoreApplication& app)
     commandline::setUp(parser, apppaths::helpFile(QCoreApplication::applicationDirPath()));
     parser.process(app);
     return parser.positionalArguments();
+}
+
+// A request to end (SIGTERM, SIGHUP: a logout, a shutdown, a kill without -9) reaches the
+// event loop through a socket, as the signal handler may do nothing else.
+int endRequests[2] = {-1, -1};
+
+void requestEnd(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(endRequests[1], &byte, 1);
+}
+
+// Ends the program as closing the main window does, so that unsaved work is kept as then.
+void endOnRequest(QApplication& app, const std::function<void()>& close)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, endRequests) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(endRequests[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [close] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(endRequests[0], &byte, 1);
+        close();
+    });
+    struct sigaction action {};
+    action.sa_handler = requestEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace
@@ -92,6 +126,12 @@ int main(int argc, char** argv)
             form1->openFileOnceShown(file);
     });
     splash->show();
+    endOnRequest(app, [&form1] {
+        if (form1)
+            form1->close();
+        else
+            QApplication::quit();
+    });
     const int result = app.exec();
     form1.reset();
     return result;

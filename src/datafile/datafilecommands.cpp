@@ -6,11 +6,13 @@
 #include "toolkit/interaction.h"
 #include "calibration/bandmarks.h"
 #include "datafile/datafileformat.h"
+#include "datafile/recovery.h"
 #include "datafile/savefiles.h"
 #include "datafile/storeddrawing.h"
 #include "toolkit/canvasimage.h"
 #include "toolkit/numbertext.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
@@ -25,8 +27,18 @@ const QString kSaveFailed =
 const QString kFolderTakesNoNewFile = QStringLiteral(
     "このフォルダーには新しいファイルを作ることができないため、何も書き込みませんでした。"
     "書き込めるフォルダーを選んで保存してください。");
+// After the two messages of any other failed save, with the file and the reason.
+const QString kPairAsItWas = QStringLiteral("%1 とその画像のコピーは、保存する前のままです。");
+const QString kNothingWritten = QStringLiteral("%1 は書き込まれていません。");
 const QString kOpenFailed =
     QStringLiteral("何らかの原因で、ファイルを完全に開くことができませんでした。");
+// After the open message, when the picture copy is what is missing.
+const QString kCopyMissing = QStringLiteral(
+    "画像のコピー %1 がありません。\n"
+    "データファイルは、同じ名前の .gim ファイルと同じフォルダーに置いて開いてください。");
+const QString kCopyUnreadable = QStringLiteral("画像のコピー %1 を、画像として読めません。\n%2");
+const QString kCopyPutBack = QStringLiteral(
+    "画像のコピー %1 は、保存が途中で終わったときに %2 という名前になっていたので、元の名前に戻しました。");
 const QString kFilter = QStringLiteral("*.mrd|*.mrd");
 
 void prepareDialog(toolkit::CommonDialog& dialog, const QString& title, const QString& folder)
@@ -72,12 +84,12 @@ void DataFileCommands::SaveDataFile(const std::function<bool(SaveStep)>& saveSte
     const QString& path = choice->path;
 
     // Nothing is changed on the way into the file without the user knowing.
-    const QString notice = storageNotice(st_, document_.comment());
+    const QString copy = datafile::copyPath(path);
+    const QString notice = storageNotice(st_, document_.comment(), copy);
     if (!notice.isEmpty() && ui_.msgBox(notice, toolkit::vbOKCancel) != toolkit::vbOK)
         return;
 
     // A measurement reopened from this very file already has its picture at the copy path.
-    const QString copy = datafile::copyPath(path);
     std::optional<datafile::PictureCopy> pictureCopy;
     if (st_.fpath != copy)
         pictureCopy = datafile::PictureCopy{st_.fpath, copy};
@@ -85,12 +97,20 @@ void DataFileCommands::SaveDataFile(const std::function<bool(SaveStep)>& saveSte
     const QByteArray bytes = dataFileBytes(st_, copy, document_.comment());
     QString error;
     datafile::SaveFailure failure = datafile::SaveFailure::None;
-    if (!datafile::writeMeasurementFiles(pictureCopy, path, bytes, &error, &failure,
-                                         saveStepCheck)) {
+    // A save that dies on the way is set right at the next start from its note.
+    const QString notes = st_.datapath.isEmpty() ? QString() : recovery::folder(st_);
+    if (!datafile::writeMeasurementFiles(pictureCopy, path, bytes, &error, &failure, saveStepCheck, notes)) {
         ui_.msgBox(st_.fpath, toolkit::vbOKOnly);
         ui_.msgBox(kSaveFailed, toolkit::vbOKOnly);
+        // Then why, and what is on the disk now.
         if (failure == datafile::SaveFailure::FolderTakesNoNewFile)
             ui_.msgBox(error + QLatin1Char('\n') + kFolderTakesNoNewFile, toolkit::vbOKOnly);
+        else if (failure == datafile::SaveFailure::PreviousCopyKeptAside)
+            ui_.msgBox(error, toolkit::vbOKOnly);
+        else if (choice->replacing)
+            ui_.msgBox(error + QLatin1Char('\n') + kPairAsItWas.arg(QDir::toNativeSeparators(path)), toolkit::vbOKOnly);
+        else
+            ui_.msgBox(error + QLatin1Char('\n') + kNothingWritten.arg(QDir::toNativeSeparators(path)), toolkit::vbOKOnly);
         return;
     }
     lastPath_ = path;
@@ -157,12 +177,26 @@ void DataFileCommands::openDataFileAt(const QString& path)
     document_.setPaintedSize(width, height);
     recompute_.restorePaintedSize();
     canvas_.Cls();
-    if (!recompute_.PaintGelPicture(st_.fpath)) {
+    QString pictureError;
+    QString putBack;
+    if (!recompute_.PaintGelPicture(st_.fpath, &pictureError)) {
         // A data file moved with its picture copy finds the copy beside it; the path
         // stored in the file stays as it is.
         const QString beside = datafile::copyPath(path);
-        if (beside == st_.fpath || !recompute_.PaintGelPicture(beside)) {
+        // A copy a save that did not finish left aside is the one this data file goes with.
+        const QString aside = QFileInfo::exists(beside) ? QString() : copySetAside(beside);
+        if (!aside.isEmpty() && QFile::rename(aside, beside))
+            putBack = kCopyPutBack.arg(QDir::toNativeSeparators(beside), QDir::toNativeSeparators(aside));
+        const bool besideTried = beside == st_.fpath && putBack.isEmpty();
+        if (!besideTried)
+            pictureError.clear();
+        if (besideTried || !recompute_.PaintGelPicture(beside, &pictureError)) {
+            // Which file is missing, so that the user can bring it back.
+            const QString why = QFileInfo::exists(beside)
+                                    ? kCopyUnreadable.arg(QDir::toNativeSeparators(beside), pictureError)
+                                    : kCopyMissing.arg(QDir::toNativeSeparators(beside));
             fail();
+            ui_.msgBox(why.trimmed(), toolkit::vbOKOnly);
             return;
         }
         document_.setPicture(beside);
@@ -189,6 +223,8 @@ void DataFileCommands::openDataFileAt(const QString& path)
     lastPath_ = path;
     if (hooks_.fileUsed)
         hooks_.fileUsed(path);
+    if (!putBack.isEmpty())
+        ui_.msgBox(putBack, toolkit::vbOKOnly);
     if (hooks_.notice)
         hooks_.notice(datafile::repeatedItemsNotice(*contents));
     const QString unread = datafile::unreadItemsMessage(path, *contents);

@@ -202,7 +202,7 @@ QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
     return bytes;
 }
 
-QString storageNotice(const MeasurementState& st, const QString& comment)
+QString storageNotice(const MeasurementState& st, const QString& comment, const QString& copyPath)
 {
     QString texts = comment;
     for (int number = 1; number <= 11; ++number)
@@ -210,9 +210,22 @@ QString storageNotice(const MeasurementState& st, const QString& comment)
     QStringList notes;
     if (texts.contains(QLatin1Char('"')))
         notes << QStringLiteral("「\"」は、全角の「%1」として保存します。").arg(textfile::kStoredQuote);
-    const QString unstorable = textfile::unstorableCharacters(texts);
+    // Bytes of a file read that were no character of the code page came in as the code
+    // page's substitute (U+001A) or as U+FFFD: the bytes themselves are gone.
+    QString unstorable = textfile::unstorableCharacters(texts);
+    unstorable.remove(QChar::ReplacementCharacter);
+    if (texts.contains(QChar(0x1A)) || texts.contains(QChar::ReplacementCharacter))
+        notes << QStringLiteral("開いたファイルの中の、文字として読めなかったバイトは、元のとおりには保存できません（別の文字に置き換わります）。");
     if (!unstorable.isEmpty())
         notes << QStringLiteral("「%1」は、「?」として保存します。").arg(unstorable);
+    // The data file names its copy: a name the code page cannot hold is stored with "?",
+    // and the file then finds its copy only beside it.
+    const QString unstorableInPath = textfile::unstorableCharacters(copyPath);
+    if (!unstorableInPath.isEmpty()) {
+        notes << QStringLiteral("画像のコピーの場所 %1 の「%2」は、「?」として保存します"
+                                "（データファイルは、画像のコピーと同じフォルダーにあれば開けます）。")
+                     .arg(QDir::toNativeSeparators(copyPath), unstorableInPath);
+    }
     if (notes.isEmpty())
         return {};
     return QStringLiteral("コメントまたはデータに、ファイルにそのまま保存できない文字があります。\n") +

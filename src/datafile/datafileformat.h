@@ -60,8 +60,9 @@ QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
 
 // What the file cannot keep as it stands among the comment and the list texts, told to
 // the user before a save: the double quotes (stored as full-width ones) and the characters
-// the code page cannot hold (stored as "?"). Empty when everything is kept.
-QString storageNotice(const MeasurementState& st, const QString& comment);
+// the code page cannot hold (stored as "?"), those of the copy's path among them. Empty when
+// everything is kept.
+QString storageNotice(const MeasurementState& st, const QString& comment, const QString& copyPath = {});
 
 // What a data file holds, as read back.
 struct Contents {

@@ -47,16 +47,21 @@ bool hasUnsavedWork(const MeasurementDocument& document, const QString& typedCom
     return document.hasUnsavedChanges() || typedComment != document.comment();
 }
 
-void keepUnsavedWork(const MeasurementDocument& document, const QString& typedComment, const QDateTime& now)
+bool worthKeeping(const MeasurementDocument& document, const QString& typedComment)
 {
     const MeasurementState& st = document.state();
     if (!hasUnsavedWork(document, typedComment) || st.flag == kNoPicture || st.fpath.isEmpty())
-        return;
+        return false;
     bool anything = !typedComment.isEmpty();
     for (int number = 1; number <= 11 && !anything; ++number)
         anything = st.list(number).ListCount() > 0;
-    if (anything)
-        keep(st, typedComment, folder(st), now);
+    return anything;
+}
+
+void keepUnsavedWork(const MeasurementDocument& document, const QString& typedComment, const QDateTime& now)
+{
+    if (worthKeeping(document, typedComment))
+        keep(document.state(), typedComment, folder(document.state()), now);
 }
 
 }  // namespace recovery

@@ -27,6 +27,10 @@ QString folder(const MeasurementState& st);
 // comment typed in the box and not yet taken.
 bool hasUnsavedWork(const MeasurementDocument& document, const QString& typedComment);
 
+// A measurement on a picture changed since it was saved (or opened) and holding anything (a
+// list entry or the comment typed): the work that would be lost.
+bool worthKeeping(const MeasurementDocument& document, const QString& typedComment);
+
 // A measurement on a picture changed since it was saved (or opened) and holding anything
 // (a list entry or the comment typed) is kept in the recovered folder, silently: the user
 // replaced it on purpose, and the copy is only a safety net.

@@ -91,6 +91,13 @@ void writeMeasurement(const QString& path, calibration::Model model)
     writeBytes(path, datafile::dataFileBytes(m, QStringLiteral("/nowhere/gel.bmp"), QString()));
 }
 
+// What standard error says of a file of writeMeasurement: its picture is not there.
+QString noPicture(const QString& file)
+{
+    return "mobirun: " + file + ": the picture copy is missing (neither /nowhere/gel.bmp nor " +
+           QString(file).replace(".mrd", ".gim") + " is there); its rows have no lanes\n";
+}
+
 const std::vector<calibration::MarkerPoint> kMarkers{{0.2, 100}, {0.4, 50}, {0.6, 25}, {0.8, 12.5}};
 
 }  // namespace
@@ -111,8 +118,8 @@ TEST(CommandLine, BandsOfSeveralFilesWithoutADisplayAndABadFileToldOnItsOwnLine)
     writeBytes(dir.filePath("bad.mrd"), "not a data file");
     const Printed run = runProgram({"--bands", "a.mrd", "bad.mrd", "b.mrd", "gone.mrd"}, dir.path());
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "mobirun: bad.mrd: not a MOBI-RUN data file\n"
-                       "mobirun: gone.mrd: No such file or directory\n");
+    EXPECT_EQ(run.err, noPicture("a.mrd") + "mobirun: bad.mrd: not a MOBI-RUN data file\n" + noPicture("b.mrd") +
+                           "mobirun: gone.mrd: No such file or directory\n");
     const QStringList lines = run.out.split('\n');
     ASSERT_EQ(lines.size(), 1 + 5 + 5 + 1);  // the header, two files of five bands, the last newline
     EXPECT_EQ(lines.at(0), "file\tkind\tlane\tx\ty\trf\tmass\tmodel\tloo_percent\tlow\thigh\tnote");
@@ -135,8 +142,8 @@ TEST(CommandLine, AModelNamedGivesTheMassesAndTheModelsAreCompared)
     QTemporaryDir dir;
     writeMeasurement(dir.filePath("a.mrd"), calibration::Model::Line);
     Printed run = runProgram({"--bands", "--model", "southern", "a.mrd"}, dir.path());
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, noPicture("a.mrd"));
     QStringList lines = run.out.split('\n');
     ASSERT_EQ(lines.size(), 7);
     const QStringList sample = lines.at(5).split('\t');
@@ -145,7 +152,7 @@ TEST(CommandLine, AModelNamedGivesTheMassesAndTheModelsAreCompared)
     EXPECT_EQ(sample.at(7), "southern");
 
     run = runProgram({"--models", "a.mrd"}, dir.path());
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 2);
     lines = run.out.split('\n');
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines.at(0), "file\tmodel\tloo_mean\tloo_max\tcross_lane_mean\trecommended");
@@ -185,7 +192,8 @@ TEST(CommandLine, BandsGainTheQuantityColumnsWhereAFileAsksForThem)
         writeBytes(dir.filePath("q.mrd"), datafile::dataFileBytes(m, QStringLiteral("/nowhere/gel.bmp"), QString()));
     }
     const Printed run = runProgram({"--bands", "a.mrd", "q.mrd"}, dir.path());
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, noPicture("a.mrd") + noPicture("q.mrd"));
     const QStringList lines = run.out.split('\n');
     ASSERT_EQ(lines.size(), 1 + 5 + 5 + 1);
     EXPECT_EQ(lines.at(0), "file\tkind\tlane\tx\ty\trf\tmass\tmodel\tloo_percent\tlow\thigh\tnote\tvolume\tpercent_of_lane\t"
@@ -211,6 +219,9 @@ TEST(CommandLine, AFileAskingWhatNoWindowTakesIsToldAndTheNextFilesPrinted)
         writeBytes(dir.filePath(name), QByteArray(good).replace("\r\n7995,9510\r\n", "\r\n" + QByteArray(size) + "\r\n"));
     writeBytes(dir.filePath("lanes.mrd"), good + "\"mobirun-lanes=-50:-10\"\r\n");
     writeBytes(dir.filePath("twice.mrd"), good + "\"mobirun-lanes=10:60\"\r\n\r\n\"mobirun-lanes=20:80\"\r\n");
+    // Each with its picture copy, which is not what is wrong with them.
+    for (const char* name : {"a", "wide", "none", "tiny", "minus", "lanes", "twice"})
+        savePicture(quadrantPicture(320, 240), dir.path(), QString::fromLatin1(name) + ".gim", "BMP");
 
     const Printed twice = runProgram({"--bands", "twice.mrd"}, dir.path());
     EXPECT_EQ(twice.status, 0);
@@ -245,4 +256,41 @@ TEST(CommandLine, ThePictureDecodersWarningsStayOutOfStandardError)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.count('\n'), 1 + 5);
+}
+
+// The picture copy of a data file: missing, or there but no picture, is said on standard error
+// for that file, which still gives its rows (the masses are the file's), and the status is 2;
+// with its copy beside it, nothing is said and the status is 0.
+TEST(CommandLine, APictureCopyMissingIsToldAndTheStatusIsTwo)
+{
+    QTemporaryDir dir;
+    MeasurementState m;
+    m.List8.setItems({"0", "20", "299", "20", "0", "20"});
+    m.List9.setItems({"0", "220", "299", "220", "0", "220"});
+    m.fwide2 = 9510;
+    m.fheigh2 = 7995;
+    const QByteArray bytes = datafile::dataFileBytes(m, dir.filePath("run1.gim"), QString());
+    writeBytes(dir.filePath("run1.mrd"), bytes);
+    writeBytes(dir.filePath("run2.mrd"), bytes);
+    writeBytes(dir.filePath("run2.gim"), "no picture");
+    writeBytes(dir.filePath("run3.mrd"), bytes);
+    savePicture(quadrantPicture(320, 240), dir.path(), "run3.gim", "BMP");
+
+    Printed run = runProgram({"--bands", "run1.mrd", "run2.mrd"}, dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "mobirun: run1.mrd: the picture copy run1.gim is missing; its rows have no lanes\n"
+                           "mobirun: run2.mrd: the picture copy run2.gim cannot be read as a picture; its rows have no lanes\n");
+    EXPECT_EQ(run.out, "file\tkind\tlane\tx\ty\trf\tmass\tmodel\tloo_percent\tlow\thigh\tnote\n");
+
+    // The copy a save that did not finish left aside is named.
+    ASSERT_TRUE(QFile::copy(dir.filePath("run3.gim"), dir.filePath("run1.gim.previous-Ab12Cd")));
+    run = runProgram({"--bands", "run1.mrd"}, dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "mobirun: run1.mrd: the picture copy run1.gim is missing (a save that did not finish left it as " +
+                           dir.filePath("run1.gim.previous-Ab12Cd") + "; Data open puts it back); its rows have no lanes\n");
+
+    // Moved with its copy: the copy beside it is the picture.
+    run = runProgram({"--bands", "run3.mrd"}, dir.path());
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
 }

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "datafile/datafileformat.h"
 #include "datafile/savefiles.h"
+#include "datafile/workinprogress.h"
 #include "support/scriptedinteraction.h"
 #include "support/form1fixture.h"
 #include "support/testfiles.h"
@@ -27,6 +28,19 @@ const QString kOpenFailed = QStringLiteral("何らかの原因で、ファイル
 const QString kFolderTakesNoNewFile = QStringLiteral(
     "このフォルダーには新しいファイルを作ることができないため、何も書き込みませんでした。"
     "書き込めるフォルダーを選んで保存してください。");
+// The box after the two of a failed save: the file, the reason, and what is on the disk.
+QString saveFailure(const QString& file, const QString& reason, const QString& dataFile, bool replacing)
+{
+    return QDir::toNativeSeparators(file) + "\n" + reason + "\n" + QDir::toNativeSeparators(dataFile) +
+           (replacing ? QStringLiteral(" とその画像のコピーは、保存する前のままです。") : QStringLiteral(" は書き込まれていません。"));
+}
+// The box after the open message when the picture copy is missing.
+QString copyMissing(const QString& copy)
+{
+    return QStringLiteral("画像のコピー %1 がありません。\n"
+                          "データファイルは、同じ名前の .gim ファイルと同じフォルダーに置いて開いてください。")
+        .arg(QDir::toNativeSeparators(copy));
+}
 const QString kCommentLocked = QStringLiteral("画像を開かないと、コメントの記入はできません。");
 
 constexpr int kAllButtons[] = {btnOpenIndex,  btnSettingIndex, btnAnalyzeIndex,
@@ -360,9 +374,12 @@ TEST_F(DataFileCommands, VanishedPictureKeepsTheOldFiles)
     ASSERT_TRUE(QFile::remove(picture));
     save(dataPath("run1.mrd"), {toolkit::vbYes});
 
-    EXPECT_EQ(ui().messages(), QStringList({kOverwrite, picture, kSaveFailed}));
+    EXPECT_EQ(ui().messages(),
+              QStringList({kOverwrite, picture, kSaveFailed,
+                           saveFailure(picture, "ファイルまたはフォルダーがありません。", dataPath("run1.mrd"), true)}));
     EXPECT_EQ(ui().calls[2].style, 0);
     EXPECT_EQ(ui().calls[3].style, 0);
+    EXPECT_EQ(ui().calls[4].style, 0);
     EXPECT_EQ(readBytes(dataPath("run1.mrd")), "old data");
     EXPECT_EQ(readBytes(dataPath("run1.gim")), "old picture");
     EXPECT_EQ(st().fpath, picture);
@@ -393,6 +410,9 @@ TEST_F(DataFileCommands, SaveThatFailsLateKeepsThePreviousPair)
         if (c.folderTakesNoNewFile)
             expected << QDir::toNativeSeparators(QFileInfo(dataPath("run1.mrd")).absolutePath())
                             + "\n" + kFolderTakesNoNewFile;
+        else
+            expected << saveFailure(dataPath(c.failing == datafile::SaveStep::CommitCopy ? "run1.gim" : "run1.mrd"),
+                                    "ディスクの読み書きに失敗しました。", dataPath("run1.mrd"), true);
         EXPECT_EQ(ui().messages(), expected);
         for (const RecordedCall& call : ui().calls) {
             if (call.kind == RecordedCall::MsgBox && call.text != kOverwrite) {
@@ -411,7 +431,10 @@ TEST_F(DataFileCommands, SaveIntoAMissingFolderFails)
 {
     makeMeasurement();
     save(f.appDir() + "/missing/run1.mrd");
-    EXPECT_EQ(ui().messages(), QStringList({picture, kSaveFailed}));
+    EXPECT_EQ(ui().messages(),
+              QStringList({picture, kSaveFailed,
+                           saveFailure(f.appDir() + "/missing/run1.gim", "ファイルまたはフォルダーがありません。",
+                                       f.appDir() + "/missing/run1.mrd", false)}));
     EXPECT_FALSE(QFile::exists(f.appDir() + "/missing"));
 }
 
@@ -513,8 +536,27 @@ TEST_F(DataFileCommands, OpenWithoutItsPictureCopyLeavesACleanStart)
     save(dataPath("run1.mrd"));
     ASSERT_TRUE(QFile::remove(dataPath("run1.gim")));
     open(dataPath("run1.mrd"));
-    EXPECT_EQ(ui().messages(), QStringList({kOpenFailed}));
+    EXPECT_EQ(ui().messages(), QStringList({kOpenFailed, copyMissing(dataPath("run1.gim"))}));
     expectCleanStart();
+}
+
+// A copy an interrupted save of an earlier version left aside (and never put back) is put
+// back when its data file is opened, and the user is told which.
+TEST_F(DataFileCommands, OpenPutsBackACopyAnInterruptedSaveLeftAside)
+{
+    makeMeasurement();
+    save(dataPath("run1.mrd"));
+    const Snapshot saved = snapshot();
+    ASSERT_TRUE(QFile::rename(dataPath("run1.gim"), dataPath("run1.gim.previous-Ab12Cd")));
+    ui().clearCalls();
+    open(dataPath("run1.mrd"));
+    EXPECT_EQ(ui().messages(), QStringList{"画像のコピー " + QDir::toNativeSeparators(dataPath("run1.gim")) +
+                                           " は、保存が途中で終わったときに " +
+                                           QDir::toNativeSeparators(dataPath("run1.gim.previous-Ab12Cd")) +
+                                           " という名前になっていたので、元の名前に戻しました。"});
+    EXPECT_EQ(st().flag, kSamplePicking);
+    EXPECT_EQ(snapshot().canvas, saved.canvas);
+    EXPECT_FALSE(QFile::exists(dataPath("run1.gim.previous-Ab12Cd")));
 }
 
 TEST_F(DataFileCommands, OpenWhileMaximizedSizesTheCanvasAsSaved)
@@ -623,7 +665,7 @@ TEST_F(DataFileCommands, AFileMovedWithItsPictureCopyFindsTheCopyBesideIt)
     ASSERT_TRUE(QFile::remove(stick.filePath("run1.gim")));
     ui().clearCalls();
     open(stick.filePath("run1.mrd"));
-    EXPECT_EQ(ui().messages(), QStringList{kOpenFailed});
+    EXPECT_EQ(ui().messages(), QStringList({kOpenFailed, copyMissing(stick.filePath("run1.gim"))}));
 }
 
 TEST_F(DataFileCommands, OneFileReadsTheSameUnderEveryLocale)
@@ -698,6 +740,166 @@ TEST_F(DataFileCommands, UnsavedWorkIsKeptInTheRecoveredFolderBeforeItIsReplaced
     form().Picture1_MouseDown(1, 0, 200, 110);
     form().close();
     EXPECT_EQ(recovered().size(), 2);
+}
+
+// The program dies with unsaved work (no quit, no close): the next start offers it, kept
+// among the recovered measurements whatever the answer, and it opens as it was, with its own
+// copy of the picture. A normal quit or a Save leaves nothing to offer.
+TEST_F(DataFileCommands, WorkLeftByAProgramThatDiedIsOfferedAtTheNextStartAndOpensAsItWas)
+{
+    makeMeasurement();
+    form().Text1->setPlainText("typed, not yet taken");
+    const Snapshot made = snapshot();
+    recovery::WorkInProgress& work = form().workInProgress();
+    work.update();
+    work.waitForWrites();
+    const QString unsaved = form().recoveredFolder() + "unsaved";
+    ASSERT_TRUE(QFile::exists(work.dataFile()));
+
+    work.abandon();
+    f.form.reset();
+    ASSERT_TRUE(QFile::remove(picture));
+    ui().clearCalls();
+    ui().msgBoxAnswers = {toolkit::vbYes};
+    f.form = std::make_unique<Form1>(ui(), f.appDir());
+    form().show();
+    form().setOuterSizeTwips(made.width, made.height);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui().messages().isEmpty(), 5000);
+
+    const QStringList kept = QDir(form().recoveredFolder()).entryList({"*.mrd"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QDateTime when = QDateTime::fromString(kept.first().left(15), "yyyyMMdd-HHmmss");
+    EXPECT_EQ(ui().messages(),
+              QStringList{"前回の作業が保存されずに終了しました。\ngel.bmp の測定（" +
+                          when.toString("yyyy/MM/dd HH:mm:ss") + " の状態）を開きますか？\n開かない場合も、" +
+                          QDir::toNativeSeparators(form().recoveredFolder() + kept.first()) + " に残します。"});
+    EXPECT_EQ(ui().calls.back().style, toolkit::vbYesNoQuestion);
+    EXPECT_TRUE(QDir(unsaved).entryList(QDir::Files).isEmpty());
+
+    QTRY_COMPARE_WITH_TIMEOUT(st().flag, kSamplePicking, 5000);
+    const Snapshot opened = snapshot();
+    EXPECT_EQ(opened.lists, made.lists);
+    EXPECT_EQ(opened.comment, made.comment);
+    EXPECT_EQ(opened.canvas, made.canvas);
+    EXPECT_EQ(st().fpath, datafile::copyPath(form().recoveredFolder() + kept.first()));
+
+    // A change, then Save: nothing is left to offer.
+    form().Picture1_MouseDown(1, 0, 200, 110);
+    form().workInProgress().update();
+    form().workInProgress().waitForWrites();
+    EXPECT_FALSE(QDir(unsaved).entryList({"*.mrd"}, QDir::Files).isEmpty());
+    save(dataPath("run2.mrd"));
+    form().workInProgress().waitForWrites();
+    EXPECT_TRUE(QDir(unsaved).entryList({"*.mrd"}, QDir::Files).isEmpty());
+
+    // A change, then a normal quit: kept among the recovered ones as before, nothing to offer.
+    form().Picture1_MouseDown(1, 0, 210, 120);
+    form().workInProgress().update();
+    form().close();
+    EXPECT_TRUE(QDir(unsaved).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(form().recoveredFolder()).entryList({"*.mrd"}, QDir::Files).size(), 2);
+    f.form.reset();
+    ui().clearCalls();
+    f.form = std::make_unique<Form1>(ui(), f.appDir());
+    QTest::qWait(50);
+    EXPECT_TRUE(ui().messages().isEmpty());
+}
+
+// Keeping the work is cheap on the user-interface thread: the bytes of the data file alone;
+// the files are written on a thread of their own.
+TEST_F(DataFileCommands, WorkInProgressIsWrittenOffTheUserInterfaceThread)
+{
+    makeMeasurement();
+    recovery::WorkInProgress& work = form().workInProgress();
+    work.update();
+    work.waitForWrites();
+    const QString kept = work.dataFile();
+    const QString copy = datafile::copyPath(kept);
+    EXPECT_EQ(readBytes(kept), datafile::dataFileBytes(st(), copy, form().commentText()));
+    EXPECT_EQ(readBytes(copy), readBytes(picture));
+    // A change is written once for all changes within the interval, not at each.
+    form().Picture1_MouseDown(1, 0, 200, 110);
+    form().Picture1_MouseDown(1, 0, 210, 120);
+    EXPECT_NE(readBytes(kept), datafile::dataFileBytes(st(), copy, form().commentText()));
+    QTRY_COMPARE_WITH_TIMEOUT(readBytes(kept), datafile::dataFileBytes(st(), copy, form().commentText()),
+                              recovery::WorkInProgress::kIntervalMs * 3);
+}
+
+// A Save over a pair dies once its new copy has the copy's name: the next start puts the
+// previous copy back, says so naming both files, and the previous pair opens as it was.
+TEST_F(DataFileCommands, ASaveThatDiedIsSetRightAtTheNextStart)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    makeMeasurement();
+    save(dataPath("run1.mrd"));
+    const Snapshot saved = snapshot();
+    const QByteArray oldData = readBytes(dataPath("run1.mrd"));
+    const QByteArray oldCopy = readBytes(dataPath("run1.gim"));
+    const QString other = savePicture(quadrantPicture(64, 48), f.appDir(), "other.bmp", "BMP");
+    const QString notes = form().recoveredFolder();
+    EXPECT_EXIT(datafile::writeMeasurementFiles(datafile::PictureCopy{other, dataPath("run1.gim")},
+                                                dataPath("run1.mrd"), "new data", nullptr, nullptr, {}, notes,
+                                                [](datafile::SaveStep step) {
+                                                    if (step == datafile::SaveStep::CommitCopy)
+                                                        std::_Exit(3);
+                                                }),
+                ::testing::ExitedWithCode(3), "");
+    ASSERT_EQ(readBytes(dataPath("run1.gim")), readBytes(other));
+
+    f.form.reset();
+    ui().clearCalls();
+    f.form = std::make_unique<Form1>(ui(), f.appDir());
+    form().show();
+    form().setOuterSizeTwips(saved.width, saved.height);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui().messages().isEmpty(), 5000);
+    EXPECT_EQ(ui().messages(), QStringList{"前回、" + QDir::toNativeSeparators(dataPath("run1.mrd")) +
+                                           " の保存が終わる前にプログラムが終了しました。\n"
+                                           "このファイルと画像のコピーは、保存する前のままです。\n"
+                                           "画像のコピー " + QDir::toNativeSeparators(dataPath("run1.gim")) +
+                                           " を、保存する前のものに戻しました。"});
+    EXPECT_EQ(readBytes(dataPath("run1.mrd")), oldData);
+    EXPECT_EQ(readBytes(dataPath("run1.gim")), oldCopy);
+    ui().clearCalls();
+    open(dataPath("run1.mrd"));
+    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_EQ(snapshot().lists, saved.lists);
+    EXPECT_EQ(snapshot().canvas, saved.canvas);
+}
+
+// What the code page cannot hold is named before the Save, in one message: characters of
+// the folder the copy's path names, and bytes of an opened file that were no character.
+TEST_F(DataFileCommands, ThePathAndTheUnreadableBytesTheFileCannotKeepAreToldBeforeSaving)
+{
+    makeMeasurement();
+    const QString folder = f.appDir() + QStringLiteral("/Gel Ü");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    save(folder + "/run1.mrd", {toolkit::vbOK});
+    const QString copy = QDir::toNativeSeparators(folder + "/run1.gim");
+    EXPECT_EQ(ui().messages(),
+              QStringList{QStringLiteral("コメントまたはデータに、ファイルにそのまま保存できない文字があります。\n"
+                                         "画像のコピーの場所 %1 の「Ü」は、「?」として保存します"
+                                         "（データファイルは、画像のコピーと同じフォルダーにあれば開けます）。\n"
+                                         "このまま保存しますか？")
+                              .arg(copy)});
+    // The file finds its copy beside it.
+    ui().clearCalls();
+    open(folder + "/run1.mrd");
+    EXPECT_TRUE(ui().messages().isEmpty()) << ui().messages().join("|").toStdString();
+    EXPECT_EQ(st().flag, kSamplePicking);
+
+    // A comment with bytes that are no character of the code page (0x85 0x20).
+    QByteArray bytes = readBytes(folder + "/run1.mrd");
+    bytes.replace("\"first line\r\nsecond line\"", "\"first \x85\x20line\"");
+    writeBytes(dataPath("bytes.mrd"), bytes);
+    ASSERT_TRUE(QFile::copy(folder + "/run1.gim", dataPath("bytes.gim")));
+    ui().clearCalls();
+    open(dataPath("bytes.mrd"));
+    ASSERT_TRUE(ui().messages().isEmpty()) << ui().messages().join("|").toStdString();
+    save(dataPath("bytes.mrd"), {toolkit::vbYes, toolkit::vbOK});
+    EXPECT_EQ(ui().messages(),
+              QStringList({kOverwrite, "コメントまたはデータに、ファイルにそのまま保存できない文字があります。\n"
+                                       "開いたファイルの中の、文字として読めなかったバイトは、元のとおりには保存できません（別の文字に置き換わります）。\n"
+                                       "このまま保存しますか？"}));
 }
 
 TEST_F(DataFileCommands, ADataFileNamedOnTheCommandLineOpensAsFromTheDialog)
