@@ -725,3 +725,4 @@ std::vector<Strip> findLanes(const GelPicture& picture, int y0, int y1)
 }
 
 }  // namespace analysis
+

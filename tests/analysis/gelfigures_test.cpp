@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using gelfigures::Figures;
@@ -24,11 +25,13 @@ void print(const gelvariants::KnownGel& gel)
 
 }  // namespace
 
-// Every copy of both real gels: every lane holding bands found within 5 picture pixels of its
-// place, numbered by it, none spanning two lanes, outside the gel or on an empty comb place; at
-// least 95 % of each ladder lane's bands found within the gel's tolerance (1 row on the ladder
-// gel, 2 on the PCR gel and on reduced copies); no band on the wells, the gel's edge or the label,
-// none added in a ladder lane. Where the program still falls short, the table says by how much.
+// Every copy of both real gels (turned 4 degrees either way, inverted as 16 bits, and the colour
+// photographs: orange bands on violet, green on black): every lane holding bands found within 5
+// picture pixels of its place, numbered by it, none spanning two lanes, outside the gel or on an
+// empty comb place; at least 95 % of each ladder lane's bands found within the gel's tolerance (1
+// row on the ladder gel, 2 on the PCR gel and on reduced copies); no band on the wells, the gel's
+// edge or the label, none added in a ladder lane. Where the program still falls short, the table
+// says by how much.
 TEST(RealGelVariants, LanesAndLadderBandsOnEveryCopy)
 {
     struct Shortfall {
@@ -40,12 +43,16 @@ TEST(RealGelVariants, LanesAndLadderBandsOnEveryCopy)
         {"first gel", "turned 2 degrees", 0, 1, 1},
         {"first gel", "turned 6 degrees", 0, 1, 1},
         {"first gel", "reduced to 640 wide, JPEG 75", 0, 1, 0},
+        {"first gel", "turned 4 degrees", 0, 1, 1},
+        // Turned -4 degrees, the PCR gel's wells' row bends more than the rows of band tops it is
+        // told by: it is not seen, and lane 1's well stands as a band.
+        {"PCR gel", "turned -4 degrees", 0, 0, 1},
         // Halved, the PCR gel's lanes are 14 columns wide and its ladder bands 2 to 4 rows apart:
         // lane 7 is missed and the closest ladder bands merge.
         {"PCR gel", "reduced to 320 wide, JPEG 75", 1, 7, 1},
     };
     for (const auto& gel : {gelvariants::firstGel(), gelvariants::pcrGel()}) {
-        for (const gelvariants::Variant& variant : gelfigures::variantsOf(gel)) {
+        for (const gelvariants::Variant& variant : gelfigures::copiesOf(gel)) {
             SCOPED_TRACE(gel.name + ", " + variant.name);
             Shortfall allowed;
             for (const Shortfall& shortfall : shortfalls)
@@ -79,17 +86,41 @@ TEST(RealGelFigures, DISABLED_Print)
     print(gelvariants::pcrGel());
 }
 
+// Prints the figures of every copy the table is measured on, of every shared picture.
+TEST(RealGelFigures, DISABLED_PrintAll)
+{
+    const char* only = std::getenv("GEL");
+    for (const auto& gel : {gelvariants::firstGel(), gelvariants::pcrGel(), gelvariants::bipBlot(), gelvariants::actinBlot(),
+                            gelvariants::replicateBlot(), gelvariants::replicateLoadingControl()}) {
+        if (only && gel.name.find(only) == std::string::npos)
+            continue;
+        for (const gelvariants::Variant& variant : gelfigures::copiesOf(gel)) {
+            const Figures f = gelfigures::measure(gel, variant);
+            std::printf("%-14s %-30s lanes %2d/%2d empty %d spanning %d outside %d numbers off %d | bands %3d/%3d added %d |%s\n",
+                        gel.name.c_str(), variant.name.c_str(), f.lanes.found, f.lanes.listed, f.lanes.empty,
+                        f.lanes.spanning, f.lanes.outside, f.lanes.wrongNumber, f.bands.found, f.bands.listed,
+                        f.bands.added, f.bands.misses.c_str());
+            std::fflush(stdout);
+        }
+    }
+}
+
 #include "analysis/lanes.h"
 
 // Prints the lanes found on every copy of both gels.
 TEST(RealGelFigures, DISABLED_PrintLanes)
 {
-    for (const auto& gel : {gelvariants::firstGel(), gelvariants::pcrGel()}) {
-        for (const gelvariants::Variant& variant : gelfigures::variantsOf(gel)) {
+    for (const auto& gel : {gelvariants::firstGel(), gelvariants::pcrGel(), gelvariants::bipBlot(), gelvariants::actinBlot(),
+                            gelvariants::replicateBlot(), gelvariants::replicateLoadingControl()}) {
+        if (std::getenv("GEL") && gel.name.find(std::getenv("GEL")) == std::string::npos)
+            continue;
+        for (const gelvariants::Variant& variant : gelfigures::copiesOf(gel)) {
             const analysis::GelPicture picture(variant.picture);
             const int y0 = int(gelvariants::rowSpan(variant, gel.y0, gel.lanes.front().x0, gel.lanes.back().x1).first);
             const int y1 = int(gelvariants::rowSpan(variant, gel.y1, gel.lanes.front().x0, gel.lanes.back().x1).second) + 1;
             const analysis::GelLanes found = analysis::findGelLanes(picture, y0, y1);
+            if (std::getenv("GEL") && gel.name.find(std::getenv("GEL")) == std::string::npos)
+                continue;
             std::printf("%s, %s: rows %d-%d pitch %.1f width %.1f dark %d gel %d-%d:", gel.name.c_str(), variant.name.c_str(),
                         y0, y1, found.pitch, found.usualWidth, found.darkBands, found.gel.left(), found.gel.right());
             for (std::size_t i = 0; i < found.lanes.size(); ++i)
