@@ -666,7 +666,7 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
     // The lanes holding bands, apart from the wells.
     std::vector<std::vector<Peak>> bands;
     for (const Lane& lane : comb.lanes)
-        bands.push_back(detectBands(picture, lane, y0, y1, &comb, &field));
+        bands.push_back(detectBands(picture, lane, y0, y1, &comb, &field, true));
     std::vector<double> centres;
     for (const Lane& lane : comb.lanes)
         centres.push_back(lane.centreAt(0.5 * (y0 + y1)));

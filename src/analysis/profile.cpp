@@ -432,6 +432,60 @@ double colouredShare(const GelPicture& picture, const Lane& lane, double y, cons
     return double(coloured) / (x1 - x0);
 }
 
+// Whether the band at the peak spans most of its lane's width, as a band does: across the
+// lane's middle 80 % in four parts, it rises above the gel just above and below it in three parts
+// at least, each by a third of its rise in the part where it rises most. A speck of dust, a bubble
+// or a stroke of a label rises in one part or two. The rows either side are where the profile has
+// fallen by three quarters of the peak's rise (or turns up again, at a neighbouring band).
+bool spansLane(const GelPicture& picture, const Lane& lane, const Profile& profile, const Peak& peak, bool darkBands,
+               const LuminanceField* field)
+{
+    const int count = int(profile.values.size());
+    const int at = std::clamp(int(std::lround(peak.centre)) - profile.top, 0, count - 1);
+    const double floor = peak.height - 0.75 * peak.prominence;
+    const auto flankRow = [&](int towards) {
+        int i = at;
+        while (i + towards >= 0 && i + towards < count && profile.values[std::size_t(i)] > floor &&
+               profile.values[std::size_t(i + towards)] <= profile.values[std::size_t(i)])
+            i += towards;
+        return profile.top + i;
+    };
+    const int above = std::min(flankRow(-1), int(std::floor(peak.centre)) - 1);
+    const int below = std::max(flankRow(1), int(std::ceil(peak.centre)) + 1);
+    const double half = 0.4 * lane.width;
+    // Its own reading of the rows about the band where the lane's field does not hold them.
+    std::optional<LuminanceField> own;
+    const double reach = half + 2;
+    const double x0 = std::min(lane.centreAt(above), lane.centreAt(below)) - reach,
+                 x1 = std::max(lane.centreAt(above), lane.centreAt(below)) + reach;
+    const int slack = int(std::ceil(reach * std::abs(lane.slopeAt(peak.centre)))) + 3;
+    if (!field || field->step() != LuminanceField::stepFor(picture) || field->left() > std::max(0, int(x0)) ||
+        field->right() < std::min(picture.width(), int(x1) + 1) || field->top() > std::max(0, above - slack) ||
+        field->bottom() < std::min(picture.height(), below + slack + 1)) {
+        own.emplace(picture, int(std::floor(x0)) - 1, int(std::ceil(x1)) + 2, above - slack, below + slack + 1,
+                    LuminanceField::stepFor(picture), false);
+        field = &*own;
+    }
+    // The band may smile across the lane by a row or two, short of its flanks.
+    const double smile = std::clamp(std::min(peak.centre - above, below - peak.centre) - 1, 0.0, 2.0);
+    std::array<double, 4> rises{};
+    for (int part = 0; part < 4; ++part) {
+        const Across across{-half + part * half / 2, -half + (part + 1) * half / 2};
+        const auto value = [&](double y) {
+            const double mean = meanAcross(*field, lane, y, across);
+            return darkBands ? 65535.0 - mean : mean;
+        };
+        double top = value(peak.centre);
+        for (double dy = 1; dy <= smile; ++dy)
+            top = std::max({top, value(peak.centre - dy), value(peak.centre + dy)});
+        rises[std::size_t(part)] = top - std::max(value(above), value(below));
+    }
+    const double most = *std::max_element(rises.begin(), rises.end());
+    if (most <= 0)
+        return false;
+    return std::count_if(rises.begin(), rises.end(), [&](double rise) { return rise >= most / 3; }) >= 3;
+}
+
 }  // namespace
 
 Profile laneProfile(const GelPicture& picture, Strip strip, int y0, int y1, bool darkBands)
@@ -531,7 +585,7 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
 }
 
 std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y0, int y1, const GelLanes* context,
-                              const LuminanceField* field)
+                              const LuminanceField* field, bool specks)
 {
     const bool darkBands = context ? context->darkBands : bandsAreDark(picture);
     const int margin = 2 * backgroundHalfWidth(picture);
@@ -595,7 +649,7 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
                 tallest = std::max(tallest, other.height);
         }
         if (peak.prominence >= kShareOfTallest * tallest && peak.prominence >= kShareOfLane * tallestInLane &&
-            peak.prominence >= faintest)
+            peak.prominence >= faintest && (specks || spansLane(picture, lane, profile, peak, darkBands, field)))
             bands.push_back(peak);
     }
     return bands;

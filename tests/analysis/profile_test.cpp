@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include <QColor>
 
@@ -185,6 +186,33 @@ TEST(Colour, BandsAreReadAlongThePicturesOwnColours)
         ASSERT_EQ(bands.size(), 1u);
         EXPECT_NEAR(bands[0].centre, fromGrey[0].centre, 0.05);
     }
+}
+
+// A band spans its lane; a speck of dust as bright, over a fifth of the lane's width, is no band,
+// wherever across the lane it lies, and a band bowed by two rows across the lane still is one.
+TEST(Bands, ASpeckIsNoBandABowedBandIs)
+{
+    for (const int speckAt : {14, 27, 40}) {
+        SCOPED_TRACE("speck at column " + std::to_string(speckAt));
+        const QImage image = picture(
+            QImage::Format_Grayscale8,
+            [&](int x, int y) {
+                const double speck = std::abs(x - speckAt) <= 3 && std::abs(y - 150) <= 2 ? 0.6 : 0;
+                return bandOnSlope(x, y) + speck;
+            },
+            0, 255);
+        const std::vector<Peak> bands = detectBands(GelPicture(image), {0, 60}, 0, 200);
+        ASSERT_EQ(bands.size(), 1u);
+        EXPECT_NEAR(bands[0].centre, kBandCentre, 0.05);
+    }
+    const QImage bowed = picture(
+        QImage::Format_Grayscale8,
+        [](int x, int y) {
+            const double row = kBandCentre - 2 * (1 - std::pow((x - 29.5) / 30, 2));
+            return 0.1 + 0.6 * std::exp(-std::pow(y - row, 2) / (2 * kBandSigma * kBandSigma)) + 0.006 * fixedNoise(x, y);
+        },
+        0, 255);
+    EXPECT_EQ(detectBands(GelPicture(bowed), {0, 60}, 0, 200).size(), 1u);
 }
 
 TEST(Peaks, ProminenceIsTheRiseAboveTheHigherFlankingMinimum)
