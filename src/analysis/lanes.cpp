@@ -138,11 +138,11 @@ double commonSlope(const Grid& grid)
     return best * perDegree;
 }
 
-// The comb's spacing in grid columns: the first strong repeat of the lanes' edges across the
-// gel, from the autocorrelation of the profile's slope (a rising edge meets the next lane's
+// The spacings the comb may have, in grid columns: the strong repeats of the lanes' edges across
+// the gel, shortest first, from the autocorrelation of the profile's slope (a rising edge meets the next lane's
 // rising edge one pitch on, its own falling edge one lane width on, with the opposite sign; the
 // square root lets faint lanes count beside bright ones); 0 when the lanes do not repeat.
-double combPitch(const std::vector<double>& profile)
+std::vector<double> combPitches(const std::vector<double>& profile)
 {
     const int count = int(profile.size());
     std::vector<double> lifted(profile.size(), 0.0);
@@ -153,7 +153,7 @@ double combPitch(const std::vector<double>& profile)
     const double mean = 0;
     const int shortest = std::max(3, count / 60), longest = count / 2;
     if (longest <= shortest + 2)
-        return 0;
+        return {};
     std::vector<double> correlation(std::size_t(longest + 2), 0.0);
     for (int lag = shortest - 1; lag <= longest + 1; ++lag) {
         double sum = 0;
@@ -170,15 +170,16 @@ double combPitch(const std::vector<double>& profile)
             highest = std::max(highest, value);
         }
     }
+    std::vector<double> pitches;
     for (const int lag : peaks) {
         if (correlation[std::size_t(lag)] >= 0.35 * highest) {
             const double before = correlation[std::size_t(lag - 1)], at = correlation[std::size_t(lag)],
                          after = correlation[std::size_t(lag + 1)];
             const double curvature = before - 2 * at + after;
-            return curvature < 0 ? lag + 0.5 * (before - after) / curvature : lag;
+            pitches.push_back(curvature < 0 ? lag + 0.5 * (before - after) / curvature : lag);
         }
     }
-    return 0;
+    return pitches;
 }
 
 double valueAt(const std::vector<double>& profile, double x)
@@ -315,8 +316,42 @@ std::vector<Slot> combPositions(const std::vector<double>& profile, double pitch
     usualWidth = 0;
     if (lanes.empty())
         return {};
-    // The lanes that stand out: a share of the strongest, on the comb of the strongest.
-    const Span anchor = lanes.front();
+    // The lanes that stand out: a share of the anchor's, on the comb of the anchor. The anchor is
+    // the lane the most lanes of its width stand on the comb with, the strongest of those: a
+    // printed mark or a plot beside the gel may stand out more than any lane, but no comb of lanes
+    // goes through it.
+    const auto support = [&](const Span& lane) {
+        int count = 0;
+        for (const Span& other : lanes) {
+            const double off = std::remainder(other.middle - lane.middle, pitch);
+            count += std::abs(off) <= 0.2 * pitch && other.width >= 0.7 * lane.width && other.width <= lane.width / 0.7 &&
+                     other.strength >= 0.1 * lane.strength;
+        }
+        return count;
+    };
+    std::size_t anchorAt = 0;
+    int bestSupport = -1;
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        // Sorted strongest first: the first of the best supported.
+        const int value = support(lanes[i]);
+        if (value > bestSupport) {
+            bestSupport = value;
+            anchorAt = i;
+        }
+    }
+    // The anchor's strength is a usual lane's of its comb: the middle one of those supporting it.
+    Span anchor = lanes[anchorAt];
+    {
+        std::vector<double> strengths;
+        for (const Span& other : lanes) {
+            const double off = std::remainder(other.middle - anchor.middle, pitch);
+            if (std::abs(off) <= 0.2 * pitch && other.width >= 0.7 * anchor.width && other.width <= anchor.width / 0.7 &&
+                other.strength >= 0.1 * anchor.strength)
+                strengths.push_back(other.strength);
+        }
+        if (!strengths.empty())
+            anchor.strength = std::min(anchor.strength, signal::median(strengths));
+    }
     const double faintest = std::max(noise, 0.04 * anchor.strength);
     std::vector<double> widths;
     for (const Span& lane : lanes) {
@@ -627,11 +662,64 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
 
     const double slope = commonSlope(grid);
     const std::vector<double> profile = columnProfile(grid, slope);
-    const double pitch = combPitch(profile);
+    double pitch = 0, width = 0;
+    std::vector<Slot> places;
+    const std::vector<double> pitches = combPitches(profile);
+    // The comb whose lanes agree best with the columns where the profile shows lanes, and hide
+    // the fewest of its edges: a spacing too short takes a lane's own unevenness for lanes, one
+    // too long takes two lanes and the gap between them for one (hiding their edges), or leaves
+    // the lanes off its places out. The shortest strong repeat is the comb unless another agrees
+    // far better (a faint lane beside bright ones shows less than they do, and costs its comb).
+    std::vector<bool> showsLane(profile.size());
+    {
+        const double level = signal::percentile(profile, 0.9);
+        for (std::size_t c = 0; c < profile.size(); ++c)
+            showsLane[c] = profile[c] > 0.25 * level;
+    }
+    const std::vector<double> edgeSlope = slopeOf(profile);
+    const double edgeNoise = 3 * signal::medianAbsoluteDifference(edgeSlope) + 1e-9;
+    std::vector<std::pair<double, double>> edges;  // the column and steepness of every edge
+    double allEdges = 0;
+    for (std::size_t c = 1; c + 1 < edgeSlope.size(); ++c) {
+        const double a = std::abs(edgeSlope[c]);
+        if (a > edgeNoise && a >= std::abs(edgeSlope[c - 1]) && a > std::abs(edgeSlope[c + 1])) {
+            edges.emplace_back(double(c), a);
+            allEdges += a;
+        }
+    }
+    constexpr double kFarBetter = 1.3;
+    double bestAgreement = -1;
+    for (const double candidate : pitches) {
+        double candidateWidth = 0;
+        std::vector<Slot> candidatePlaces = combPositions(profile, candidate, candidateWidth);
+        std::vector<bool> inLane(profile.size(), false);
+        double hidden = 0;
+        for (const Slot& place : candidatePlaces) {
+            if (!place.lane)
+                continue;
+            const int from = std::max(0, int(std::lround(place.position - place.width / 2)));
+            const int to = std::min(int(profile.size()), int(std::lround(place.position + place.width / 2)));
+            for (int c = from; c < to; ++c)
+                inLane[std::size_t(c)] = true;
+            for (const auto& [column, steepness] : edges)
+                if (std::abs(column - place.position) < 0.35 * place.width)
+                    hidden += steepness;
+        }
+        double both = 0, either = 0;
+        for (std::size_t c = 0; c < profile.size(); ++c) {
+            both += inLane[c] && showsLane[c];
+            either += inLane[c] || showsLane[c];
+        }
+        const double agreement = (either > 0 ? both / either : 0) * (allEdges > 0 ? 1 - hidden / allEdges : 1);
+        if (bestAgreement < 0 || agreement > kFarBetter * bestAgreement) {
+            bestAgreement = agreement;
+            pitch = candidate;
+            width = candidateWidth;
+            places = std::move(candidatePlaces);
+        }
+    }
     if (pitch <= 0)
         return found;
-    double width = 0;
-    std::vector<Slot> places = combPositions(profile, pitch, width);
     // A lane rises above the gel by a share of what the usual lane does at least: a faint lane
     // beside bright ones a tenth of them, a slab's edge or the glow at the gel's border less.
     std::vector<double> rises;
@@ -725,4 +813,3 @@ std::vector<Strip> findLanes(const GelPicture& picture, int y0, int y1)
 }
 
 }  // namespace analysis
-

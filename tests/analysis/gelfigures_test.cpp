@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -44,9 +45,6 @@ TEST(RealGelVariants, LanesAndLadderBandsOnEveryCopy)
         {"first gel", "turned 6 degrees", 0, 1, 1},
         {"first gel", "reduced to 640 wide, JPEG 75", 0, 1, 0},
         {"first gel", "turned 4 degrees", 0, 1, 1},
-        // Turned -4 degrees, the PCR gel's wells' row bends more than the rows of band tops it is
-        // told by: it is not seen, and lane 1's well stands as a band.
-        {"PCR gel", "turned -4 degrees", 0, 0, 1},
         // Halved, the PCR gel's lanes are 14 columns wide and its ladder bands 2 to 4 rows apart:
         // lane 7 is missed and the closest ladder bands merge.
         {"PCR gel", "reduced to 320 wide, JPEG 75", 1, 7, 1},
@@ -178,5 +176,18 @@ TEST(RealGelFigures, DISABLED_PrintCloseCalls)
                 }
             }
         }
+    }
+}
+
+TEST(RealGelFigures, DISABLED_TmpCrop)
+{
+    const QImage full(QStringLiteral(MOBIRUN_TEST_DATA "/gels/western-bip-actin.tif"));
+    for (const auto& [x0, x1, y0, y1] : {std::array<int, 4>{219, 1741, 120, 830}, std::array<int, 4>{219, 1741, 890, 1485}}) {
+        const analysis::GelPicture picture(full.copy(x0, 0, x1 - x0, full.height()));
+        const analysis::GelLanes found = analysis::findGelLanes(picture, y0, y1);
+        std::printf("crop %d-%d rows %d-%d pitch %.1f width %.1f:", x0, x1, y0, y1, found.pitch, found.usualWidth);
+        for (const auto& lane : found.lanes)
+            std::printf(" %d@%.1f/%.0f", lane.number, lane.centreAt((y0 + y1) / 2.0) + x0, lane.width);
+        std::printf("\n");
     }
 }
