@@ -687,7 +687,7 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
             allEdges += a;
         }
     }
-    constexpr double kFarBetter = 1.3;
+    constexpr double kFarBetter = 1.15;
     double bestAgreement = -1;
     for (const double candidate : pitches) {
         double candidateWidth = 0;
