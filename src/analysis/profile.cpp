@@ -443,12 +443,17 @@ bool spansLane(const GelPicture& picture, const Lane& lane, const Profile& profi
     const int count = int(profile.values.size());
     const int at = std::clamp(int(std::lround(peak.centre)) - profile.top, 0, count - 1);
     const double floor = peak.height - 0.75 * peak.prominence;
+    // Walked down from the peak; the grain on a broad or clipped band's top does not stop it,
+    // a rise towards a neighbouring band (a quarter of this one's) does.
     const auto flankRow = [&](int towards) {
-        int i = at;
+        int i = at, lowestAt = at;
         while (i + towards >= 0 && i + towards < count && profile.values[std::size_t(i)] > floor &&
-               profile.values[std::size_t(i + towards)] <= profile.values[std::size_t(i)])
+               profile.values[std::size_t(i + towards)] <= profile.values[std::size_t(lowestAt)] + 0.25 * peak.prominence) {
             i += towards;
-        return profile.top + i;
+            if (profile.values[std::size_t(i)] < profile.values[std::size_t(lowestAt)])
+                lowestAt = i;
+        }
+        return profile.top + lowestAt;
     };
     const int above = std::min(flankRow(-1), int(std::floor(peak.centre)) - 1);
     const int below = std::max(flankRow(1), int(std::ceil(peak.centre)) + 1);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 namespace gelfigures {
@@ -157,7 +158,14 @@ Figures measure(const KnownGel& gel, const Variant& variant)
                 ++figures.bands.found;
                 ++figures.bands.foundPerLane.back();
             } else {
-                misses << " lane " << i + 1 << " missed " << known.bands[b] << ";";
+                misses << " lane " << i + 1 << " missed " << known.bands[b];
+                std::optional<double> nearest;
+                for (const Peak& band : bands)
+                    if (!nearest || std::abs(band.centre - expected) < std::abs(*nearest - expected))
+                        nearest = band.centre;
+                if (nearest)
+                    misses << " (nearest " << original(lane.centreAt(*nearest) - 0.5, *nearest).y() << ")";
+                misses << ";";
             }
         }
         for (std::size_t p = 0; p < bands.size() && known.allBands; ++p) {
