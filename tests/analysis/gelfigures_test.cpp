@@ -5,7 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <array>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -73,6 +73,69 @@ TEST(RealGelVariants, LanesAndLadderBandsOnEveryCopy)
             }
             EXPECT_LE(missed, allowed.bandsMissed);
             EXPECT_LE(f.bands.added, allowed.bandsAdded);
+        }
+    }
+}
+
+// The Western blots, each membrane with every copy made of it: the lanes found within 5 pixels of
+// their measured centres, the false lanes (on the printed marks, the authors' plot and the frames
+// beside the membranes, or spanning two lanes) and the measured bands found within a row, held
+// at least as well as the program does today, where it still falls short of every lane, no false
+// lane and every band (a flat-topped clipped band's middle lies up to 3 rows off its fitted
+// centre); no band is found that is none.
+TEST(RealBlotVariants, LanesAndBandsOnEveryCopy)
+{
+    struct Held {
+        std::string gel, copy;
+        int lanes, falseLanes, bands;
+    };
+    const Held held[] = {
+        {"BiP blot", "as it is", 8, 3, 15},
+        {"BiP blot", "on a dark table", 0, 22, 0},
+        {"BiP blot", "turned 4 degrees", 5, 8, 4},
+        {"BiP blot", "turned -4 degrees", 4, 10, 8},
+        {"BiP blot", "inverted", 8, 3, 15},
+        {"BiP blot", "reduced to 1500 wide, JPEG 75", 8, 4, 17},
+        {"BiP blot", "16-bit, 200 to 3500", 8, 3, 15},
+        {"BiP blot", "blue on white", 8, 3, 15},
+        {"actin blot", "as it is", 8, 0, 10},
+        {"actin blot", "on a dark table", 8, 0, 8},
+        {"actin blot", "turned 4 degrees", 8, 5, 11},
+        {"actin blot", "turned -4 degrees", 8, 3, 11},
+        {"actin blot", "inverted", 8, 0, 10},
+        {"actin blot", "reduced to 1500 wide, JPEG 75", 8, 0, 13},
+        {"actin blot", "16-bit, 200 to 3500", 8, 0, 10},
+        {"actin blot", "blue on white", 8, 0, 10},
+        {"replicate blot", "as it is", 7, 1, 13},
+        {"replicate blot", "on a dark table", 7, 0, 13},
+        {"replicate blot", "turned 4 degrees", 7, 1, 14},
+        {"replicate blot", "turned -4 degrees", 5, 1, 8},
+        {"replicate blot", "inverted", 7, 1, 13},
+        {"replicate blot", "reduced to 2400 wide, JPEG 75", 7, 1, 14},
+        {"replicate blot", "16-bit, 200 to 3500", 7, 1, 13},
+        {"replicate blot", "blue on white", 7, 1, 13},
+        {"replicate H4", "as it is", 5, 0, 5},
+        {"replicate H4", "on a dark table", 5, 0, 5},
+        {"replicate H4", "turned 4 degrees", 0, 1, 0},
+        {"replicate H4", "turned -4 degrees", 0, 1, 0},
+        {"replicate H4", "inverted", 5, 0, 5},
+        {"replicate H4", "reduced to 2400 wide, JPEG 75", 5, 0, 5},
+        {"replicate H4", "16-bit, 200 to 3500", 5, 0, 5},
+        {"replicate H4", "blue on white", 5, 0, 5},
+    };
+    for (const auto& gel : {gelvariants::bipBlot(), gelvariants::actinBlot(), gelvariants::replicateBlot(),
+                            gelvariants::replicateLoadingControl()}) {
+        for (const gelvariants::Variant& variant : gelfigures::copiesOf(gel)) {
+            SCOPED_TRACE(gel.name + ", " + variant.name);
+            const auto row = std::find_if(std::begin(held), std::end(held),
+                                          [&](const Held& h) { return h.gel == gel.name && h.copy == variant.name; });
+            ASSERT_NE(row, std::end(held));
+            const Figures f = gelfigures::measure(gel, variant);
+            SCOPED_TRACE(f.bands.misses);
+            EXPECT_GE(f.lanes.found, row->lanes);
+            EXPECT_LE(f.lanes.empty + f.lanes.spanning + f.lanes.outside, row->falseLanes);
+            EXPECT_GE(f.bands.found, row->bands);
+            EXPECT_EQ(f.bands.added, 0);
         }
     }
 }
@@ -176,18 +239,5 @@ TEST(RealGelFigures, DISABLED_PrintCloseCalls)
                 }
             }
         }
-    }
-}
-
-TEST(RealGelFigures, DISABLED_TmpCrop)
-{
-    const QImage full(QStringLiteral(MOBIRUN_TEST_DATA "/gels/western-bip-actin.tif"));
-    for (const auto& [x0, x1, y0, y1] : {std::array<int, 4>{219, 1741, 120, 830}, std::array<int, 4>{219, 1741, 890, 1485}}) {
-        const analysis::GelPicture picture(full.copy(x0, 0, x1 - x0, full.height()));
-        const analysis::GelLanes found = analysis::findGelLanes(picture, y0, y1);
-        std::printf("crop %d-%d rows %d-%d pitch %.1f width %.1f:", x0, x1, y0, y1, found.pitch, found.usualWidth);
-        for (const auto& lane : found.lanes)
-            std::printf(" %d@%.1f/%.0f", lane.number, lane.centreAt((y0 + y1) / 2.0) + x0, lane.width);
-        std::printf("\n");
     }
 }
