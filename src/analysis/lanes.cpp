@@ -694,15 +694,21 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
         std::vector<Slot> candidatePlaces = combPositions(profile, candidate, candidateWidth);
         std::vector<bool> inLane(profile.size(), false);
         double hidden = 0;
+        // The lanes that stand out of the comb's: a quarter of its usual lane's strength at least.
+        std::vector<double> strengths;
+        for (const Slot& place : candidatePlaces)
+            if (place.lane)
+                strengths.push_back(place.strength);
+        const double standsOut = 0.25 * signal::median(strengths);
         for (const Slot& place : candidatePlaces) {
-            if (!place.lane)
+            if (!place.lane || place.strength < standsOut)
                 continue;
             const int from = std::max(0, int(std::lround(place.position - place.width / 2)));
             const int to = std::min(int(profile.size()), int(std::lround(place.position + place.width / 2)));
             for (int c = from; c < to; ++c)
                 inLane[std::size_t(c)] = true;
             for (const auto& [column, steepness] : edges)
-                if (std::abs(column - place.position) < 0.35 * place.width)
+                if (std::abs(column - place.position) < 0.25 * place.width)
                     hidden += steepness;
         }
         double both = 0, either = 0;
@@ -716,6 +722,51 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
             pitch = candidate;
             width = candidateWidth;
             places = std::move(candidatePlaces);
+        }
+    }
+    // The comb's spacing from the lanes that stand out, whatever wells stayed empty between them:
+    // the longest spacing that puts every two neighbours a whole number of places apart.
+    {
+        std::vector<double> strengths, strong;
+        for (const Slot& place : places)
+            if (place.lane)
+                strengths.push_back(place.strength);
+        const double standsOut = 0.25 * signal::median(strengths);
+        for (const Slot& place : places)
+            if (place.lane && place.strength >= standsOut)
+                strong.push_back(place.position);
+        std::sort(strong.begin(), strong.end());
+        std::vector<double> apart;
+        for (std::size_t i = 1; i < strong.size(); ++i)
+            apart.push_back(strong[i] - strong[i - 1]);
+        if (apart.size() >= 2) {
+            const double shortest = *std::min_element(apart.begin(), apart.end());
+            for (int k = 1; shortest / k >= width; ++k) {
+                double p = shortest / k;
+                // The spacing fitted to the places: each separation a whole number of them.
+                double sn = 0, snn = 0;
+                for (const double d : apart) {
+                    const double n = std::max(1.0, std::round(d / p));
+                    sn += n * d;
+                    snn += n * n;
+                }
+                p = sn / snn;
+                const bool whole = std::all_of(apart.begin(), apart.end(), [&](double d) {
+                    return std::abs(d - std::max(1.0, std::round(d / p)) * p) <= 0.12 * p;
+                });
+                if (!whole)
+                    continue;
+                if (std::abs(p - pitch) > 0.1 * pitch) {
+                    double refinedWidth = 0;
+                    std::vector<Slot> refined = combPositions(profile, p, refinedWidth);
+                    if (!refined.empty()) {
+                        pitch = p;
+                        width = refinedWidth;
+                        places = std::move(refined);
+                    }
+                }
+                break;
+            }
         }
     }
     if (pitch <= 0)

@@ -295,6 +295,40 @@ Variant coloured(const QImage& picture, Colouring colouring)
     return {ends.name, copy, QTransform(), 1};
 }
 
+KnownGel withLanesLoaded(const KnownGel& gel, const std::vector<int>& keep)
+{
+    KnownGel loaded = gel;
+    loaded.name = gel.name + ", " + std::to_string(keep.size()) + " lanes loaded";
+    QImage picture = gel.picture.convertToFormat(gel.picture.isGrayscale() ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    const int depth = picture.format() == QImage::Format_Grayscale8 ? 1 : 3;
+    for (std::size_t lane = 0; lane < gel.lanes.size(); ++lane) {
+        if (std::find(keep.begin(), keep.end(), int(lane)) != keep.end())
+            continue;
+        KnownLane& known = loaded.lanes[lane];
+        known.holdsBands = false;
+        known.bands.clear();
+        known.precise.clear();
+        // From two columns before the lane's edge to two past it: on each row, the gel's ground
+        // there (the lowest fifth of the ten columns either side), with a grain of a level.
+        const int x0 = int(known.x0) - 2, x1 = int(known.x1) + 2;
+        for (int y = 0; y < picture.height(); ++y) {
+            uchar* line = picture.scanLine(y);
+            for (int c = 0; c < depth; ++c) {
+                std::vector<int> around;
+                for (int x = std::max(0, x0 - 10); x <= std::min(picture.width() - 1, x1 + 10); ++x)
+                    if (x < x0 || x > x1)
+                        around.push_back(line[depth * x + c]);
+                std::nth_element(around.begin(), around.begin() + std::ptrdiff_t(around.size() / 5), around.end());
+                const int ground = around[around.size() / 5];
+                for (int x = std::max(0, x0); x <= std::min(picture.width() - 1, x1); ++x)
+                    line[depth * x + c] = uchar(std::clamp(ground + int((x * 7 + y * 13) % 3) - 1, 0, 255));
+            }
+        }
+    }
+    loaded.picture = picture;
+    return loaded;
+}
+
 std::pair<double, double> rowSpan(const Variant& variant, double y, double x0, double x1)
 {
     const double a = variant.place(x0, y).y(), b = variant.place(x1, y).y();

@@ -77,6 +77,11 @@ enum class Colouring {
 };
 Variant coloured(const QImage& picture, Colouring colouring);
 
+// The gel with only some of its lanes loaded: every other listed lane painted over with the gel
+// beside it (its columns filled from the gap on its left, row by row), and no longer holding bands.
+// `keep` lists the lanes kept, counted from 0.
+KnownGel withLanesLoaded(const KnownGel& gel, const std::vector<int>& keep);
+
 // Where a range line at row y of the original lies in the copy between columns x0 and x1 of the
 // original: its highest and lowest rows.
 std::pair<double, double> rowSpan(const Variant& variant, double y, double x0, double x1);
