@@ -804,8 +804,9 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
 
     // The lanes holding bands, apart from the wells.
     std::vector<std::vector<Peak>> bands;
-    for (const Lane& lane : comb.lanes)
-        bands.push_back(detectBands(picture, lane, y0, y1, &comb, &field, true));
+    std::vector<std::vector<bool>> spanning(comb.lanes.size());
+    for (std::size_t i = 0; i < comb.lanes.size(); ++i)
+        bands.push_back(detectBands(picture, comb.lanes[i], y0, y1, &comb, &field, true, &spanning[i]));
     std::vector<double> centres;
     for (const Lane& lane : comb.lanes)
         centres.push_back(lane.centreAt(0.5 * (y0 + y1)));
@@ -832,8 +833,11 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
     std::optional<std::size_t> first, last;
     for (std::size_t i = 0; i < comb.lanes.size(); ++i) {
         const double from = wellsEnd.empty() ? y0 : wellsEnd[i];
-        const bool holdsBands = places[i].lane && strongest[i] >= 0.04 * reference &&
-                                std::any_of(bands[i].begin(), bands[i].end(), [&](const Peak& band) { return band.centre >= from; });
+        // A band of its own spans it: a printed mark or a plot beside the gel shows strokes and dots.
+        bool holdsOwnBand = false;
+        for (std::size_t b = 0; b < bands[i].size(); ++b)
+            holdsOwnBand = holdsOwnBand || (bands[i][b].centre >= from && spanning[i][b]);
+        const bool holdsBands = places[i].lane && strongest[i] >= 0.04 * reference && holdsOwnBand;
         if (!holdsBands)
             continue;
         if (!first)

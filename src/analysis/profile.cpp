@@ -590,7 +590,7 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
 }
 
 std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y0, int y1, const GelLanes* context,
-                              const LuminanceField* field, bool specks)
+                              const LuminanceField* field, bool specks, std::vector<bool>* spanning)
 {
     const bool darkBands = context ? context->darkBands : bandsAreDark(picture);
     const int margin = 2 * backgroundHalfWidth(picture);
@@ -647,15 +647,23 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
     for (const Peak& peak : peaks)
         tallestInLane = std::max(tallestInLane, peak.height);
     std::vector<Peak> bands;
+    if (spanning)
+        spanning->clear();
     for (const Peak& peak : peaks) {
         double tallest = 0;
         for (const Peak& other : peaks) {
             if (std::abs(other.centre - peak.centre) <= reach)
                 tallest = std::max(tallest, other.height);
         }
-        if (peak.prominence >= kShareOfTallest * tallest && peak.prominence >= kShareOfLane * tallestInLane &&
-            peak.prominence >= faintest && (specks || spansLane(picture, lane, profile, peak, darkBands, field)))
-            bands.push_back(peak);
+        if (peak.prominence < kShareOfTallest * tallest || peak.prominence < kShareOfLane * tallestInLane ||
+            peak.prominence < faintest)
+            continue;
+        const bool spans = (specks && !spanning) || spansLane(picture, lane, profile, peak, darkBands, field);
+        if (!specks && !spans)
+            continue;
+        bands.push_back(peak);
+        if (spanning)
+            spanning->push_back(spans);
     }
     return bands;
 }
