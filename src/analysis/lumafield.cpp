@@ -54,31 +54,6 @@ double BandColour::apart(const double colour[3]) const
 }
 
 namespace {
-BandColour measureBandColour(const GelPicture& picture);
-}  // namespace
-
-BandColour bandColourOf(const GelPicture& picture)
-{
-    if (picture.isNull() || !isColour(picture))
-        return measureBandColour(picture);
-    // Every lane of a picture reads it by the same colour: it is measured once a picture.
-    static std::mutex guard;
-    static qint64 lastKey = 0;
-    static BandColour last;
-    const qint64 key = picture.image().cacheKey();
-    {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (key == lastKey)
-            return last;
-    }
-    const BandColour colour = measureBandColour(picture);
-    const std::lock_guard<std::mutex> lock(guard);
-    lastKey = key;
-    last = colour;
-    return colour;
-}
-
-namespace {
 
 BandColour measureBandColour(const GelPicture& picture)
 {
@@ -168,6 +143,27 @@ BandColour measureBandColour(const GelPicture& picture)
 }
 
 }  // namespace
+
+BandColour bandColourOf(const GelPicture& picture)
+{
+    if (picture.isNull() || !isColour(picture))
+        return measureBandColour(picture);
+    // Every lane of a picture reads it by the same colour: it is measured once a picture.
+    static std::mutex guard;
+    static qint64 lastKey = 0;
+    static BandColour last;
+    const qint64 key = picture.image().cacheKey();
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (key == lastKey)
+            return last;
+    }
+    const BandColour colour = measureBandColour(picture);
+    const std::lock_guard<std::mutex> lock(guard);
+    lastKey = key;
+    last = colour;
+    return colour;
+}
 
 void addBandSignalRow(const GelPicture& picture, const BandColour& colour, int y, int x0, int x1, double* sums)
 {

@@ -5,7 +5,6 @@
 #include "analysis/lumafield.h"
 #include "analysis/signal.h"
 
-#include <QColor>
 
 #include <algorithm>
 #include <array>
