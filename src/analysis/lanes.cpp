@@ -657,6 +657,9 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
     const LuminanceField field(picture, 0, picture.width(), y0 - margin, y1 + margin, LuminanceField::stepFor(picture),
                                false);
     Grid grid = gridOf(field, y0, y1);
+    // The picture's levels as read, before only the bands are kept: a lane's ground.
+    const Grid read = grid;
+    const auto [darkest, brightest] = std::minmax_element(read.values.begin(), read.values.end());
     found.darkBands = darkBandsIn(grid);
     keepBandsOnly(grid, found.darkBands);
 
@@ -829,6 +832,33 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
     }
     const double reference = signal::percentile(usual, 0.75);
     found.faintestBand = 0.015 * reference;
+    // A lane lies on the gel: where the ground about its middle is, over most of the rows, the
+    // picture's very brightest or darkest level, it lies on the paper of a figure or on a frame
+    // beyond the gel (printed marks, a plot), unless most lanes do (a gel clipped to white).
+    std::vector<bool> onPaper(comb.lanes.size(), false);
+    bool paperApart = false;
+    {
+        const double clipped = 0.002 * (*brightest - *darkest);
+        int lanesOnPaper = 0, lanesStanding = 0;
+        std::vector<double> laneStrengths;
+        for (const Slot& place : places)
+            if (place.lane)
+                laneStrengths.push_back(place.strength);
+        const double standsOut = 0.25 * signal::median(laneStrengths);
+        for (std::size_t i = 0; i < comb.lanes.size(); ++i) {
+            std::vector<double> ground;
+            const int column = std::clamp(int(std::lround(places[i].position)), 0, read.columns - 1);
+            for (int r = 0; r < read.rows; ++r)
+                ground.push_back(read.at(column, r));
+            const double level = signal::median(ground);
+            onPaper[i] = level >= *brightest - clipped || level <= *darkest + clipped;
+            if (places[i].lane && places[i].strength >= standsOut) {
+                ++lanesStanding;
+                lanesOnPaper += onPaper[i];
+            }
+        }
+        paperApart = 2 * lanesOnPaper < lanesStanding;
+    }
     // Lanes are numbered from the first comb position holding bands.
     std::optional<std::size_t> first, last;
     for (std::size_t i = 0; i < comb.lanes.size(); ++i) {
@@ -837,7 +867,8 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
         bool holdsOwnBand = false;
         for (std::size_t b = 0; b < bands[i].size(); ++b)
             holdsOwnBand = holdsOwnBand || (bands[i][b].centre >= from && spanning[i][b]);
-        const bool holdsBands = places[i].lane && strongest[i] >= 0.04 * reference && holdsOwnBand;
+        const bool holdsBands = places[i].lane && strongest[i] >= 0.04 * reference && holdsOwnBand &&
+                                !(paperApart && onPaper[i]);
         if (!holdsBands)
             continue;
         if (!first)
