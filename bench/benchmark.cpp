@@ -324,6 +324,16 @@ int main(int argc, char** argv)
         out << QStringLiteral("(Lanes found on the 24-MP picture: %1)\n").arg(lanesFound);
         row("Lanes and every lane's bands, 24-MP picture, CPU", ms(gel.cpu), gel.cpu / decode.cpu, "< 500 ms",
             gel.cpu < 0.5);
+        // The same gel as a grey picture: read by its luminance, where the colour one is read along
+        // its own colours.
+        const analysis::GelPicture grey(full.image().convertToFormat(QImage::Format_Grayscale8));
+        const Cost greyGel = median(5, [&] {
+            const analysis::GelLanes found = analysis::findGelLanes(grey, 200, 3800);
+            for (const analysis::Lane& lane : found.lanes)
+                analysis::detectBands(grey, lane, 200, 3800, &found);
+        });
+        row("Lanes and every lane's bands, 24-MP grey picture, CPU", ms(greyGel.cpu), greyGel.cpu / decode.cpu,
+            "< 500 ms", greyGel.cpu < 0.5);
 
         // The canvas viewed at 400 % in a 1600 x 1200 view: a repaint after a drawing changed
         // (a click's cross, the rubber band), and one at a new place (scrolled), where the

@@ -138,11 +138,11 @@ double commonSlope(const Grid& grid)
     return best * perDegree;
 }
 
-// The comb's spacing in grid columns: the first strong repeat of the lanes' edges across the
-// gel, from the autocorrelation of the profile's slope (a rising edge meets the next lane's
+// The spacings the comb may have, in grid columns: the strong repeats of the lanes' edges across
+// the gel, shortest first, from the autocorrelation of the profile's slope (a rising edge meets the next lane's
 // rising edge one pitch on, its own falling edge one lane width on, with the opposite sign; the
 // square root lets faint lanes count beside bright ones); 0 when the lanes do not repeat.
-double combPitch(const std::vector<double>& profile)
+std::vector<double> combPitches(const std::vector<double>& profile)
 {
     const int count = int(profile.size());
     std::vector<double> lifted(profile.size(), 0.0);
@@ -153,7 +153,7 @@ double combPitch(const std::vector<double>& profile)
     const double mean = 0;
     const int shortest = std::max(3, count / 60), longest = count / 2;
     if (longest <= shortest + 2)
-        return 0;
+        return {};
     std::vector<double> correlation(std::size_t(longest + 2), 0.0);
     for (int lag = shortest - 1; lag <= longest + 1; ++lag) {
         double sum = 0;
@@ -170,15 +170,16 @@ double combPitch(const std::vector<double>& profile)
             highest = std::max(highest, value);
         }
     }
+    std::vector<double> pitches;
     for (const int lag : peaks) {
         if (correlation[std::size_t(lag)] >= 0.35 * highest) {
             const double before = correlation[std::size_t(lag - 1)], at = correlation[std::size_t(lag)],
                          after = correlation[std::size_t(lag + 1)];
             const double curvature = before - 2 * at + after;
-            return curvature < 0 ? lag + 0.5 * (before - after) / curvature : lag;
+            pitches.push_back(curvature < 0 ? lag + 0.5 * (before - after) / curvature : lag);
         }
     }
-    return 0;
+    return pitches;
 }
 
 double valueAt(const std::vector<double>& profile, double x)
@@ -315,8 +316,42 @@ std::vector<Slot> combPositions(const std::vector<double>& profile, double pitch
     usualWidth = 0;
     if (lanes.empty())
         return {};
-    // The lanes that stand out: a share of the strongest, on the comb of the strongest.
-    const Span anchor = lanes.front();
+    // The lanes that stand out: a share of the anchor's, on the comb of the anchor. The anchor is
+    // the lane the most lanes of its width stand on the comb with, the strongest of those: a
+    // printed mark or a plot beside the gel may stand out more than any lane, but no comb of lanes
+    // goes through it.
+    const auto support = [&](const Span& lane) {
+        int count = 0;
+        for (const Span& other : lanes) {
+            const double off = std::remainder(other.middle - lane.middle, pitch);
+            count += std::abs(off) <= 0.2 * pitch && other.width >= 0.7 * lane.width && other.width <= lane.width / 0.7 &&
+                     other.strength >= 0.1 * lane.strength;
+        }
+        return count;
+    };
+    std::size_t anchorAt = 0;
+    int bestSupport = -1;
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        // Sorted strongest first: the first of the best supported.
+        const int value = support(lanes[i]);
+        if (value > bestSupport) {
+            bestSupport = value;
+            anchorAt = i;
+        }
+    }
+    // The anchor's strength is a usual lane's of its comb: the middle one of those supporting it.
+    Span anchor = lanes[anchorAt];
+    {
+        std::vector<double> strengths;
+        for (const Span& other : lanes) {
+            const double off = std::remainder(other.middle - anchor.middle, pitch);
+            if (std::abs(off) <= 0.2 * pitch && other.width >= 0.7 * anchor.width && other.width <= anchor.width / 0.7 &&
+                other.strength >= 0.1 * anchor.strength)
+                strengths.push_back(other.strength);
+        }
+        if (!strengths.empty())
+            anchor.strength = std::min(anchor.strength, signal::median(strengths));
+    }
     const double faintest = std::max(noise, 0.04 * anchor.strength);
     std::vector<double> widths;
     for (const Span& lane : lanes) {
@@ -622,16 +657,123 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
     const LuminanceField field(picture, 0, picture.width(), y0 - margin, y1 + margin, LuminanceField::stepFor(picture),
                                false);
     Grid grid = gridOf(field, y0, y1);
+    // The picture's levels as read, before only the bands are kept: a lane's ground.
+    const Grid read = grid;
+    const auto [darkest, brightest] = std::minmax_element(read.values.begin(), read.values.end());
     found.darkBands = darkBandsIn(grid);
     keepBandsOnly(grid, found.darkBands);
 
     const double slope = commonSlope(grid);
     const std::vector<double> profile = columnProfile(grid, slope);
-    const double pitch = combPitch(profile);
+    double pitch = 0, width = 0;
+    std::vector<Slot> places;
+    const std::vector<double> pitches = combPitches(profile);
+    // The comb whose lanes agree best with the columns where the profile shows lanes, and hide
+    // the fewest of its edges: a spacing too short takes a lane's own unevenness for lanes, one
+    // too long takes two lanes and the gap between them for one (hiding their edges), or leaves
+    // the lanes off its places out. The shortest strong repeat is the comb unless another agrees
+    // far better (a faint lane beside bright ones shows less than they do, and costs its comb).
+    std::vector<bool> showsLane(profile.size());
+    {
+        const double level = signal::percentile(profile, 0.9);
+        for (std::size_t c = 0; c < profile.size(); ++c)
+            showsLane[c] = profile[c] > 0.25 * level;
+    }
+    const std::vector<double> edgeSlope = slopeOf(profile);
+    const double edgeNoise = 3 * signal::medianAbsoluteDifference(edgeSlope) + 1e-9;
+    std::vector<std::pair<double, double>> edges;  // the column and steepness of every edge
+    double allEdges = 0;
+    for (std::size_t c = 1; c + 1 < edgeSlope.size(); ++c) {
+        const double a = std::abs(edgeSlope[c]);
+        if (a > edgeNoise && a >= std::abs(edgeSlope[c - 1]) && a > std::abs(edgeSlope[c + 1])) {
+            edges.emplace_back(double(c), a);
+            allEdges += a;
+        }
+    }
+    constexpr double kFarBetter = 1.15;
+    double bestAgreement = -1;
+    for (const double candidate : pitches) {
+        double candidateWidth = 0;
+        std::vector<Slot> candidatePlaces = combPositions(profile, candidate, candidateWidth);
+        std::vector<bool> inLane(profile.size(), false);
+        double hidden = 0;
+        // The lanes that stand out of the comb's: a quarter of its usual lane's strength at least.
+        std::vector<double> strengths;
+        for (const Slot& place : candidatePlaces)
+            if (place.lane)
+                strengths.push_back(place.strength);
+        const double standsOut = 0.25 * signal::median(strengths);
+        for (const Slot& place : candidatePlaces) {
+            if (!place.lane || place.strength < standsOut)
+                continue;
+            const int from = std::max(0, int(std::lround(place.position - place.width / 2)));
+            const int to = std::min(int(profile.size()), int(std::lround(place.position + place.width / 2)));
+            for (int c = from; c < to; ++c)
+                inLane[std::size_t(c)] = true;
+            for (const auto& [column, steepness] : edges)
+                if (std::abs(column - place.position) < 0.25 * place.width)
+                    hidden += steepness;
+        }
+        double both = 0, either = 0;
+        for (std::size_t c = 0; c < profile.size(); ++c) {
+            both += inLane[c] && showsLane[c];
+            either += inLane[c] || showsLane[c];
+        }
+        const double agreement = (either > 0 ? both / either : 0) * (allEdges > 0 ? 1 - hidden / allEdges : 1);
+        if (bestAgreement < 0 || agreement > kFarBetter * bestAgreement) {
+            bestAgreement = agreement;
+            pitch = candidate;
+            width = candidateWidth;
+            places = std::move(candidatePlaces);
+        }
+    }
+    // The comb's spacing from the lanes that stand out, whatever wells stayed empty between them:
+    // the longest spacing that puts every two neighbours a whole number of places apart.
+    {
+        std::vector<double> strengths, strong;
+        for (const Slot& place : places)
+            if (place.lane)
+                strengths.push_back(place.strength);
+        const double standsOut = 0.25 * signal::median(strengths);
+        for (const Slot& place : places)
+            if (place.lane && place.strength >= standsOut)
+                strong.push_back(place.position);
+        std::sort(strong.begin(), strong.end());
+        std::vector<double> apart;
+        for (std::size_t i = 1; i < strong.size(); ++i)
+            apart.push_back(strong[i] - strong[i - 1]);
+        if (apart.size() >= 2) {
+            const double shortest = *std::min_element(apart.begin(), apart.end());
+            for (int k = 1; shortest / k >= width; ++k) {
+                double p = shortest / k;
+                // The spacing fitted to the places: each separation a whole number of them.
+                double sn = 0, snn = 0;
+                for (const double d : apart) {
+                    const double n = std::max(1.0, std::round(d / p));
+                    sn += n * d;
+                    snn += n * n;
+                }
+                p = sn / snn;
+                const bool whole = std::all_of(apart.begin(), apart.end(), [&](double d) {
+                    return std::abs(d - std::max(1.0, std::round(d / p)) * p) <= 0.12 * p;
+                });
+                if (!whole)
+                    continue;
+                if (std::abs(p - pitch) > 0.1 * pitch) {
+                    double refinedWidth = 0;
+                    std::vector<Slot> refined = combPositions(profile, p, refinedWidth);
+                    if (!refined.empty()) {
+                        pitch = p;
+                        width = refinedWidth;
+                        places = std::move(refined);
+                    }
+                }
+                break;
+            }
+        }
+    }
     if (pitch <= 0)
         return found;
-    double width = 0;
-    std::vector<Slot> places = combPositions(profile, pitch, width);
     // A lane rises above the gel by a share of what the usual lane does at least: a faint lane
     // beside bright ones a tenth of them, a slab's edge or the glow at the gel's border less.
     std::vector<double> rises;
@@ -665,8 +807,9 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
 
     // The lanes holding bands, apart from the wells.
     std::vector<std::vector<Peak>> bands;
-    for (const Lane& lane : comb.lanes)
-        bands.push_back(detectBands(picture, lane, y0, y1, &comb, &field));
+    std::vector<std::vector<bool>> spanning(comb.lanes.size());
+    for (std::size_t i = 0; i < comb.lanes.size(); ++i)
+        bands.push_back(detectBands(picture, comb.lanes[i], y0, y1, &comb, &field, true, &spanning[i]));
     std::vector<double> centres;
     for (const Lane& lane : comb.lanes)
         centres.push_back(lane.centreAt(0.5 * (y0 + y1)));
@@ -689,12 +832,43 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
     }
     const double reference = signal::percentile(usual, 0.75);
     found.faintestBand = 0.015 * reference;
+    // A lane lies on the gel: where the ground about its middle is, over most of the rows, the
+    // picture's very brightest or darkest level, it lies on the paper of a figure or on a frame
+    // beyond the gel (printed marks, a plot), unless most lanes do (a gel clipped to white).
+    std::vector<bool> onPaper(comb.lanes.size(), false);
+    bool paperApart = false;
+    {
+        const double clipped = 0.002 * (*brightest - *darkest);
+        int lanesOnPaper = 0, lanesStanding = 0;
+        std::vector<double> laneStrengths;
+        for (const Slot& place : places)
+            if (place.lane)
+                laneStrengths.push_back(place.strength);
+        const double standsOut = 0.25 * signal::median(laneStrengths);
+        for (std::size_t i = 0; i < comb.lanes.size(); ++i) {
+            std::vector<double> ground;
+            const int column = std::clamp(int(std::lround(places[i].position)), 0, read.columns - 1);
+            for (int r = 0; r < read.rows; ++r)
+                ground.push_back(read.at(column, r));
+            const double level = signal::median(ground);
+            onPaper[i] = level >= *brightest - clipped || level <= *darkest + clipped;
+            if (places[i].lane && places[i].strength >= standsOut) {
+                ++lanesStanding;
+                lanesOnPaper += onPaper[i];
+            }
+        }
+        paperApart = 2 * lanesOnPaper < lanesStanding;
+    }
     // Lanes are numbered from the first comb position holding bands.
     std::optional<std::size_t> first, last;
     for (std::size_t i = 0; i < comb.lanes.size(); ++i) {
         const double from = wellsEnd.empty() ? y0 : wellsEnd[i];
-        const bool holdsBands = places[i].lane && strongest[i] >= 0.04 * reference &&
-                                std::any_of(bands[i].begin(), bands[i].end(), [&](const Peak& band) { return band.centre >= from; });
+        // A band of its own spans it: a printed mark or a plot beside the gel shows strokes and dots.
+        bool holdsOwnBand = false;
+        for (std::size_t b = 0; b < bands[i].size(); ++b)
+            holdsOwnBand = holdsOwnBand || (bands[i][b].centre >= from && spanning[i][b]);
+        const bool holdsBands = places[i].lane && strongest[i] >= 0.04 * reference && holdsOwnBand &&
+                                !(paperApart && onPaper[i]);
         if (!holdsBands)
             continue;
         if (!first)

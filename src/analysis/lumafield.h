@@ -9,6 +9,29 @@
 
 namespace analysis {
 
+// The colour the bands of a picture are read by. A grey picture's bands are its luminance; in a
+// colour photograph of a gel (a phone through an amber filter, a blue-light table, a stained gel
+// on a light box) the gel and its bands lie along one line through the colours, from the ground's
+// colour to the bands', and the signal is the place along that line, whatever its hue.
+struct BandColour {
+    bool luminance = true;          // the luminance, as for a grey picture
+    double mean[3] = {0, 0, 0};     // a point of the line, channels 0..1
+    double axis[3] = {0, 0, 0};     // the line's direction, unit length, brighter along it
+    double weights[3] = {0, 0, 0};  // the signal of a colour: weights . colour + offset, 0..1
+    double offset = 0;
+
+    // How far a colour (channels 0..1) lies off the line: a printed label, a ruler or a mark in
+    // a colour of its own lies far off it, the gel and its bands on it.
+    double apart(const double colour[3]) const;
+};
+
+// The picture's band colour, from a sample of its pixels.
+BandColour bandColourOf(const GelPicture& picture);
+
+// The band signal of picture pixels x0..x1-1 of row y on a 0..65535 scale, added into
+// sums[0..x1-x0): the luminance (as GelPicture::addLuminanceRow) where the colour says so.
+void addBandSignalRow(const GelPicture& picture, const BandColour& colour, int y, int x0, int x1, double* sums);
+
 class LuminanceField {
 public:
     // Columns grouped `step` at a time (from column 0 of the picture, so that every field of one

@@ -5,7 +5,6 @@
 #include "analysis/lumafield.h"
 #include "analysis/signal.h"
 
-#include <QColor>
 
 #include <algorithm>
 #include <array>
@@ -135,10 +134,11 @@ bool bandsAreDark(const GelPicture& picture)
     const int stepX = std::max(1, picture.width() / kSamplesAcross);
     const int stepY = std::max(1, picture.height() / kSamplesAcross);
     std::vector<double> samples;
+    const BandColour colours = bandColourOf(picture);
     for (int y = stepY / 2; y < picture.height(); y += stepY) {
         for (int x = stepX / 2; x < picture.width(); x += stepX) {
             double value = 0;
-            picture.addLuminanceRow(y, x, x + 1, &value);
+            addBandSignalRow(picture, colours, y, x, x + 1, &value);
             samples.push_back(value);
         }
     }
@@ -364,7 +364,7 @@ struct GelEnds {
     double bottom = 1e300;
 };
 
-GelEnds gelEnds(const std::vector<double>& beside, int top, int y0, int y1, int pictureHeight)
+GelEnds gelEnds(const std::vector<double>& beside, int top, int y0, int y1, int pictureHeight, double zero)
 {
     GelEnds ends;
     const int count = int(beside.size());
@@ -374,7 +374,9 @@ GelEnds gelEnds(const std::vector<double>& beside, int top, int y0, int y1, int 
     const int from = std::clamp(y0 - top, 0, count), to = std::clamp(y1 - top, from, count);
     if (to - from < 2 * span)
         return ends;
-    const double level = signal::median(std::vector<double>(beside.begin() + from, beside.begin() + to));
+    // The gel's level above the picture's own darkest (a dim 16-bit scan fills a small part of
+    // the scale, and a turned picture's scale starts at its brightest).
+    const double level = signal::median(std::vector<double>(beside.begin() + from, beside.begin() + to)) - zero;
     const double least = 12 * signal::medianAbsoluteDifference(beside) + 1e-9;
     const auto medianOf = [&](int a, int b) {
         return signal::median(std::vector<double>(beside.begin() + std::max(0, a), beside.begin() + std::min(count, b)));
@@ -382,8 +384,8 @@ GelEnds gelEnds(const std::vector<double>& beside, int top, int y0, int y1, int 
     // Just beyond the end: a label or the imager's frame may follow a few rows of table.
     const int beyondSpan = std::max(3, span / 3);
     const auto endsAt = [&](int i, int towards) {
-        const double beyond = towards > 0 ? medianOf(i + 1, i + 1 + beyondSpan) : medianOf(i - beyondSpan, i);
-        const double within = towards > 0 ? medianOf(i - span, i) : medianOf(i + 1, i + 1 + span);
+        const double beyond = (towards > 0 ? medianOf(i + 1, i + 1 + beyondSpan) : medianOf(i - beyondSpan, i)) - zero;
+        const double within = (towards > 0 ? medianOf(i - span, i) : medianOf(i + 1, i + 1 + span)) - zero;
         const double sharp = beside[std::size_t(std::min(count - 1, i + 2))] - beside[std::size_t(std::max(0, i - 2))];
         return std::abs(beyond - level) >= std::max(least, 0.1 * std::abs(level)) && std::abs(beyond - within) >= least &&
                std::abs(within - level) < std::abs(beyond - level) && std::abs(sharp) >= 0.5 * std::abs(beyond - within);
@@ -404,54 +406,88 @@ GelEnds gelEnds(const std::vector<double>& beside, int top, int y0, int y1, int 
     return ends;
 }
 
-// The picture's own tint: none for a grey gel, else the hue most of its coloured pixels share
-// (a stained gel on a light box, a gel lit blue), in turns (0..1).
-std::optional<double> tintOf(const QImage& image)
-{
-    constexpr int kSamplesAcross = 64;
-    const int stepX = std::max(1, image.width() / kSamplesAcross), stepY = std::max(1, image.height() / kSamplesAcross);
-    double cosines = 0, sines = 0;
-    int samples = 0, tinted = 0;
-    for (int y = stepY / 2; y < image.height(); y += stepY) {
-        for (int x = stepX / 2; x < image.width(); x += stepX) {
-            const QColor colour = image.pixelColor(x, y);
-            ++samples;
-            if (colour.hsvSaturationF() * colour.valueF() < 0.1f)
-                continue;
-            ++tinted;
-            const double turn = 2 * M_PI * colour.hsvHueF();
-            cosines += std::cos(turn);
-            sines += std::sin(turn);
-        }
-    }
-    if (tinted < samples / 5)
-        return std::nullopt;
-    const double turn = std::atan2(sines, cosines) / (2 * M_PI);
-    return turn < 0 ? turn + 1 : turn;
-}
-
-// The share of the lane's pixels on row y that are strongly coloured in a hue of their own: a
-// printed label or a coloured mark, never the gel, whose light is grey or of the picture's tint.
-double colouredShare(const GelPicture& picture, const Lane& lane, double y, const std::optional<double>& tint)
+// The share of the lane's pixels on row y that lie far off the picture's band colour line: a
+// printed label or a coloured mark in a colour of its own, never the gel or its bands, which lie
+// on the line from the ground's colour to the bands' (grey for a grey picture, the ground's tint
+// to the bands' in a colour photograph).
+double colouredShare(const GelPicture& picture, const Lane& lane, double y, const BandColour& colours)
 {
     const QImage& image = picture.image();
-    if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16)
+    if (image.format() != QImage::Format_RGB888)
         return 0;
     const int row = std::clamp(int(std::lround(y)), 0, picture.height() - 1);
     const Strip strip = lane.stripAt(y);
     const int x0 = std::clamp(strip.x0, 0, picture.width()), x1 = std::clamp(strip.x1, x0, picture.width());
     if (x1 <= x0)
         return 0;
+    // As far off the line as a pixel whose saturation times value is a quarter.
+    constexpr double kOwnColour = 0.2;
     int coloured = 0;
+    const uchar* line = image.constScanLine(row);
     for (int x = x0; x < x1; ++x) {
-        const QColor colour = image.pixelColor(x, row);
-        if (colour.hsvSaturationF() * colour.valueF() <= 0.25f)
-            continue;
-        double apart = tint ? std::abs(colour.hsvHueF() - *tint) : 0.5;
-        apart = std::min(apart, 1 - apart);
-        coloured += apart > 1.0 / 6;  // 60 degrees of hue
+        const double colour[3] = {line[3 * x] / 255.0, line[3 * x + 1] / 255.0, line[3 * x + 2] / 255.0};
+        coloured += colours.apart(colour) > kOwnColour;
     }
     return double(coloured) / (x1 - x0);
+}
+
+// Whether the band at the peak spans most of its lane's width, as a band does: across the
+// lane's middle 80 % in four parts, it rises above the gel just above and below it in three parts
+// at least, each by a third of its rise in the part where it rises most. A speck of dust, a bubble
+// or a stroke of a label rises in one part or two. The rows either side are where the profile has
+// fallen by three quarters of the peak's rise (or turns up again, at a neighbouring band).
+bool spansLane(const GelPicture& picture, const Lane& lane, const Profile& profile, const Peak& peak, bool darkBands,
+               const LuminanceField* field)
+{
+    const int count = int(profile.values.size());
+    const int at = std::clamp(int(std::lround(peak.centre)) - profile.top, 0, count - 1);
+    const double floor = peak.height - 0.75 * peak.prominence;
+    // Walked down from the peak; the grain on a broad or clipped band's top does not stop it,
+    // a rise towards a neighbouring band (a quarter of this one's) does.
+    const auto flankRow = [&](int towards) {
+        int i = at, lowestAt = at;
+        while (i + towards >= 0 && i + towards < count && profile.values[std::size_t(i)] > floor &&
+               profile.values[std::size_t(i + towards)] <= profile.values[std::size_t(lowestAt)] + 0.25 * peak.prominence) {
+            i += towards;
+            if (profile.values[std::size_t(i)] < profile.values[std::size_t(lowestAt)])
+                lowestAt = i;
+        }
+        return profile.top + lowestAt;
+    };
+    const int above = std::min(flankRow(-1), int(std::floor(peak.centre)) - 1);
+    const int below = std::max(flankRow(1), int(std::ceil(peak.centre)) + 1);
+    const double half = 0.4 * lane.width;
+    // Its own reading of the rows about the band where the lane's field does not hold them.
+    std::optional<LuminanceField> own;
+    const double reach = half + 2;
+    const double x0 = std::min(lane.centreAt(above), lane.centreAt(below)) - reach,
+                 x1 = std::max(lane.centreAt(above), lane.centreAt(below)) + reach;
+    const int slack = int(std::ceil(reach * std::abs(lane.slopeAt(peak.centre)))) + 3;
+    if (!field || field->step() != LuminanceField::stepFor(picture) || field->left() > std::max(0, int(x0)) ||
+        field->right() < std::min(picture.width(), int(x1) + 1) || field->top() > std::max(0, above - slack) ||
+        field->bottom() < std::min(picture.height(), below + slack + 1)) {
+        own.emplace(picture, int(std::floor(x0)) - 1, int(std::ceil(x1)) + 2, above - slack, below + slack + 1,
+                    LuminanceField::stepFor(picture), false);
+        field = &*own;
+    }
+    // The band may smile across the lane by a row or two, short of its flanks.
+    const double smile = std::clamp(std::min(peak.centre - above, below - peak.centre) - 1, 0.0, 2.0);
+    std::array<double, 4> rises{};
+    for (int part = 0; part < 4; ++part) {
+        const Across across{-half + part * half / 2, -half + (part + 1) * half / 2};
+        const auto value = [&](double y) {
+            const double mean = meanAcross(*field, lane, y, across);
+            return darkBands ? 65535.0 - mean : mean;
+        };
+        double top = value(peak.centre);
+        for (double dy = 1; dy <= smile; ++dy)
+            top = std::max({top, value(peak.centre - dy), value(peak.centre + dy)});
+        rises[std::size_t(part)] = top - std::max(value(above), value(below));
+    }
+    const double most = *std::max_element(rises.begin(), rises.end());
+    if (most <= 0)
+        return false;
+    return std::count_if(rises.begin(), rises.end(), [&](double rise) { return rise >= most / 3; }) >= 3;
 }
 
 }  // namespace
@@ -553,7 +589,7 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
 }
 
 std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y0, int y1, const GelLanes* context,
-                              const LuminanceField* field)
+                              const LuminanceField* field, bool specks, std::vector<bool>* spanning)
 {
     const bool darkBands = context ? context->darkBands : bandsAreDark(picture);
     const int margin = 2 * backgroundHalfWidth(picture);
@@ -563,7 +599,10 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
     double from = y0, to = y1;
     // Nothing past the gel's end, nor on its rim.
     const double rim = 1 + 0.012 * picture.height();
-    const GelEnds ends = gelEnds(beside, profile.top, y0, y1, picture.height());
+    // The turned scale's zero: what the picture shows as black (bands light) or white (dark).
+    const bool deepGrey = picture.image().format() == QImage::Format_Grayscale16;
+    const double zero = !deepGrey ? 0.0 : darkBands ? 65535.0 - picture.displayWhite() : double(picture.displayBlack());
+    const GelEnds ends = gelEnds(beside, profile.top, y0, y1, picture.height(), zero);
     from = std::max(from, ends.top + rim);
     to = std::min(to, ends.bottom - rim);
     if (const std::optional<std::size_t> place = placeIn(context, lane, 0.5 * (y0 + y1));
@@ -576,16 +615,13 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
     std::vector<Peak> peaks;
     const QImage::Format format = picture.image().format();
     const bool colour = format != QImage::Format_Grayscale8 && format != QImage::Format_Grayscale16;
-    bool tintKnown = false;
-    std::optional<double> tint;
+    std::optional<BandColour> colours;
     for (const Peak& peak : findPeaks(profile)) {
         if (peak.centre < from || peak.centre >= to)
             continue;
-        if (colour && !tintKnown) {
-            tint = tintOf(picture.image());
-            tintKnown = true;
-        }
-        if (colour && colouredShare(picture, lane, peak.centre, tint) >= 0.2)
+        if (colour && !colours)
+            colours = bandColourOf(picture);
+        if (colour && colouredShare(picture, lane, peak.centre, *colours) >= 0.2)
             continue;
         peaks.push_back(peak);
     }
@@ -610,15 +646,23 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
     for (const Peak& peak : peaks)
         tallestInLane = std::max(tallestInLane, peak.height);
     std::vector<Peak> bands;
+    if (spanning)
+        spanning->clear();
     for (const Peak& peak : peaks) {
         double tallest = 0;
         for (const Peak& other : peaks) {
             if (std::abs(other.centre - peak.centre) <= reach)
                 tallest = std::max(tallest, other.height);
         }
-        if (peak.prominence >= kShareOfTallest * tallest && peak.prominence >= kShareOfLane * tallestInLane &&
-            peak.prominence >= faintest)
-            bands.push_back(peak);
+        if (peak.prominence < kShareOfTallest * tallest || peak.prominence < kShareOfLane * tallestInLane ||
+            peak.prominence < faintest)
+            continue;
+        const bool spans = (specks && !spanning) || spansLane(picture, lane, profile, peak, darkBands, field);
+        if (!specks && !spans)
+            continue;
+        bands.push_back(peak);
+        if (spanning)
+            spanning->push_back(spans);
     }
     return bands;
 }

@@ -77,9 +77,12 @@ std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y
                               const GelLanes* context = nullptr);
 class LuminanceField;
 // As above, the picture read from `field` (its luminance as read, not turned) where it holds the
-// rows and columns the lane needs: the lanes of one gel read the picture once.
+// rows and columns the lane needs: the lanes of one gel read the picture once. A band spans most
+// of its lane's width, a speck does not; with `specks` the peaks narrower than the lane are kept
+// too (the wells' row is told by every lane's topmost peak, a narrow well's included), and where
+// `spanning` is given it says of each peak returned whether it spans the lane.
 std::vector<Peak> detectBands(const GelPicture& picture, const Lane& lane, int y0, int y1, const GelLanes* context,
-                              const LuminanceField* field);
+                              const LuminanceField* field, bool specks = false, std::vector<bool>* spanning = nullptr);
 // The rows above and below [y0, y1) a lane's bands are read from, for the lane's own ground.
 int bandReadingMargin(const GelPicture& picture);
 // Snap within `window` picture rows of the click in the lane under the click (none: a strip

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 namespace gelfigures {
@@ -50,6 +51,25 @@ std::vector<Variant> variantsOf(const KnownGel& gel)
     return variants;
 }
 
+std::vector<Variant> copiesOf(const KnownGel& gel)
+{
+    const QImage& picture = gel.picture;
+    using gelvariants::Colouring;
+    if (!gel.darkBands) {
+        std::vector<Variant> copies = variantsOf(gel);
+        copies.push_back(gelvariants::turned(picture, 4));
+        copies.push_back(gelvariants::turned(picture, -4));
+        copies.push_back(gelvariants::deepInverted(picture));
+        copies.push_back(gelvariants::coloured(picture, Colouring::OrangeOnViolet));
+        copies.push_back(gelvariants::coloured(picture, Colouring::GreenOnBlack));
+        return copies;
+    }
+    return {gelvariants::original(picture),      gelvariants::onDarkTable(picture),
+            gelvariants::turned(picture, 4),      gelvariants::turned(picture, -4),
+            gelvariants::inverted(picture),       gelvariants::reducedJpeg(picture, picture.width() / 2),
+            gelvariants::deep(picture),           gelvariants::coloured(picture, Colouring::BlueOnWhite)};
+}
+
 Figures measure(const KnownGel& gel, const Variant& variant)
 {
     Figures figures;
@@ -80,6 +100,9 @@ Figures measure(const KnownGel& gel, const Variant& variant)
             row = variant.place(x, middleRow).y();
         }
         const QPointF middle = original(lane.centreAt(row) - 0.5, row);
+        // Another gel of the picture beside this one.
+        if (gel.right > gel.left && (middle.x() < gel.left || middle.x() > gel.right))
+            continue;
         const double halfWidth = lane.width / variant.scale / 2;
         std::size_t nearest = 0;
         int covered = 0;
@@ -135,10 +158,17 @@ Figures measure(const KnownGel& gel, const Variant& variant)
                 ++figures.bands.found;
                 ++figures.bands.foundPerLane.back();
             } else {
-                misses << " lane " << i + 1 << " missed " << known.bands[b] << ";";
+                misses << " lane " << i + 1 << " missed " << known.bands[b];
+                std::optional<double> nearest;
+                for (const Peak& band : bands)
+                    if (!nearest || std::abs(band.centre - expected) < std::abs(*nearest - expected))
+                        nearest = band.centre;
+                if (nearest)
+                    misses << " (nearest " << original(lane.centreAt(*nearest) - 0.5, *nearest).y() << ")";
+                misses << ";";
             }
         }
-        for (std::size_t p = 0; p < bands.size(); ++p) {
+        for (std::size_t p = 0; p < bands.size() && known.allBands; ++p) {
             if (used[p])
                 continue;
             const QPointF at = original(lane.centreAt(bands[p].centre) - 0.5, bands[p].centre);

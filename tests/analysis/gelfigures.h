@@ -36,5 +36,9 @@ Figures measure(const gelvariants::KnownGel& gel, const gelvariants::Variant& va
 // Every copy a test measures of a gel: as it is, on a dark table, turned +2, -3 and +6 degrees,
 // inverted, reduced, 16-bit.
 std::vector<gelvariants::Variant> variantsOf(const gelvariants::KnownGel& gel);
+// The copies the lane and band figures are measured on: for the DNA gels those of variantsOf,
+// turned 4 degrees either way, inverted as 16 bits and in two colours; for the blots as they
+// are, on a dark table, turned 4 degrees either way, inverted, halved as JPEG, 16-bit and blue.
+std::vector<gelvariants::Variant> copiesOf(const gelvariants::KnownGel& gel);
 
 }  // namespace gelfigures

@@ -5,6 +5,10 @@
 #include "calibration/realgel.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 
 #include <algorithm>
@@ -51,6 +55,105 @@ KnownGel pcrGel()
     gel.bandTolerance = 2;
     gel.wells = {{44.5, pcrgel::kWellRowLane1}, {324.5, pcrgel::kWellRowLane10}, {540, pcrgel::kWellRowAt540}};
     gel.bottomEdge = pcrgel::kBottomEdge;
+    return gel;
+}
+
+namespace {
+
+QJsonObject blotNotes(const char* file)
+{
+    QFile notes(QString::fromUtf8(MOBIRUN_TEST_DATA "/gels/") + QString::fromUtf8(file));
+    notes.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(notes.readAll()).object();
+}
+
+// A ladder lane of a blot as measured: its bands that rise 5 grey levels or more above the
+// membrane (the fainter ones may show or not; none is counted against the program).
+KnownLane ladderOf(const QJsonObject& ladder)
+{
+    KnownLane lane{ladder["x0"].toDouble(), ladder["x1"].toDouble(), true, {}, {}, false};
+    for (const QJsonValue band : ladder["bands"].toArray()) {
+        if (band["peak_above_local_base"].toDouble() < 5)
+            continue;
+        lane.bands.push_back(band["y_centre"].toDouble());
+        lane.precise.push_back(true);
+    }
+    return lane;
+}
+
+// A membrane's sample lanes with the measured bands named (the others in them not measured).
+std::vector<KnownLane> sampleLanesOf(const QJsonArray& lanes, const std::vector<QString>& names)
+{
+    std::vector<KnownLane> known;
+    for (const QJsonValue lane : lanes) {
+        KnownLane sample{lane["x0"].toDouble(), lane["x1"].toDouble(), true, {}, {}, false};
+        for (const QString& name : names) {
+            const QJsonValue band = name.isEmpty() ? lane["band"] : lane["bands"][name];
+            if (band.isObject() && band["present"].toBool(true)) {
+                sample.bands.push_back(band["y_centre"].toDouble());
+                sample.precise.push_back(true);
+            }
+        }
+        std::sort(sample.bands.begin(), sample.bands.end());
+        known.push_back(sample);
+    }
+    return known;
+}
+
+KnownGel membrane(std::string name, const char* picture, double y0, double y1)
+{
+    KnownGel gel;
+    gel.name = std::move(name);
+    gel.picture = QImage(QString::fromUtf8(MOBIRUN_TEST_DATA "/gels/") + QString::fromUtf8(picture));
+    gel.y0 = y0;
+    gel.y1 = y1;
+    gel.bandTolerance = 1;
+    gel.darkBands = true;
+    return gel;
+}
+
+}  // namespace
+
+KnownGel bipBlot()
+{
+    const QJsonObject notes = blotNotes("western-bip-actin.json");
+    // The range drawn from the membrane's top to its bottom, inside its frame.
+    KnownGel gel = membrane("BiP blot", "western-bip-actin.tif", 120, 830);
+    gel.lanes.push_back(ladderOf(notes["ladders"]["top_left"].toObject()));
+    for (const KnownLane& lane : sampleLanesOf(notes["membrane_top_BiP"]["lanes"].toArray(), {QString()}))
+        gel.lanes.push_back(lane);
+    gel.lanes.push_back(ladderOf(notes["ladders"]["top_right"].toObject()));
+    return gel;
+}
+
+KnownGel actinBlot()
+{
+    const QJsonObject notes = blotNotes("western-bip-actin.json");
+    KnownGel gel = membrane("actin blot", "western-bip-actin.tif", 890, 1485);
+    gel.lanes.push_back(ladderOf(notes["ladders"]["bottom_left"].toObject()));
+    for (const KnownLane& lane : sampleLanesOf(notes["membrane_bottom_beta_actin"]["lanes"].toArray(), {QString()}))
+        gel.lanes.push_back(lane);
+    gel.lanes.push_back(ladderOf(notes["ladders"]["bottom_right"].toObject()));
+    return gel;
+}
+
+KnownGel replicateBlot()
+{
+    const QJsonObject panel = blotNotes("western-replicates.json")["replicates"].toObject()["rep1"].toObject()["gH2AX_panel"].toObject();
+    KnownGel gel = membrane("replicate blot", "western-replicates.tif", 770, 1385);
+    gel.lanes = sampleLanesOf(panel["lanes"].toArray(), {QStringLiteral("gH2AX_Ub"), QStringLiteral("gH2AX")});
+    gel.left = panel["panel_box_x0y0x1y1"][0].toDouble();
+    gel.right = panel["panel_box_x0y0x1y1"][2].toDouble();
+    return gel;
+}
+
+KnownGel replicateLoadingControl()
+{
+    const QJsonObject panel = blotNotes("western-replicates.json")["replicates"].toObject()["rep1"].toObject()["H4_panel"].toObject();
+    KnownGel gel = membrane("replicate H4", "western-replicates.tif", 1490, 2235);
+    gel.lanes = sampleLanesOf(panel["lanes"].toArray(), {QStringLiteral("H4")});
+    gel.left = panel["panel_box_x0y0x1y1"][0].toDouble();
+    gel.right = panel["panel_box_x0y0x1y1"][2].toDouble();
     return gel;
 }
 
@@ -156,6 +259,74 @@ Variant deep(const QImage& picture)
             line[x] = quint16(std::lround(200 + grey.constScanLine(y)[x] * 3300.0 / 255));
     }
     return {"16-bit, 200 to 3500", copy, QTransform(), 1};
+}
+
+Variant deepInverted(const QImage& picture)
+{
+    Variant copy = deep(inverted(picture).picture);
+    copy.name = "inverted, 16-bit";
+    return copy;
+}
+
+Variant coloured(const QImage& picture, Colouring colouring)
+{
+    struct Ends {
+        QColor dark, light;
+        const char* name;
+    };
+    const Ends ends = colouring == Colouring::OrangeOnViolet ? Ends{QColor(70, 30, 110), QColor(255, 165, 40), "orange on violet"}
+                      : colouring == Colouring::GreenOnBlack ? Ends{QColor(0, 8, 0), QColor(80, 255, 90), "green on black"}
+                                                             : Ends{QColor(20, 50, 190), QColor(248, 250, 255), "blue on white"};
+    const QImage source = picture.convertToFormat(QImage::Format_RGB888);
+    QImage copy(source.size(), QImage::Format_RGB888);
+    for (int y = 0; y < source.height(); ++y) {
+        const uchar* in = source.constScanLine(y);
+        uchar* out = copy.scanLine(y);
+        for (int x = 0; x < source.width(); ++x) {
+            const int r = in[3 * x], g = in[3 * x + 1], b = in[3 * x + 2];
+            const double grey = qGray(r, g, b), share = grey / 255;
+            const int own[3] = {r, g, b};
+            const int dark[3] = {ends.dark.red(), ends.dark.green(), ends.dark.blue()};
+            const int light[3] = {ends.light.red(), ends.light.green(), ends.light.blue()};
+            for (int c = 0; c < 3; ++c)
+                out[3 * x + c] = uchar(std::clamp(std::lround(dark[c] + (light[c] - dark[c]) * share + own[c] - grey), 0L, 255L));
+        }
+    }
+    return {ends.name, copy, QTransform(), 1};
+}
+
+KnownGel withLanesLoaded(const KnownGel& gel, const std::vector<int>& keep)
+{
+    KnownGel loaded = gel;
+    loaded.name = gel.name + ", " + std::to_string(keep.size()) + " lanes loaded";
+    QImage picture = gel.picture.convertToFormat(gel.picture.isGrayscale() ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    const int depth = picture.format() == QImage::Format_Grayscale8 ? 1 : 3;
+    for (std::size_t lane = 0; lane < gel.lanes.size(); ++lane) {
+        if (std::find(keep.begin(), keep.end(), int(lane)) != keep.end())
+            continue;
+        KnownLane& known = loaded.lanes[lane];
+        known.holdsBands = false;
+        known.bands.clear();
+        known.precise.clear();
+        // From two columns before the lane's edge to two past it: on each row, the gel's ground
+        // there (the lowest fifth of the ten columns either side), with a grain of a level.
+        const int x0 = int(known.x0) - 2, x1 = int(known.x1) + 2;
+        for (int y = 0; y < picture.height(); ++y) {
+            uchar* line = picture.scanLine(y);
+            for (int c = 0; c < depth; ++c) {
+                std::vector<int> around;
+                for (int x = std::max(0, x0 - 10); x <= std::min(picture.width() - 1, x1 + 10); ++x)
+                    if (x < x0 || x > x1)
+                        around.push_back(line[depth * x + c]);
+                std::nth_element(around.begin(), around.begin() + std::ptrdiff_t(around.size() / 5), around.end());
+                const int ground = around[around.size() / 5];
+                for (int x = std::max(0, x0); x <= std::min(picture.width() - 1, x1); ++x)
+                    line[depth * x + c] = uchar(std::clamp(ground + int((x * 7 + y * 13) % 3) - 1, 0, 255));
+            }
+        }
+    }
+    loaded.picture = picture;
+    return loaded;
 }
 
 std::pair<double, double> rowSpan(const Variant& variant, double y, double x0, double x1)

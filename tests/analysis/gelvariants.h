@@ -18,6 +18,7 @@ struct KnownLane {
     bool holdsBands = false;        // bands seen on the picture
     std::vector<double> bands;      // listed band centres (rows) where known; empty otherwise
     std::vector<bool> precise;      // per band: measured to half a row
+    bool allBands = true;           // the listed bands are all the lane's bands (else others may show)
 };
 
 struct KnownGel {
@@ -28,10 +29,21 @@ struct KnownGel {
     double bandTolerance = 1;       // picture rows a listed band is found within
     std::vector<QPointF> wells;     // points on the bottom of the wells, left to right, where they show in the range
     double bottomEdge = 0;          // the gel's bottom edge where it shows in the range; 0 when not
+    // The columns the listed lanes' gel spans where the picture holds other gels beside it (lanes
+    // found beyond them are another gel's); both 0 when the picture holds this gel alone.
+    double left = 0, right = 0;
+    bool darkBands = false;         // dark bands on a light ground (a stained gel, a blot)
 };
 
 KnownGel firstGel();
 KnownGel pcrGel();
+// The Western blots of tests/data/gels, each membrane as a gel of its own: the BiP membrane and
+// its beta-actin loading control (prestained ladders at both sides), and the first replicate's
+// gammaH2AX and H4 panels (seven lanes, no ladder).
+KnownGel bipBlot();
+KnownGel actinBlot();
+KnownGel replicateBlot();
+KnownGel replicateLoadingControl();
 
 // A copy of a gel: the picture and the map of the original's picture coordinates (pixel centres on
 // whole numbers) into the copy's.
@@ -54,6 +66,21 @@ Variant inverted(const QImage& picture);
 Variant reducedJpeg(const QImage& picture, int width);
 // A 16-bit grey copy scaled into 200..3500.
 Variant deep(const QImage& picture);
+// Inverted, then 16-bit as deep(): light bands become dark ones on a 16-bit picture.
+Variant deepInverted(const QImage& picture);
+// Colour copies as a lab photographs gels: each grey level mapped between two colours (the
+// ground's at the gel's dark end, the bands' at its light end), a pixel's own tint kept.
+enum class Colouring {
+    OrangeOnViolet,  // a phone photograph through an amber filter
+    GreenOnBlack,    // a blue-light table
+    BlueOnWhite,     // a Coomassie gel on a light box or a flat-bed scan
+};
+Variant coloured(const QImage& picture, Colouring colouring);
+
+// The gel with only some of its lanes loaded: every other listed lane painted over with the gel
+// beside it (its columns filled from the gap on its left, row by row), and no longer holding bands.
+// `keep` lists the lanes kept, counted from 0.
+KnownGel withLanesLoaded(const KnownGel& gel, const std::vector<int>& keep);
 
 // Where a range line at row y of the original lies in the copy between columns x0 and x1 of the
 // original: its highest and lowest rows.

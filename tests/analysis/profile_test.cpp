@@ -1,5 +1,6 @@
 // The profile of a strip and the peaks in it, on small synthetic pictures: sub-pixel centres
 // in 8 and 16 bits, both polarities, no band where there is none, plateaus and prominence.
+#include "analysis/lumafield.h"
 #include "analysis/profile.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
+
+#include <QColor>
 
 using namespace analysis;
 
@@ -122,6 +126,93 @@ TEST(Polarity, DarkBandsOnLightAndLightOnDarkGiveTheSameCentres)
     EXPECT_NEAR(fromLight[0].centre, kBandCentre, 0.05);
     EXPECT_DOUBLE_EQ(fromDark[0].centre, fromLight[0].centre);
     EXPECT_EQ(snapToBand(darkBands, 30, 97, 8), snapToBand(lightBands, 30, 97, 8));
+}
+
+namespace {
+
+// The grey band picture photographed in colour: each grey level between the ground's colour and
+// the bands', with a mark in a colour of its own (a red pen stroke across the lane at row 150).
+QImage inColour(const QImage& grey, QColor ground, QColor band, bool mark)
+{
+    QImage image(grey.size(), QImage::Format_RGB888);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            const double share = grey.constScanLine(y)[x] / 255.0;
+            const auto mix = [&](int a, int b) { return uchar(std::lround(a + (b - a) * share)); };
+            uchar* p = image.scanLine(y) + 3 * x;
+            p[0] = mix(ground.red(), band.red());
+            p[1] = mix(ground.green(), band.green());
+            p[2] = mix(ground.blue(), band.blue());
+            if (mark && std::abs(y - 150) <= 1) {
+                p[0] = 230;
+                p[1] = 20;
+                p[2] = 30;
+            }
+        }
+    return image;
+}
+
+}  // namespace
+
+// A colour photograph's bands are read along the line from its ground's colour to its bands'
+// whatever their hue (an orange band on violet is no printed label), and found where the grey
+// picture has them; a mark in a colour of its own is still no band. A grey picture with a coloured
+// mark keeps its luminance.
+TEST(Colour, BandsAreReadAlongThePicturesOwnColours)
+{
+    const QImage grey = picture(QImage::Format_Grayscale8, bandOnSlope, 0, 255);
+    const std::vector<Peak> fromGrey = detectBands(GelPicture(grey), {0, 60}, 0, 200);
+    ASSERT_EQ(fromGrey.size(), 1u);
+    struct Case {
+        const char* name;
+        QColor ground, band;
+        bool luminance;
+    };
+    for (const Case& c : {Case{"orange on violet", QColor(70, 30, 110), QColor(255, 165, 40), false},
+                          Case{"green on black", QColor(0, 8, 0), QColor(80, 255, 90), false},
+                          Case{"blue on white", QColor(248, 250, 255), QColor(20, 50, 190), false},
+                          Case{"grey with a red mark", QColor(0, 0, 0), QColor(255, 255, 255), true}}) {
+        SCOPED_TRACE(c.name);
+        const GelPicture colour(inColour(grey, c.ground, c.band, true));
+        const BandColour colours = bandColourOf(colour);
+        EXPECT_EQ(colours.luminance, c.luminance);
+        const double ground[3] = {c.ground.redF(), c.ground.greenF(), c.ground.blueF()};
+        const double band[3] = {c.band.redF(), c.band.greenF(), c.band.blueF()};
+        const double mark[3] = {230 / 255.0, 20 / 255.0, 30 / 255.0};
+        EXPECT_LT(colours.apart(ground), 0.02);
+        EXPECT_LT(colours.apart(band), 0.02);
+        EXPECT_GT(colours.apart(mark), 0.2);
+        const std::vector<Peak> bands = detectBands(colour, {0, 60}, 0, 200);
+        ASSERT_EQ(bands.size(), 1u);
+        EXPECT_NEAR(bands[0].centre, fromGrey[0].centre, 0.05);
+    }
+}
+
+// A band spans its lane; a speck of dust as bright, over a fifth of the lane's width, is no band,
+// wherever across the lane it lies, and a band bowed by two rows across the lane still is one.
+TEST(Bands, ASpeckIsNoBandABowedBandIs)
+{
+    for (const int speckAt : {14, 27, 40}) {
+        SCOPED_TRACE("speck at column " + std::to_string(speckAt));
+        const QImage image = picture(
+            QImage::Format_Grayscale8,
+            [&](int x, int y) {
+                const double speck = std::abs(x - speckAt) <= 3 && std::abs(y - 150) <= 2 ? 0.6 : 0;
+                return bandOnSlope(x, y) + speck;
+            },
+            0, 255);
+        const std::vector<Peak> bands = detectBands(GelPicture(image), {0, 60}, 0, 200);
+        ASSERT_EQ(bands.size(), 1u);
+        EXPECT_NEAR(bands[0].centre, kBandCentre, 0.05);
+    }
+    const QImage bowed = picture(
+        QImage::Format_Grayscale8,
+        [](int x, int y) {
+            const double row = kBandCentre - 2 * (1 - std::pow((x - 29.5) / 30, 2));
+            return 0.1 + 0.6 * std::exp(-std::pow(y - row, 2) / (2 * kBandSigma * kBandSigma)) + 0.006 * fixedNoise(x, y);
+        },
+        0, 255);
+    EXPECT_EQ(detectBands(GelPicture(bowed), {0, 60}, 0, 200).size(), 1u);
 }
 
 TEST(Peaks, ProminenceIsTheRiseAboveTheHigherFlankingMinimum)
