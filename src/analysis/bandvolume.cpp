@@ -36,8 +36,51 @@ constexpr double kNarrowestBand = 0.7;
 // A row's light is shared among the bands within this many of their widths; beyond every band's
 // reach it is the glow of a smear, no band's.
 constexpr double kReachedWidths = 4.0;
+// A band asked for is held by the fit unless its centre is pressed to within the last 5 % of its
+// reach, or its height falls under a quarter of the profile where it stands: on the shared gels
+// the bands asked for keep within 82 % of their reach and 84 % of the profile's height.
+constexpr double kHeldReach = 0.95;
+constexpr double kHeldHeight = 0.25;
 // How far a band's width may stray from the lane's trend of widths, as a factor either way.
 constexpr double kWidthLatitude = 1.1;
+
+// The fit's bins per usual band width (a Gaussian's width): finer scans are read on bins of
+// several rows, coarser ones row by row.
+constexpr double kBinsPerWidth = 3.5;
+
+// The profile on bins of `step` rows (at least one), each the mean of the rows it covers: bin j
+// covers rows top - 0.5 + j · step to top - 0.5 + (j + 1) · step. Its top is 0, its rows are bins.
+Profile binnedProfile(const Profile& profile, double step)
+{
+    if (step == 1.0)
+        return Profile{0, profile.values, profile.noise};
+    Profile binned;
+    const std::size_t rows = profile.values.size();
+    if (step < 1.0) {
+        // Finer than the rows: read between the rows' centres, straight from one to the next.
+        const std::size_t bins = std::size_t(double(rows) / step);
+        binned.values.assign(bins, 0.0);
+        for (std::size_t j = 0; j < bins; ++j) {
+            const double at = std::clamp((double(j) + 0.5) * step - 0.5, 0.0, double(rows - 1));
+            const std::size_t below = std::min(rows - 1, std::size_t(at));
+            const std::size_t above = std::min(rows - 1, below + 1);
+            binned.values[j] = profile.values[below] + (at - double(below)) * (profile.values[above] - profile.values[below]);
+        }
+        binned.noise = profile.noise;
+        return binned;
+    }
+    const std::size_t bins = std::max<std::size_t>(1, std::size_t(double(rows) / step));
+    binned.values.assign(bins, 0.0);
+    for (std::size_t j = 0; j < bins; ++j) {
+        const double from = double(j) * step, to = double(j + 1) * step;  // in rows from the profile's first row's top
+        double sum = 0;
+        for (std::size_t i = std::size_t(from); i < rows && double(i) < to; ++i)
+            sum += profile.values[i] * (std::min(to, double(i + 1)) - std::max(from, double(i)));
+        binned.values[j] = sum / step;
+    }
+    binned.noise = profile.noise;
+    return binned;
+}
 
 int rowIndex(const Profile& profile, double row)
 {
@@ -397,23 +440,63 @@ LaneVolumes measureVolumes(const GelPicture& picture, const Lane& lane, int y0, 
         return result;
     }
 
+    // The fit reads the profile at a fixed resolution per band width: a picture scanned finer
+    // holds the same bands on more rows, and is read on bins of as many rows, so that the fit's
+    // limits (a centre's reach, the narrowest width, a shoulder's distance) mean the same share of
+    // a band on every scan and its cost does not grow with the rows.
+    const double step = std::max(1.0, width / kBinsPerWidth);
+    const Profile binned = binnedProfile(profile, step);
+    const auto toBin = [&](double row) { return (row - profile.top + 0.5) / step - 0.5; };
+    const auto toRow = [&](double bin) { return profile.top - 0.5 + (bin + 0.5) * step; };
+    const double binWidth = width / step;
+    std::vector<double> askedBins, shoulderBins;
+    for (const double centre : centres)
+        askedBins.push_back(toBin(centre));
+    {
+        double binTallest = 0;
+        for (const double value : binned.values)
+            binTallest = std::max(binTallest, value);
+        for (const Peak& peak : findPeaks(binned)) {
+            const bool asked = std::any_of(askedBins.begin(), askedBins.end(),
+                                           [&](double bin) { return std::abs(bin - peak.centre) < 2 * kAskedReach; });
+            if (!asked && peak.prominence >= kShoulderShare * binTallest)
+                shoulderBins.push_back(peak.centre);
+        }
+        std::vector<double> taken(askedBins);
+        taken.insert(taken.end(), shoulderBins.begin(), shoulderBins.end());
+        for (const double bin : shoulderRows(binned, taken, kShoulderShare * binTallest, binWidth))
+            shoulderBins.push_back(bin);
+    }
+
     // First each component on its own width, within twice the lane's usual band width; then
     // every width held near the lane's trend of widths (bands widen steadily down a gel), so that
     // of two close bands neither takes the other's light by growing wide while the other shrinks.
     std::vector<GaussianStart> starts;
-    const double mostWidth = std::max(3.0, kWidestBand * width);
-    for (const double centre : centres)
-        starts.push_back({centre, kAskedReach, kNarrowestBand, mostWidth});
-    for (const double shoulder : shoulders)
-        starts.push_back({shoulder, kShoulderReach, kNarrowestBand, mostWidth});
-    std::vector<GaussianComponent> fitted = fitGaussians(profile, starts);
+    const double mostWidth = std::max(3.0, kWidestBand * binWidth);
+    for (const double bin : askedBins)
+        starts.push_back({bin, kAskedReach, kNarrowestBand, mostWidth});
+    for (const double bin : shoulderBins)
+        starts.push_back({bin, kShoulderReach, kNarrowestBand, mostWidth});
+    std::vector<GaussianComponent> fitted = fitGaussians(binned, starts);
     if (const std::optional<std::pair<double, double>> trend = widthTrend(fitted, centres.size())) {
         for (std::size_t k = 0; k < starts.size(); ++k) {
             const double expected = std::max(kNarrowestBand, trend->first + trend->second * starts[k].row);
             starts[k].leastWidth = expected / kWidthLatitude;
             starts[k].mostWidth = expected * kWidthLatitude;
         }
-        fitted = fitGaussians(profile, starts);
+        fitted = fitGaussians(binned, starts);
+    }
+    // The bands asked for that the fit could not hold: pressed to the end of the reach the row
+    // asked leaves them, or gone where the profile stands.
+    std::vector<bool> unheld(centres.size(), false);
+    for (std::size_t k = 0; k < centres.size() && k < fitted.size(); ++k) {
+        const double standing = binned.values[std::size_t(rowIndex(binned, starts[k].row))];
+        unheld[k] = std::abs(fitted[k].centre - starts[k].row) >= kHeldReach * starts[k].reach ||
+                    (standing > 0 && fitted[k].height < kHeldHeight * standing);
+    }
+    for (GaussianComponent& component : fitted) {
+        component.centre = toRow(component.centre);
+        component.sigma *= step;
     }
     // Each row's light goes to the components in the shares the fit gives them there: all the
     // light between the bands is counted, and where bands overlap, each takes its own part.
@@ -439,6 +522,33 @@ LaneVolumes measureVolumes(const GelPicture& picture, const Lane& lane, int y0, 
         for (std::size_t i = 0; i < rowCount; ++i)
             if (nearBand[i] && modelled[i] > 0)
                 band.volume += std::max(0.0, profile.values[i]) * parts[k][i] / modelled[i];
+        if (k < centres.size() && unheld[k]) {
+            // Its light between its limits: to where the profile returns to the gel's level, or
+            // to the valley (or the sharpest bend) towards each neighbour the fit found.
+            // From the top of the band the row asked lies on.
+            int at = rowIndex(profile, centres[k]);
+            const int count = int(profile.values.size());
+            while (at + 1 < count && profile.values[std::size_t(at + 1)] > profile.values[std::size_t(at)])
+                ++at;
+            while (at > 0 && profile.values[std::size_t(at - 1)] > profile.values[std::size_t(at)])
+                --at;
+            std::vector<int> neighbours;
+            for (std::size_t other = 0; other < fitted.size(); ++other) {
+                const int row = rowIndex(profile, other < centres.size() ? centres[other] : fitted[other].centre);
+                if (other != k && std::abs(row - at) >= 2)
+                    neighbours.push_back(row);
+            }
+            const auto [top, bottom] = bandLimits(profile, at, neighbours, curvature(profile.values));
+            band.fromLimits = true;
+            band.centre = centres[k];
+            band.top = profile.top + top;
+            band.bottom = profile.top + bottom;
+            band.volume = 0;
+            for (int i = top; i <= bottom; ++i) {
+                const bool shared = (i == top && top > 0) || (i == bottom && bottom + 1 < int(profile.values.size()));
+                band.volume += (shared ? 0.5 : 1.0) * profile.values[std::size_t(i)];
+            }
+        }
         band.saturatedPixels = countClipped(picture, clipping, lane, band.top, band.bottom);
         (k < centres.size() ? result.bands : result.others).push_back(band);
     }
