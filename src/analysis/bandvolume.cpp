@@ -36,10 +36,8 @@ constexpr double kNarrowestBand = 0.7;
 // A row's light is shared among the bands within this many of their widths; beyond every band's
 // reach it is the glow of a smear, no band's.
 constexpr double kReachedWidths = 4.0;
-// A band asked for is held by the fit unless its centre is pressed to within the last 5 % of its
-// reach, or its height falls under a quarter of the profile where it stands: on the shared gels
-// the bands asked for keep within 82 % of their reach and 84 % of the profile's height.
-constexpr double kHeldReach = 0.95;
+// A band asked for is held by the fit unless its height falls under a quarter of the profile
+// where it stands: on the shared gels every band asked keeps at least 84 % of it.
 constexpr double kHeldHeight = 0.25;
 // How far a band's width may stray from the lane's trend of widths, as a factor either way.
 constexpr double kWidthLatitude = 1.1;
@@ -486,13 +484,11 @@ LaneVolumes measureVolumes(const GelPicture& picture, const Lane& lane, int y0, 
         }
         fitted = fitGaussians(binned, starts);
     }
-    // The bands asked for that the fit could not hold: pressed to the end of the reach the row
-    // asked leaves them, or gone where the profile stands.
+    // The bands asked for that the fit could not hold: gone where the profile stands.
     std::vector<bool> unheld(centres.size(), false);
     for (std::size_t k = 0; k < centres.size() && k < fitted.size(); ++k) {
         const double standing = binned.values[std::size_t(rowIndex(binned, starts[k].row))];
-        unheld[k] = std::abs(fitted[k].centre - starts[k].row) >= kHeldReach * starts[k].reach ||
-                    (standing > 0 && fitted[k].height < kHeldHeight * standing);
+        unheld[k] = standing > 0 && fitted[k].height < kHeldHeight * standing;
     }
     for (GaussianComponent& component : fitted) {
         component.centre = toRow(component.centre);
@@ -525,13 +521,7 @@ LaneVolumes measureVolumes(const GelPicture& picture, const Lane& lane, int y0, 
         if (k < centres.size() && unheld[k]) {
             // Its light between its limits: to where the profile returns to the gel's level, or
             // to the valley (or the sharpest bend) towards each neighbour the fit found.
-            // From the top of the band the row asked lies on.
-            int at = rowIndex(profile, centres[k]);
-            const int count = int(profile.values.size());
-            while (at + 1 < count && profile.values[std::size_t(at + 1)] > profile.values[std::size_t(at)])
-                ++at;
-            while (at > 0 && profile.values[std::size_t(at - 1)] > profile.values[std::size_t(at)])
-                --at;
+            const int at = rowIndex(profile, centres[k]);
             std::vector<int> neighbours;
             for (std::size_t other = 0; other < fitted.size(); ++other) {
                 const int row = rowIndex(profile, other < centres.size() ? centres[other] : fitted[other].centre);

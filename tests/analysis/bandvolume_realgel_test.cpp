@@ -96,7 +96,7 @@ class FirstGelAmounts : public testing::TestWithParam<MethodCase> {};
 
 // With the ladder's bands as standards, each band's amount from the curve through the others
 // lies within a tenth of the maker's on average with the Gaussians, the program's default
-// (measured: 9.4, 10.6, 9.0 and 9.6 % in lanes 1 to 4, 9.7 % over the four); the borders do a
+// (measured: 9.9, 10.1, 9.8 and 9.4 % in lanes 1 to 4, 9.8 % over the four); the borders do a
 // little worse (10.9, 13.1, 10.5, 10.8 %; 11.3 %), as the shoulders under the 1000 bp band
 // lend them light that the Gaussians give to the shoulders' own components.
 TEST_P(FirstGelAmounts, LeaveOneOutAgainstTheMakersAmounts)
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, FirstGelAmounts,
                          [](const testing::TestParamInfo<MethodCase>& info) { return std::string(info.param.name); });
 
 // On every copy the tests make of the gel, each band's share of its lane stays near its share
-// on the gel as it is (measured: the Gaussians' shares 0.21 points apart on average and 1.9 at
+// on the gel as it is (measured: the Gaussians' shares 0.18 points apart on average and 1.1 at
 // most; the borders' 0.41 and 4.5 on the reduced JPEG copy, where the border between the 1000 bp
 // band and the shoulder under it moves), and the amounts stay as good (at most 10.8 % and 11.9 %).
 TEST(FirstGelAmounts, SharesStayOnTheCopies)

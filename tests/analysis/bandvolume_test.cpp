@@ -99,26 +99,6 @@ TEST(SyntheticVolumes, TheGaussiansSplitUnlikeBandsOneWidthApart)
         EXPECT_NEAR(volumes[b], trueVolume(bands[b]), 0.05 * trueVolume(bands[b])) << "band " << b + 1;
 }
 
-// A band asked where the fit cannot hold it (its marker set a band's width and more off its
-// centre, so that the Gaussian is pressed to the end of its reach) has its light summed between
-// its limits, and says so; the band beside it, asked at its centre, stays the fit's.
-TEST(SyntheticVolumes, ABandTheFitCannotHoldIsTakenBetweenItsLimits)
-{
-    const std::vector<Band> bands{{130, 4, 8000}, {230, 4, 6000}};
-    const analysis::GelPicture picture(syntheticGel(bands));
-    const analysis::LaneVolumes volumes =
-        analysis::measureVolumes(picture, analysis::straightLane(80, 140), 40, 360, {123, 230}, VolumeMethod::Gaussians,
-                                 false, analysis::clippingOf(picture, false, false));
-    ASSERT_EQ(volumes.bands.size(), 2u);
-    EXPECT_TRUE(volumes.bands[0].fromLimits);
-    EXPECT_EQ(volumes.bands[0].centre, 123);
-    EXPECT_LT(volumes.bands[0].top, 120);
-    EXPECT_GT(volumes.bands[0].bottom, 140);
-    EXPECT_NEAR(volumes.bands[0].volume, trueVolume(bands[0]), 0.02 * trueVolume(bands[0]));
-    EXPECT_FALSE(volumes.bands[1].fromLimits);
-    EXPECT_NEAR(volumes.bands[1].volume, trueVolume(bands[1]), 0.02 * trueVolume(bands[1]));
-}
-
 int clippedOf(const QImage& image, const std::vector<Band>& bands, bool wasJpeg, std::size_t band)
 {
     const analysis::GelPicture picture(image);
