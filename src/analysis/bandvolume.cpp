@@ -28,6 +28,8 @@ constexpr double kShownWidths = 2.5;
 // band's centre as snapped or detected; a shoulder found in the profile may move a little more.
 constexpr double kAskedReach = 2.0;
 constexpr double kShoulderReach = 3.0;
+// A profile rises again out of its noise by this many times the noise.
+constexpr double kRiseNoises = 3.0;
 // A shoulder or a faint band of its own rises by at least this share of the lane's tallest band.
 constexpr double kShoulderShare = 0.01;
 // A band's Gaussian is first let grow to this many times the lane's usual band width, no more:
@@ -258,9 +260,10 @@ std::vector<double> curvature(const std::vector<double>& values, double scale = 
 
 // Rows where the profile bends down most sharply without a maximum of its own: a band that runs
 // close under a brighter one shows as a shoulder on its flank. Each strong enough to be a band of
-// `least` height at the width of the bands about it.
+// `least` height at the width of the bands about it, and `apart` rows or more from every row
+// taken (a bend nearer is that band's own flank); the curvature taken at `scale` (as curvature).
 std::vector<double> shoulderRows(const Profile& profile, const std::vector<double>& taken, double least, double width,
-                                 double scale = 1.0)
+                                 double apart, double scale)
 {
     const std::vector<double> bend = curvature(profile.values, scale);
     std::vector<double> rows;
@@ -269,7 +272,7 @@ std::vector<double> shoulderRows(const Profile& profile, const std::vector<doubl
         if (here >= 0 || here > bend[std::size_t(i - 1)] || here > bend[std::size_t(i + 1)])
             continue;
         const double row = profile.top + i;
-        if (std::any_of(taken.begin(), taken.end(), [&](double other) { return std::abs(other - row) < kShoulderApart * kBinsPerWidth * scale; }))
+        if (std::any_of(taken.begin(), taken.end(), [&](double other) { return std::abs(other - row) < apart; }))
             continue;
         // A band of height h and width w bends by h / w² at its top; a shoulder runs as wide as
         // the bands about it.
@@ -341,6 +344,7 @@ std::pair<int, int> bandLimits(const Profile& profile, int at, const std::vector
     const std::vector<double>& values = profile.values;
     const int count = int(values.size());
     const double floor = kBackgroundShare * values[std::size_t(at)];
+    const double rise = kRiseNoises * profile.noise;
     int above = -1, below = count;
     for (const int neighbour : neighbours) {
         if (neighbour < at)
@@ -358,6 +362,12 @@ std::pair<int, int> bandLimits(const Profile& profile, int at, const std::vector
                 bent = i;
             if (values[std::size_t(i)] <= floor)
                 return i;
+            // With no band beyond: where the profile, having fallen under half the band's height,
+            // rises again out of its noise (the wells' glow, a smear, a band not asked for), the
+            // band ended at the lowest row.
+            if ((end == -1 || end == count) && values[std::size_t(lowest)] < 0.5 * values[std::size_t(at)] &&
+                values[std::size_t(i)] > values[std::size_t(lowest)] + rise)
+                return lowest;
             const int next = i + step;
             valley = valley || (next != end && values[std::size_t(next)] > values[std::size_t(i)]);
         }
@@ -631,28 +641,30 @@ LaneVolumes measureVolumes(const GelPicture& picture, const Lane& lane, int y0, 
     if (!centres.empty())
         followBands(picture, lane, darkBands, centres, usualWidth(result.profile, centres), result.profile);
     const Profile& profile = result.profile;
-    const std::vector<Peak> peaks = findPeaks(profile);
-    double tallest = 0;
-    for (const double value : profile.values)
-        tallest = std::max(tallest, value);
-    // The peaks that stand as bands or shoulders of their own: a grain of the gel rises less.
-    std::vector<double> shoulders;
-    for (const Peak& peak : peaks) {
-        const bool asked = std::any_of(centres.begin(), centres.end(),
-                                       [&](double centre) { return std::abs(centre - peak.centre) < 2 * kAskedReach; });
-        if (!asked && peak.prominence >= kShoulderShare * tallest)
-            shoulders.push_back(peak.centre);
-    }
     // The usual width of the lane's bands.
     const double width = usualWidth(profile, centres);
-    {
-        std::vector<double> taken(centres);
-        taken.insert(taken.end(), shoulders.begin(), shoulders.end());
-        for (const double row : shoulderRows(profile, taken, kShoulderShare * tallest, width))
-            shoulders.push_back(row);
-    }
 
     if (method == VolumeMethod::Borders) {
+        double tallest = 0;
+        for (const double value : profile.values)
+            tallest = std::max(tallest, value);
+        // The peaks that stand as bands or shoulders of their own: a grain of the gel rises less,
+        // and a maximum within two band widths of a band asked is that band's own top (a flat,
+        // clipped top shows several).
+        const double apart = std::max(2 * kAskedReach, kShoulderApart * width);
+        std::vector<double> shoulders;
+        for (const Peak& peak : findPeaks(profile)) {
+            const bool asked = std::any_of(centres.begin(), centres.end(),
+                                           [&](double centre) { return std::abs(centre - peak.centre) < apart; });
+            if (!asked && peak.prominence >= kShoulderShare * tallest)
+                shoulders.push_back(peak.centre);
+        }
+        {
+            std::vector<double> taken(centres);
+            taken.insert(taken.end(), shoulders.begin(), shoulders.end());
+            for (const double row : shoulderRows(profile, taken, kShoulderShare * tallest, width, apart, 1.0))
+                shoulders.push_back(row);
+        }
         const std::vector<double> bend = curvature(profile.values);
         std::vector<int> all;
         for (const double centre : centres)
@@ -710,7 +722,7 @@ LaneVolumes measureVolumes(const GelPicture& picture, const Lane& lane, int y0, 
         }
         std::vector<double> taken(askedBins);
         taken.insert(taken.end(), shoulderBins.begin(), shoulderBins.end());
-        for (const double bin : shoulderRows(binned, taken, kShoulderShare * binTallest, binWidth,
+        for (const double bin : shoulderRows(binned, taken, kShoulderShare * binTallest, binWidth, apart,
                                              std::min(1.0, binWidth / kBinsPerWidth)))
             shoulderBins.push_back(bin);
     }

@@ -150,6 +150,17 @@ TEST(SyntheticVolumes, ABrightBandWiderThanTheTrendKeepsItsLight)
         EXPECT_NEAR(volumes[b], trueVolume(bands[b]), 0.01 * trueVolume(bands[b])) << "band " << b + 1;
 }
 
+// A band with no band asked above it, under the wells' broad glow: its limits end where the
+// profile rises again into the glow, which is no part of it.
+TEST(SyntheticVolumes, TheBordersStopWhereTheProfileRisesIntoTheGlowBeyond)
+{
+    const std::vector<Band> glowAndBand{{0, 50, 4000}, {150, 4, 8000}};
+    const std::vector<Band> band{glowAndBand[1]};
+    const std::vector<double> volumes = volumesOf(syntheticGel(glowAndBand), band, VolumeMethod::Borders);
+    ASSERT_EQ(volumes.size(), 1u);
+    EXPECT_NEAR(volumes[0], trueVolume(band[0]), 0.03 * trueVolume(band[0]));
+}
+
 int clippedOf(const QImage& image, const std::vector<Band>& bands, bool wasJpeg, std::size_t band)
 {
     const analysis::GelPicture picture(image);
