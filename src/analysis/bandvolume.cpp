@@ -24,8 +24,9 @@ constexpr int kJpegClipSpread = 5;
 constexpr double kBackgroundShare = 0.01;
 // A Gaussian's light is shown over its centre ± this many widths (99 % of it).
 constexpr double kShownWidths = 2.5;
-// A band asked for keeps its fitted centre within this many rows of the row asked: the row is a
-// band's centre as snapped or detected; a shoulder found in the profile may move a little more.
+// A band asked for keeps its fitted centre within this many of the fit's bins of the row asked:
+// the row is a band's centre as snapped or detected; a shoulder found in the profile may move a
+// little more.
 constexpr double kAskedReach = 2.0;
 constexpr double kShoulderReach = 3.0;
 // A profile rises again out of its noise by this many times the noise.
@@ -35,16 +36,17 @@ constexpr double kShoulderShare = 0.01;
 // A band's Gaussian is first let grow to this many times the lane's usual band width, no more:
 // wider, it would take in the shoulders and the glow between bands that are no part of it.
 constexpr double kWidestBand = 2.0;
-// The narrowest a band's Gaussian may be, in rows: narrower is a single row's noise.
+// The narrowest a band's Gaussian may be, in the fit's bins: narrower is a single row's noise.
 constexpr double kNarrowestBand = 0.7;
 // A row's light is shared among the bands within this many of their widths; beyond every band's
 // reach it is the glow of a smear, no band's.
 constexpr double kReachedWidths = 4.0;
-// A band asked for is held by the fit unless its height falls under a quarter of the profile
-// where it stands: on the shared gels every band asked keeps at least 84 % of it.
+// A band asked for is held by the fit unless its Gaussian's light falls under a quarter of what
+// the profile shows where it stands over a band's width: on the real gels of the tests and all
+// their copies every band asked keeps at least 0.69 of it.
 constexpr double kHeldHeight = 0.25;
 // How far a band's width strays from the lane's trend of widths: about a tenth either way, as the
-// bands of the shared gels fitted each on its own do (their widths lie 0.8 to 1.2 times the trend,
+// bands of the real gels of the tests fitted each on its own do (their widths lie 0.8 to 1.2 times the trend,
 // most within 0.9 to 1.1). A width is drawn towards the trend by that measure, and kept within
 // half to twice it.
 constexpr double kWidthScatter = 0.1;
@@ -55,7 +57,7 @@ constexpr double kWidestStray = 2.0;
 constexpr double kBinsPerWidth = 3.5;
 // A shoulder is a band of its own at least this many band widths from every band: nearer, the
 // bend is the band's own flank (a band tilted, smiling or trailing is no Gaussian), as on the
-// shared gels, whose close ladder bands run 2 or more widths apart.
+// real gels of the tests, whose close ladder bands run 2 or more widths apart.
 constexpr double kShoulderApart = 2.0;
 
 // The profile on bins of `step` rows (at least one), each the mean of the rows it covers: bin j
@@ -747,7 +749,7 @@ LaneVolumes measureVolumes(const GelPicture& picture, const Lane& lane, int y0, 
         }
         fitted = fitGaussians(binned, starts, widthWeight(binned, fitted));
     }
-    // The bands asked for that the fit could not hold: gone where the profile stands.
+    // The bands asked for that the fit could not hold: their light gone where the profile stands.
     std::vector<bool> unheld(centres.size(), false);
     for (std::size_t k = 0; k < centres.size() && k < fitted.size(); ++k) {
         const double standing = binned.values[std::size_t(rowIndex(binned, starts[k].row))];

@@ -35,8 +35,8 @@ struct BandVolume {
     double height = 0;           // the fitted Gaussian's height on the profile's scale; 0 for borders
     double volume = 0;           // light above the gel's background: 16-bit levels times pixels
     int saturatedPixels = 0;     // the band's pixels in the lane at the clipping level
-    // Gaussians only: the fit could not hold the band (its height gone while the profile stands
-    // there), so its light was summed between its limits, as the borders take it.
+    // Gaussians only: the fit could not hold the band (its Gaussian's light gone while the profile
+    // stands there), so its light was summed between its limits, as the borders take it.
     bool fromLimits = false;
 };
 

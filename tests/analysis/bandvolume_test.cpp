@@ -161,6 +161,27 @@ TEST(SyntheticVolumes, TheBordersStopWhereTheProfileRisesIntoTheGlowBeyond)
     EXPECT_NEAR(volumes[0], trueVolume(band[0]), 0.03 * trueVolume(band[0]));
 }
 
+// A band asked where the Gaussians find none (a marker set in the valley between two bands): the
+// fit leaves it no light while the profile stands there, so its light is summed between its
+// limits and it says so; the bands either side stay the fit's, each with its own light.
+TEST(SyntheticVolumes, ABandTheFitCannotHoldIsTakenBetweenItsLimits)
+{
+    const std::vector<Band> bands{{150, 4, 8000}, {166, 4, 8000}};
+    const analysis::GelPicture picture(syntheticGel(bands));
+    const analysis::LaneVolumes volumes =
+        analysis::measureVolumes(picture, analysis::straightLane(80, 140), 40, 360, {150, 158, 166},
+                                 VolumeMethod::Gaussians, false, analysis::clippingOf(picture, false, false));
+    ASSERT_EQ(volumes.bands.size(), 3u);
+    EXPECT_TRUE(volumes.bands[1].fromLimits);
+    EXPECT_EQ(volumes.bands[1].centre, 158);
+    EXPECT_GT(volumes.bands[1].volume, 0);
+    EXPECT_LT(volumes.bands[1].volume, 0.02 * trueVolume(bands[0]));
+    for (const std::size_t b : {0u, 2u}) {
+        EXPECT_FALSE(volumes.bands[b].fromLimits) << b;
+        EXPECT_NEAR(volumes.bands[b].volume, trueVolume(bands[b / 2]), 0.02 * trueVolume(bands[b / 2])) << b;
+    }
+}
+
 int clippedOf(const QImage& image, const std::vector<Band>& bands, bool wasJpeg, std::size_t band)
 {
     const analysis::GelPicture picture(image);
