@@ -64,23 +64,10 @@ constexpr double kShoulderApart = 2.0;
 // covers rows top - 0.5 + j · step to top - 0.5 + (j + 1) · step. Its top is 0, its rows are bins.
 Profile binnedProfile(const Profile& profile, double step)
 {
-    if (step == 1.0)
+    if (step <= 1.0)
         return Profile{0, profile.values, profile.noise};
     Profile binned;
     const std::size_t rows = profile.values.size();
-    if (step < 1.0) {
-        // Finer than the rows: read between the rows' centres, straight from one to the next.
-        const std::size_t bins = std::size_t(double(rows) / step);
-        binned.values.assign(bins, 0.0);
-        for (std::size_t j = 0; j < bins; ++j) {
-            const double at = std::clamp((double(j) + 0.5) * step - 0.5, 0.0, double(rows - 1));
-            const std::size_t below = std::min(rows - 1, std::size_t(at));
-            const std::size_t above = std::min(rows - 1, below + 1);
-            binned.values[j] = profile.values[below] + (at - double(below)) * (profile.values[above] - profile.values[below]);
-        }
-        binned.noise = profile.noise;
-        return binned;
-    }
     const std::size_t bins = std::max<std::size_t>(1, std::size_t(double(rows) / step));
     binned.values.assign(bins, 0.0);
     for (std::size_t j = 0; j < bins; ++j) {
