@@ -35,6 +35,9 @@ struct BandVolume {
     double height = 0;           // the fitted Gaussian's height on the profile's scale; 0 for borders
     double volume = 0;           // light above the gel's background: 16-bit levels times pixels
     int saturatedPixels = 0;     // the band's pixels in the lane at the clipping level
+    // Gaussians only: the fit could not hold the band (its Gaussian's light gone while the profile
+    // stands there), so its light was summed between its limits, as the borders take it.
+    bool fromLimits = false;
 };
 
 struct LaneVolumes {
@@ -59,12 +62,18 @@ struct GaussianStart {
     double reach = 2;
     double leastWidth = 0.7;
     double mostWidth = 10;
+    double expectedWidth = 0;  // where above 0: the width the component is drawn towards
 };
 struct GaussianComponent {
     double centre = 0;
     double sigma = 0;
     double height = 0;
 };
-std::vector<GaussianComponent> fitGaussians(const Profile& profile, const std::vector<GaussianStart>& starts);
+// With a width weight above 0 (and every start's expected width given), each component's width
+// is drawn towards its expected width: the log of their ratio, times the weight, is one more
+// residual of the fit, so that the profile decides a width where it can and the expected width
+// where it cannot (two close bands that could trade their widths).
+std::vector<GaussianComponent> fitGaussians(const Profile& profile, const std::vector<GaussianStart>& starts,
+                                            double widthWeight = 0);
 
 }  // namespace analysis

@@ -274,6 +274,8 @@ QString quantityNotes(const QuantityBand& band)
     QStringList notes;
     if (band.saturated)
         notes << QStringLiteral("飽和");
+    if (band.volume && band.volume->fromLimits)
+        notes << QStringLiteral("境界で測定");
     if (band.reference)
         notes << QStringLiteral("参照");
     if (band.standardAmount)

@@ -87,7 +87,8 @@ std::optional<double> ladderAmount(const ladder::Ladder& ladder, const QString& 
 // The table as tab-separated text, as the window shows it and copies it: a heading line, then
 // one line a band: "レーン 種類 質量 体積 レーン中% 対参照比 量(ng) 95%範囲 標準の誤差% 備考".
 QStringList quantityTableLines(const QuantityTable& table);
-// A band's notes: "飽和", "標準", "参照", "標準の範囲外", "ラダー", joined by "、".
+// A band's notes: "飽和", "境界で測定" (the Gaussians could not hold it), "参照", "ラダー" or "標準",
+// "標準の範囲外", joined by "、".
 QString quantityNotes(const QuantityBand& band);
 
 // Texts of the figures, as the window, the report and the command line write them.

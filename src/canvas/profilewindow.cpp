@@ -230,17 +230,19 @@ void ProfileWindow::paintQuantities(QPainter& painter, const QRect& area) const
         return band.height * std::exp(-0.5 * d * d);
     };
     painter.setRenderHint(QPainter::Antialiasing);
+    // A band's light between its limits, filled down to the gel beside the lane.
+    const auto fillLimits = [&](const analysis::BandVolume& band) {
+        QPainterPath fill;
+        fill.moveTo(screenX(area, 0), screenY(area, band.top));
+        for (double row = band.top; row <= band.bottom; row += 1)
+            fill.lineTo(screenX(area, valueAt(row)), screenY(area, row));
+        fill.lineTo(screenX(area, 0), screenY(area, band.bottom));
+        fill.closeSubpath();
+        painter.fillPath(fill, kBandFillColour);
+    };
     if (overlay.method == analysis::VolumeMethod::Borders) {
-        // Each band's light between its limits, filled down to the gel beside the lane.
-        for (const analysis::BandVolume& band : overlay.bands) {
-            QPainterPath fill;
-            fill.moveTo(screenX(area, 0), screenY(area, band.top));
-            for (double row = band.top; row <= band.bottom; row += 1)
-                fill.lineTo(screenX(area, valueAt(row)), screenY(area, row));
-            fill.lineTo(screenX(area, 0), screenY(area, band.bottom));
-            fill.closeSubpath();
-            painter.fillPath(fill, kBandFillColour);
-        }
+        for (const analysis::BandVolume& band : overlay.bands)
+            fillLimits(band);
     } else {
         // Each band's Gaussian, filled; the shoulders' drawn beside them.
         const auto gaussianPath = [&](const analysis::BandVolume& band) {
@@ -254,6 +256,11 @@ void ProfileWindow::paintQuantities(QPainter& painter, const QRect& area) const
             return path;
         };
         for (const analysis::BandVolume& band : overlay.bands) {
+            // A band the fit could not hold was taken between its limits: shown so.
+            if (band.fromLimits) {
+                fillLimits(band);
+                continue;
+            }
             QPainterPath path = gaussianPath(band);
             path.closeSubpath();
             painter.fillPath(path, kBandFillColour);

@@ -96,7 +96,7 @@ class FirstGelAmounts : public testing::TestWithParam<MethodCase> {};
 
 // With the ladder's bands as standards, each band's amount from the curve through the others
 // lies within a tenth of the maker's on average with the Gaussians, the program's default
-// (measured: 9.4, 10.6, 9.0 and 9.6 % in lanes 1 to 4, 9.7 % over the four); the borders do a
+// (measured: 9.4, 8.6, 9.0 and 9.7 % in lanes 1 to 4, 9.1 % over the four); the borders do a
 // little worse (10.9, 13.1, 10.5, 10.8 %; 11.3 %), as the shoulders under the 1000 bp band
 // lend them light that the Gaussians give to the shoulders' own components.
 TEST_P(FirstGelAmounts, LeaveOneOutAgainstTheMakersAmounts)
@@ -132,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Methods, FirstGelAmounts,
                          [](const testing::TestParamInfo<MethodCase>& info) { return std::string(info.param.name); });
 
 // On every copy the tests make of the gel, each band's share of its lane stays near its share
-// on the gel as it is (measured: the Gaussians' shares 0.21 points apart on average and 1.9 at
+// on the gel as it is (measured: the Gaussians' shares 0.03 points apart on average and 1.1 at
 // most; the borders' 0.41 and 4.5 on the reduced JPEG copy, where the border between the 1000 bp
-// band and the shoulder under it moves), and the amounts stay as good (at most 10.8 % and 11.9 %).
+// band and the shoulder under it moves), and the amounts stay as good (at most 9.2 % and 11.3 %).
 TEST(FirstGelAmounts, SharesStayOnTheCopies)
 {
     const gelvariants::KnownGel gel = gelvariants::firstGel();
@@ -173,7 +173,7 @@ namespace {
 // The second gel's ladder is the Invitrogen 1 Kb Plus (its amounts for 0.5 ug, 15000 bp down to
 // 200 bp as seen): in lane 1 every band a standard; in lane 10 the clipped 1500 bp band left out,
 // as the program leaves it out. A small picture from a JPEG, its top bands 4 to 7 rows apart:
-// measured 16.9 and 12.7 % with the Gaussians, 18.1 and 15.6 % with the borders.
+// measured 16.1 and 14.1 % with the Gaussians, 18.1 and 15.4 % with the borders.
 TEST(SecondGelAmounts, LeaveOneOutAgainstTheMakersAmounts)
 {
     constexpr std::array<double, 17> kInvitrogen{20, 20, 20, 20, 20, 20, 20, 20, 20, 70, 30, 30, 30, 30, 30, 30, 30};

@@ -99,6 +99,89 @@ TEST(SyntheticVolumes, TheGaussiansSplitUnlikeBandsOneWidthApart)
         EXPECT_NEAR(volumes[b], trueVolume(bands[b]), 0.05 * trueVolume(bands[b])) << "band " << b + 1;
 }
 
+// Bands that smile across the lane (their ends 5 rows above their middle, as where the wells'
+// row bent or the gel's middle ran warmer): read along straight rows each would spread over the
+// rows of its neighbour; read along its smile, each close band keeps its own light.
+TEST(SyntheticVolumes, SmilingBandsAreReadAlongTheirSmile)
+{
+    const std::vector<Band> bands{{150, 3, 8000}, {162, 3, 3000}, {200, 3, 5000}, {240, 3.5, 6000}};
+    QImage image(240, 400, QImage::Format_Grayscale16);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<quint16*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            double value = 3000 + 4.0 * y + 1.0 * x;
+            const double across = (x + 0.5 - 110) / 30;  // -1 to 1 over the lane
+            if (x >= 80 && x < 140)
+                for (const Band& band : bands)
+                    value += band.height * std::exp(-0.5 * std::pow((y - band.row + 5 * across * across) / band.sigma, 2));
+            row[x] = quint16(std::clamp(std::lround(value), 0L, 65535L));
+        }
+    }
+    const analysis::GelPicture picture(image);
+    std::vector<double> centres;
+    for (const Band& band : bands)
+        centres.push_back(band.row - 5.0 / 3);  // the light centre across the lane
+    for (const VolumeMethod method : {VolumeMethod::Gaussians, VolumeMethod::Borders}) {
+        const analysis::LaneVolumes volumes = analysis::measureVolumes(
+            picture, analysis::straightLane(80, 140), 40, 360, centres, method, false, analysis::clippingOf(picture, false, false));
+        ASSERT_EQ(volumes.bands.size(), bands.size());
+        for (std::size_t b = 0; b < bands.size(); ++b)
+            EXPECT_NEAR(volumes.bands[b].volume, trueVolume(bands[b]), 0.03 * trueVolume(bands[b]))
+                << (method == VolumeMethod::Gaussians ? "gaussians" : "borders") << ", band " << b + 1;
+    }
+}
+
+// A ladder whose bright reference band runs wider than the lane's trend of widths (a bright band
+// spreads more), its neighbour close below: the bright band keeps its own width and its light,
+// and the neighbour gets none of it.
+TEST(SyntheticVolumes, ABrightBandWiderThanTheTrendKeepsItsLight)
+{
+    std::vector<Band> bands;
+    for (int k = 0; k < 9; ++k) {
+        const double row = 90 + 26.0 * k;
+        bands.push_back({row, 3 + 0.01 * (row - 90), 3000});
+    }
+    bands[4].height = 9000;
+    bands[4].sigma *= 1.35;
+    bands[5].row -= 8;
+    const std::vector<double> volumes = volumesOf(syntheticGel(bands), bands, VolumeMethod::Gaussians);
+    ASSERT_EQ(volumes.size(), bands.size());
+    for (std::size_t b = 0; b < bands.size(); ++b)
+        EXPECT_NEAR(volumes[b], trueVolume(bands[b]), 0.01 * trueVolume(bands[b])) << "band " << b + 1;
+}
+
+// A band with no band asked above it, under the wells' broad glow: its limits end where the
+// profile rises again into the glow, which is no part of it.
+TEST(SyntheticVolumes, TheBordersStopWhereTheProfileRisesIntoTheGlowBeyond)
+{
+    const std::vector<Band> glowAndBand{{0, 50, 4000}, {150, 4, 8000}};
+    const std::vector<Band> band{glowAndBand[1]};
+    const std::vector<double> volumes = volumesOf(syntheticGel(glowAndBand), band, VolumeMethod::Borders);
+    ASSERT_EQ(volumes.size(), 1u);
+    EXPECT_NEAR(volumes[0], trueVolume(band[0]), 0.03 * trueVolume(band[0]));
+}
+
+// A band asked where the Gaussians find none (a marker set in the valley between two bands): the
+// fit leaves it no light while the profile stands there, so its light is summed between its
+// limits and it says so; the bands either side stay the fit's, each with its own light.
+TEST(SyntheticVolumes, ABandTheFitCannotHoldIsTakenBetweenItsLimits)
+{
+    const std::vector<Band> bands{{150, 4, 8000}, {166, 4, 8000}};
+    const analysis::GelPicture picture(syntheticGel(bands));
+    const analysis::LaneVolumes volumes =
+        analysis::measureVolumes(picture, analysis::straightLane(80, 140), 40, 360, {150, 158, 166},
+                                 VolumeMethod::Gaussians, false, analysis::clippingOf(picture, false, false));
+    ASSERT_EQ(volumes.bands.size(), 3u);
+    EXPECT_TRUE(volumes.bands[1].fromLimits);
+    EXPECT_EQ(volumes.bands[1].centre, 158);
+    EXPECT_GT(volumes.bands[1].volume, 0);
+    EXPECT_LT(volumes.bands[1].volume, 0.02 * trueVolume(bands[0]));
+    for (const std::size_t b : {0u, 2u}) {
+        EXPECT_FALSE(volumes.bands[b].fromLimits) << b;
+        EXPECT_NEAR(volumes.bands[b].volume, trueVolume(bands[b / 2]), 0.02 * trueVolume(bands[b / 2])) << b;
+    }
+}
+
 int clippedOf(const QImage& image, const std::vector<Band>& bands, bool wasJpeg, std::size_t band)
 {
     const analysis::GelPicture picture(image);
@@ -176,3 +259,4 @@ TEST(Saturation, TheSecondGelsBrightLadderBandIsClipped)
 }
 
 }  // namespace
+

@@ -117,6 +117,10 @@ TEST_F(Quantities, TheLaddersAmountsAtTheLoadGiveTheCurveAndEveryOtherBandItsAmo
     }
     // Out of the curve, it is sized from it as any other band; it holds more than its light shows.
     EXPECT_EQ(calibration::quantityNotes(table.bands[2]), QStringLiteral("飽和、ラダー、標準の範囲外"));
+    // A band whose volume the Gaussians could not hold says it was taken between its limits.
+    calibration::QuantityBand unheld = table.bands[2];
+    unheld.volume->fromLimits = true;
+    EXPECT_EQ(calibration::quantityNotes(unheld), QStringLiteral("飽和、境界で測定、ラダー、標準の範囲外"));
     EXPECT_EQ(table.standards.size(), 4u);
     ASSERT_TRUE(table.curve.fit);
     EXPECT_EQ(table.curve.curve, calibration::AmountCurve::ThroughOrigin);

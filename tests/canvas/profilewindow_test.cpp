@@ -184,4 +184,40 @@ TEST_F(ProfileWindowTest, TheBandsLightIsShownAsTheirVolumesWereTaken)
     EXPECT_NEAR(window.quantityOverlay()->bands[0].sigma, 3, 0.2);
 }
 
+// A marker set in the valley between two close bands: the Gaussians leave it no light, so its
+// light is taken between its limits, and the plot shows it so (filled between them), not as the
+// fit's empty Gaussian.
+TEST_F(ProfileWindowTest, ABandTakenBetweenItsLimitsIsShownSo)
+{
+    QImage image(kPictureWidth, kPictureHeight, QImage::Format_Grayscale8);
+    image.fill(20);
+    for (int y = 0; y < kPictureHeight; ++y) {
+        const double band = std::exp(-std::pow(y - 100, 2) / 18.0) + std::exp(-std::pow(y - 116, 2) / 18.0);
+        for (int x = 80; x < 120; ++x)
+            image.scanLine(y)[x] = static_cast<uchar>(std::lround(20 + 200 * band));
+    }
+    canvas.setFullPicture(std::make_shared<const analysis::GelPicture>(image), kCanvasSize);
+    MeasurementState& state = MeasurementDocumentTestAccess::state(document);
+    // Canvas y of picture rows 108 and 116.
+    addMarker(state, kLaneX, 53.75, "90");
+    addMarker(state, kLaneX, 57.75, "80");
+    const gellanes::Lanes lanes = gellanes::withUserLanes(
+        gellanes::find(*canvas.fullPicture(), kCanvasSize, state.List8.items(), state.List9.items()), QStringLiteral("40:60"));
+    ASSERT_EQ(lanes.count(), 1);
+    window.resize(360, 520);
+    window.setLanes([&]() -> const gellanes::Lanes& { return lanes; });
+    document.setQuantity(QStringLiteral("method=gaussians"));
+    window.showLane(kLaneX, kUpperBandY);
+    ASSERT_TRUE(window.quantityOverlay());
+    const ProfileWindow::QuantityOverlay& overlay = *window.quantityOverlay();
+    ASSERT_EQ(overlay.bands.size(), 3u);
+    EXPECT_FALSE(overlay.bands[0].fromLimits);
+    EXPECT_TRUE(overlay.bands[1].fromLimits);
+    EXPECT_FALSE(overlay.bands[2].fromLimits);
+    // Its light from the valley between the two, not the bands'.
+    EXPECT_GT(overlay.bands[1].top, 100);
+    EXPECT_LT(overlay.bands[1].bottom, 116);
+    EXPECT_LT(overlay.bands[1].volume, 0.05 * overlay.bands[0].volume);
+}
+
 }  // namespace

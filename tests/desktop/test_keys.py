@@ -27,8 +27,10 @@ def test_main_keys_in_the_curve_window_and_focus_given_back(mobirun, picture_fol
     saved = data / "from-the-curve-window.mrd"
     mobirun.save(saved, lambda: desktop.key("ctrl+s"))
     desktop.activate(curve)
+    # The curve window may lie over part of the canvas: the screen before the key is the reference.
+    before = steps.settled("before Ctrl+Z")
     desktop.key("ctrl+z")
-    undone = desktop.changed("undone", measured, placement.canvas(), "the sample undone by Ctrl+Z in the curve window")
+    undone = desktop.changed("undone", before, placement.canvas(), "the sample undone by Ctrl+Z in the curve window")
     zone = placement.cross_zone(*SAMPLE)
     assert screen.count_colour(undone, zone, (0, 255, 0)) == 0, "after Ctrl+Z the sample's cross is still there"
 
