@@ -11,6 +11,7 @@
 #include "ladder/ladderchoice.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/canvasview.h"
+#include "toolkit/labelplaces.h"
 #include "toolkit/numbertext.h"
 
 #include "../calibration/pcrgel.h"
@@ -175,4 +176,46 @@ TEST_F(PcrGel, DetectionAddsNothingToTheSizingError)
     EXPECT_EQ(st().List1.ListCount(), 17);
     const double detected = laneTenError(0);
     EXPECT_NEAR(detected, listed, 0.5) << "listed " << listed << " %, detected " << detected << " %";
+}
+
+// The ladder's proposal drawn on the gel: the sizes of its close top bands (15000 to 5000 bp
+// lie a few rows apart) set apart with leaders, none over another or over a band's guide.
+TEST_F(PcrGel, TheProposalsSizesStandApartWithLeadersOverNoGuide)
+{
+    ladder::DetectWindow* window = detectIn(0);
+    ASSERT_NE(window, nullptr);
+    const std::vector<toolkit::CanvasImage::Guide>& guides = form().Picture1->image().guides();
+    const std::vector<labelplaces::Place> labels = form().Picture1->guideLabels();
+    ASSERT_EQ(labels.size(), guides.size());
+    const auto overlap = [](const QRectF& a, const QRectF& b) {
+        return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+    };
+    int labelled = 0, moved = 0;
+    for (std::size_t i = 0; i < guides.size(); ++i) {
+        if (guides[i].label.isEmpty())
+            continue;
+        ++labelled;
+        moved += labels[i].moved ? 1 : 0;
+        for (std::size_t j = 0; j < guides.size(); ++j) {
+            if (j != i && !guides[j].label.isEmpty()) {
+                EXPECT_FALSE(overlap(labels[i].box, labels[j].box)) << guides[i].label.toStdString() << " / "
+                                                                    << guides[j].label.toStdString();
+            }
+            // Each guide is one pixel high on the view at this zoom.
+            QRectF line(form().Picture1->widgetPosition(guides[j].shape.first()) - form().Picture1->contentsRect().topLeft(),
+                        form().Picture1->widgetPosition(guides[j].shape.last()) - form().Picture1->contentsRect().topLeft());
+            line = line.normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+            EXPECT_FALSE(overlap(labels[i].box, line)) << guides[i].label.toStdString() << " over guide " << j;
+        }
+    }
+    EXPECT_GE(labelled, 17);
+    // The close top bands need it, the well-spaced lower ones do not.
+    EXPECT_GT(moved, 0);
+    EXPECT_LT(moved, labelled);
+    // The topmost label keeps its own place, right of its guide's end.
+    std::size_t top = 0;
+    for (std::size_t i = 0; i < guides.size(); ++i)
+        if (!guides[i].label.isEmpty() && guides[i].shape.first().y() < guides[top].shape.first().y())
+            top = i;
+    EXPECT_FALSE(labels[top].moved);
 }
