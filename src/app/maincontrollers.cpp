@@ -7,6 +7,7 @@
 #include "app/secondarywindows.h"
 #include "app/toolbarfollowers.h"
 #include "app/viewpanel.h"
+#include "calibration/listtooltips.h"
 #include "calibration/recompute.h"
 #include "calibration/resultlistevents.h"
 #include "canvas/canvasclicks.h"
@@ -43,6 +44,9 @@ void MainControllers::create()
         [&main](std::int16_t fwide2, std::int16_t fheigh2) { main.layout_->restorePaintedSize(fwide2, fheigh2); });
     lists = std::make_unique<calibration::ResultLists>(doc_, ui_, canvas, *recompute, *main.List1View,
                                                        *main.List5View);
+    // Parented to the Sample list, whose lifetime it shares.
+    new calibration::ListToolTips(doc_, [this]() -> const gellanes::Lanes& { return recompute->lanes(); },
+                                  *main.List1View, *main.List5View);
     listEvents = std::make_unique<calibration::ResultListEvents>(
         doc_, *lists, *main.List1View, *main.List5View, [&main] { main.commitComment(); },
         [&main] { return main.isEnabled(); });

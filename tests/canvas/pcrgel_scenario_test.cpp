@@ -4,6 +4,7 @@
 #include "analysis/gelpicture.h"
 #include "app/form1.h"
 #include "calibration/models.h"
+#include "calibration/listtooltips.h"
 #include "calibration/recompute.h"
 #include "canvas/detectionwindow.h"
 #include "analysis/gellanes.h"
@@ -22,7 +23,11 @@
 #include <QFile>
 #include <QPushButton>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QListView>
+#include <QRegularExpression>
 #include <QTest>
+#include <QToolTip>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -218,4 +223,44 @@ TEST_F(PcrGel, TheProposalsSizesStandApartWithLeadersOverNoGuide)
         if (!guides[i].label.isEmpty() && guides[i].shape.first().y() < guides[top].shape.first().y())
             top = i;
     EXPECT_FALSE(labels[top].moved);
+}
+
+// Each list entry's tool tip tells its band's lane; the lists' texts stay as they are.
+TEST_F(PcrGel, EachListEntrysToolTipTellsItsBandsLane)
+{
+    for (const std::size_t lane : {0, 9}) {
+        ladder::DetectWindow* window = detectIn(lane);
+        ASSERT_NE(window, nullptr);
+        QTest::mouseClick(window->okButton(), Qt::LeftButton);
+    }
+    ASSERT_EQ(st().List5.ListCount(), 34);
+    const QStringList texts = st().List5.items();
+    QListView& markers = *form().List5View;
+    markers.show();
+    for (const int entry : {0, 16, 17, 20}) {
+        SCOPED_TRACE(entry);
+        markers.scrollTo(markers.model()->index(entry, 0));
+        const QRect rect = markers.visualRect(markers.model()->index(entry, 0));
+        QHelpEvent help(QEvent::ToolTip, rect.center(), markers.viewport()->mapToGlobal(rect.center()));
+        QCoreApplication::sendEvent(markers.viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), entry < 17 ? "レーン 1" : "レーン 10");
+        QToolTip::hideText();
+    }
+    EXPECT_EQ(st().List5.items(), texts);
+    // Samples the same, a band between lanes said to be outside them, and no tip at all once
+    // a marker lies outside every lane (the lanes then do not match the gel as read).
+    st().List1.AddItem("123");
+    st().List2.AddItem(QString::number(laneX(4)));
+    st().List3.AddItem(QString::number(mapping().toCanvasY(320)));
+    st().List1.AddItem("456");
+    st().List2.AddItem(QString::number(mapping().toCanvasX(62)));
+    st().List3.AddItem(QString::number(mapping().toCanvasY(320)));
+    const gellanes::Lanes& lanes = f.form->recompute().lanes();
+    EXPECT_EQ(calibration::listEntryTip(lanes, st(), false, 0), "レーン 5");
+    EXPECT_EQ(calibration::listEntryTip(lanes, st(), false, 1), "レーンの外");
+    EXPECT_EQ(calibration::listEntryTip(lanes, st(), false, 2), "");
+    EXPECT_EQ(calibration::listEntryTip(lanes, st(), true, 33), "レーン 10");
+    st().List7.setItems(QStringList(st().List7.items()).replaceInStrings(QRegularExpression("^.*$"), "1"));
+    EXPECT_EQ(calibration::listEntryTip(lanes, st(), true, 0), "");
+    EXPECT_EQ(calibration::listEntryTip(lanes, st(), false, 0), "");
 }
