@@ -146,6 +146,10 @@ public:
     void armDetection();
     void cancelDetection();
     void setLaneModeOn(bool on);
+    // "ラベルを重ねない" (remembered, off at first): the labels of close bands on the canvas set
+    // apart with leaders; the canvas is painted again when it changes.
+    void setLabelsApart(bool on);
+    static bool rememberedLabelsApart();
 
     // The status line: what the mode asks for and the calibration, or a notice until the next step.
     void showStatusNotice(const QString& text);

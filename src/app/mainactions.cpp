@@ -82,6 +82,8 @@ std::vector<Form1::Command> Form1::commandTable()
          [this] { close(); }, Place::Window},
         {"laneOutlines", {}, QStringLiteral("レーンの輪郭を表示"), {}, {},
          [this] { ViewPanel::showLanes(*Picture1, !Picture1->lanesShown()); }, Place::Window, true},
+        {"labelsApart", {}, QStringLiteral("ラベルを重ねない"), {}, {},
+         [this] { setLabelsApart(!Picture1->image().labelsApart()); }, Place::Window, true},
         {"ladders", {}, QStringLiteral("ラダーの編集"), {}, {}, [this] { showLadderWindow(); }, Place::Window},
         {"showAllInstructions", {}, QStringLiteral("案内メッセージをすべて表示する"), {}, {},
          [] { toolkit::Interaction::showAllInstructions(); }, Place::Window},

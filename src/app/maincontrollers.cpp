@@ -96,6 +96,7 @@ void MainControllers::create()
     QObject::connect(&doc_, &MeasurementDocument::restored, &main, &Form1::updateViewButtons);
     main.setSnapOn(Form1::rememberedSnap());
     main.Picture1->setLanesShown(ViewPanel::rememberedLanesShown());
+    main.Picture1->image().setLabelsApart(Form1::rememberedLabelsApart());
     dataFiles = std::make_unique<datafile::DataFileCommands>(
         doc_, ui_, canvas, *recompute, main.CommonDialog4, main.CommonDialog5,
         datafile::DataFileCommands::Hooks{[&main] { main.keepUnsavedWork(); },

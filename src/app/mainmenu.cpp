@@ -38,7 +38,7 @@ std::vector<MenuEntry> menuEntries()
          {"btnOpen", "btnFileOpen", "btnSave", "", "btnPrint", "btnOutput", "saveCsv", "", "recent", "", "quit"}},
         {"編集(&E)", {"btnUndo", "btnRedo", "", "btnReset"}},
         {"表示(&V)",
-         {"zoomIn", "zoomOut", "zoomToFit", "zoomActual", "", "btnView", "laneOutlines", "", "btnCurve",
+         {"zoomIn", "zoomOut", "zoomToFit", "zoomActual", "", "btnView", "laneOutlines", "labelsApart", "", "btnCurve",
           "btnProfile", "btnQuantity", "", "showAllInstructions"}},
         {"解析(&A)", {"btnSetting", "btnAnalyze", "", "btnSnap", "btnDetect", "btnLanes", "", "ladders"}},
         {"ヘルプ(&H)", {"btnHelp", "keys", "version"}},
@@ -108,6 +108,7 @@ void Form1::createMenus()
         }
         connect(menu, &QMenu::aboutToShow, this, [this, menu, items] {
             action(QStringLiteral("laneOutlines"))->setChecked(Picture1->lanesShown());
+            action(QStringLiteral("labelsApart"))->setChecked(Picture1->image().labelsApart());
             for (const auto& [item, source] : items)
                 follow(item, source);
             if (menu == recentMenu_)

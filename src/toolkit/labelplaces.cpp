@@ -31,9 +31,10 @@ struct Shift {
     double cost = 0;
 };
 
-// The places tried for a label of the size given, nearest first: up and down by whole label
-// heights, then as many steps in columns to the right (a leader's length and a label's width
-// each), as far as there may be labels to pass.
+// The places tried for a label of the size given, nearest first: down by whole label heights,
+// in its own column and in columns to the right (a leader's length, then a label's width
+// each), as far as there may be labels to pass. Never up: labels laid out top to bottom keep
+// the order of their bands.
 std::vector<Shift> shifts(const QSizeF& size, std::size_t labels)
 {
     const double step = size.height() + 1;
@@ -42,7 +43,7 @@ std::vector<Shift> shifts(const QSizeF& size, std::size_t labels)
     std::vector<Shift> result;
     for (int column = 0; column <= 3; ++column) {
         const double dx = column == 0 ? 0 : leader + (column - 1) * (size.width() + 4);
-        for (int row = -rows; row <= rows; ++row) {
+        for (int row = 0; row <= rows; ++row) {
             const double dy = row * step;
             // A step across weighs as much as one down: a label stays near its band's height.
             result.push_back({QPointF(dx, dy), std::hypot(dx, dy) + (column > 0 ? 0.5 : 0.0)});

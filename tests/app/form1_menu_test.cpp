@@ -112,7 +112,7 @@ TEST(MenuBar, HoldsEveryCommandWithItsCaptionTipAndKey)
         {"表示(&V)",
          {"拡大\t" + keyText(QKeySequence::ZoomIn), "縮小\t" + keyText(QKeySequence::ZoomOut),
           "全体を表示\t" + ctrl(Qt::Key_0), "100 %\t" + ctrl(Qt::Key_1), "-", "表示の調整 (View)",
-          "レーンの輪郭を表示", "-", "検量線 (Curve)\t" + ctrl(Qt::Key_K),
+          "レーンの輪郭を表示", "ラベルを重ねない", "-", "検量線 (Curve)\t" + ctrl(Qt::Key_K),
           "レーンプロファイル (Profile)\t" + ctrl(Qt::Key_J), "バンド定量 (Quantity)\t" + ctrlShift(Qt::Key_A), "-",
           "案内メッセージをすべて表示する"}},
         {"解析(&A)",
@@ -247,7 +247,7 @@ TEST_F(MeasurementFixture, EveryCommandIsReachedFromTheMenusByTheRealMouse)
                 menuOnly << key;
         }
         EXPECT_EQ(menuOnly, (QStringList{"saveCsv", "zoomIn", "zoomOut", "zoomToFit", "zoomActual", "laneOutlines",
-                                         "showAllInstructions", "ladders", "keys", "version"}));
+                                         "labelsApart", "showAllInstructions", "ladders", "keys", "version"}));
     }
 }
 

@@ -264,3 +264,76 @@ TEST_F(PcrGel, EachListEntrysToolTipTellsItsBandsLane)
     EXPECT_EQ(calibration::listEntryTip(lanes, st(), true, 0), "");
     EXPECT_EQ(calibration::listEntryTip(lanes, st(), false, 0), "");
 }
+
+// "ラベルを重ねない" on the canvas: the 34 sizes of both ladders and the samples of a lane each
+// stand clear of every other label and every cross, moved ones with a leader; off again, the
+// canvas is what it was, pixel for pixel.
+TEST_F(PcrGel, LabelsApartOnTheCanvasCoverNoLabelNorCrossAndOffGiveTheCanvasBack)
+{
+    for (const std::size_t lane : {0, 9}) {
+        ladder::DetectWindow* window = detectIn(lane);
+        ASSERT_NE(window, nullptr);
+        QTest::mouseClick(window->okButton(), Qt::LeftButton);
+    }
+    form().Toolbar1_ButtonClick("btnAnalyze");
+    ladder::DetectWindow* window = detectIn(1);
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window->okButton(), Qt::LeftButton);
+    ASSERT_EQ(st().List5.ListCount(), 34);
+    ASSERT_GT(st().List1.ListCount(), 3);
+    const toolkit::CanvasImage& canvas = form().Picture1->image();
+    const QImage before = canvas.pixels().copy();
+    EXPECT_FALSE(canvas.labelsApart());
+
+    form().setLabelsApart(true);
+    ASSERT_TRUE(canvas.labelsApart());
+    struct Band {
+        QPointF at;
+        QRectF box;
+        bool moved;
+    };
+    std::vector<Band> bands;
+    const auto add = [&](const QStringList& texts, const QStringList& xs, const QStringList& ys, bool marker) {
+        for (int i = 0; i < texts.size(); ++i) {
+            const QPointF at(xs.at(i).toDouble(), ys.at(i).toDouble());
+            QRectF box(at.x() + 1, at.y() - 11, 4 + 6 * texts.at(i).size(), 11);
+            const toolkit::CanvasImage::LabelShift* shift = canvas.labelShift(at, marker);
+            if (shift)
+                box.translate(shift->by);
+            bands.push_back({at, box, shift != nullptr});
+        }
+    };
+    add(st().List5.items(), st().List7.items(), st().List6.items(), true);
+    add(st().List1.items(), st().List2.items(), st().List3.items(), false);
+    const auto overlap = [](const QRectF& a, const QRectF& b) {
+        return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+    };
+    int moved = 0;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        moved += bands[i].moved ? 1 : 0;
+        EXPECT_TRUE(QRectF(0, 0, canvas.ScaleWidth(), canvas.ScaleHeight()).contains(bands[i].box)) << i;
+        for (std::size_t j = 0; j < bands.size(); ++j) {
+            if (j != i) {
+                EXPECT_FALSE(overlap(bands[i].box, bands[j].box)) << i << " / " << j;
+            }
+            for (const QRectF& bar : labelplaces::crossBars(bands[j].at))
+                EXPECT_FALSE(overlap(bands[i].box, bar)) << "label " << i << " over the cross of " << j;
+        }
+    }
+    EXPECT_GT(moved, 0);
+    // A moved marker's label is drawn where it now stands: its box black, its text white.
+    for (std::size_t i = 0; i < 34; ++i)
+        if (bands[i].moved) {
+            const QRect box = bands[i].box.toRect();
+            EXPECT_EQ(canvas.pixel(box.left() + 1, box.top() + 1), qRgb(0, 0, 0)) << i;
+            break;
+        }
+    // Undo and redo keep them apart: the canvas repainted from the record is the same.
+    const QImage apart = canvas.pixels().copy();
+    form().undo();
+    form().redo();
+    EXPECT_EQ(canvas.pixels(), apart);
+
+    form().setLabelsApart(false);
+    EXPECT_EQ(canvas.pixels(), before);
+}

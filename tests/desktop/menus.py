@@ -20,7 +20,8 @@ from screen import Rect
 MENUS = (
     ("ファイル", ("Open", "Data open", "Save", "Print", "Output", "CSV", "Quit")),
     ("編集", ("Undo", "Redo", "Reset")),
-    ("表示", ("拡大", "縮小", "全体を表示", "100 %", "View", "レーンの輪郭を表示", "Curve",
+    ("表示", ("拡大", "縮小", "全体を表示", "100 %", "View", "レーンの輪郭を表示", "ラベルを重ねない",
+            "Curve",
             "Profile", "Quantity", "案内メッセージをすべて表示する")),
     ("解析", ("Setting", "Analyze", "Snap", "Detect", "Lanes", "ラダーの編集")),
     ("ヘルプ", ("Help", "キーの一覧", "バージョン情報")),
