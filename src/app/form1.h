@@ -150,6 +150,14 @@ public:
     // apart with leaders; the canvas is painted again when it changes.
     void setLabelsApart(bool on);
     static bool rememberedLabelsApart();
+    // The picture as the gel lies (app/form1_picture.cpp): each an edit of the measurement.
+    void turnPicture(bool clockwise);
+    void flipPicture(bool leftRight);
+    void turnPictureByAngle();  // the angle typed, the gel's slant offered
+    void cropPictureToGel();    // "ゲルに合わせる": the gel's extent as found in the picture
+    void showPictureAsFile();   // as the file holds it
+    // The angle that makes the gel straight, as its lanes show it; none without a gel found.
+    std::optional<double> offeredPictureAngle();
 
     // The status line: what the mode asks for and the calibration, or a notice until the next step.
     void showStatusNotice(const QString& text);

@@ -36,7 +36,9 @@ std::vector<MenuEntry> menuEntries()
     return {
         {"ファイル(&F)",
          {"btnOpen", "btnFileOpen", "btnSave", "", "btnPrint", "btnOutput", "saveCsv", "", "recent", "", "quit"}},
-        {"編集(&E)", {"btnUndo", "btnRedo", "", "btnReset"}},
+        {"編集(&E)",
+         {"btnUndo", "btnRedo", "", "btnReset", "", "turnLeft", "turnRight", "turnAngle", "flipLeftRight",
+          "flipTopBottom", "cropToGel", "pictureAsFile"}},
         {"表示(&V)",
          {"zoomIn", "zoomOut", "zoomToFit", "zoomActual", "", "btnView", "laneOutlines", "labelsApart", "", "btnCurve",
           "btnProfile", "btnQuantity", "", "showAllInstructions"}},

@@ -31,8 +31,13 @@ Recompute::~Recompute() { QObject::disconnect(followRestored_); }
 
 bool Recompute::PaintGelPicture(const QString& path, QString* error)
 {
+    return paintPicture(path, document_.state().pictureTransform.value_or(QString()), error);
+}
+
+bool Recompute::paintPicture(const QString& path, const QString& transform, QString* error)
+{
     const QImage stretched =
-        pictureCache_.stretched(path, QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()), error);
+        pictureCache_.stretched(path, QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()), error, transform);
     if (stretched.isNull())
         return false;
     canvas_.copyPicture(stretched);
@@ -44,7 +49,8 @@ void Recompute::PaintGelPicture(QImage picture, const QString& path,
                                 const std::optional<toolkit::PictureStamp>& stamp)
 {
     const QImage stretched = pictureCache_.keep(path, stamp, std::move(picture),
-                                                QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()));
+                                                QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()),
+                                                document_.state().pictureTransform.value_or(QString()));
     canvas_.copyPicture(stretched);
     canvas_.setFullPicture(pictureCache_.full(), stretched.size());
 }
@@ -211,7 +217,9 @@ bool Recompute::canRepaintFrom(const MeasurementRecord& record)
     restorePaintedSize_(record.fwide2, record.fheigh2);
     QString error;
     // Read once here, the picture is kept for the repaint that follows.
-    if (pictureCache_.stretched(record.fpath, QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()), &error).isNull()) {
+    if (pictureCache_.stretched(record.fpath, QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()), &error,
+                                record.pictureTransform.value_or(QString()))
+            .isNull()) {
         canvas_.restore(previousCanvas);
         redrawFailure_ = QDir::toNativeSeparators(record.fpath) + QLatin1Char('\n') + error;
         return false;
@@ -227,7 +235,7 @@ bool Recompute::repaintFrom(const MeasurementRecord& record)
     if (record.flag == kNoPicture || record.fpath.isEmpty())
         return true;
     QString error;
-    if (!PaintGelPicture(record.fpath, &error)) {
+    if (!paintPicture(record.fpath, record.pictureTransform.value_or(QString()), &error)) {
         canvas_.restore(previousCanvas);
         redrawFailure_ = QDir::toNativeSeparators(record.fpath) + QLatin1Char('\n') + error;
         return false;

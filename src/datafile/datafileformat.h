@@ -21,6 +21,8 @@ inline const QString kModelItemPrefix = QStringLiteral("mobirun-calibration=");
 inline const QString kLanesItemPrefix = QStringLiteral("mobirun-lanes=");
 // The item after those that keeps what the user set for band quantities.
 inline const QString kQuantityItemPrefix = QStringLiteral("mobirun-quantity=");
+// The item after those that keeps how the picture is shown, turned, flipped and cropped.
+inline const QString kPictureItemPrefix = QStringLiteral("mobirun-picture=");
 
 // The lists by number, in the order their sections stand in the file.
 inline constexpr std::array<int, 11> kSectionOrder{1, 2, 3, 4, 5, 10, 11, 6, 7, 8, 9};
@@ -37,7 +39,9 @@ QString copyPath(const QString& dataFilePath);
 // model other than the line follows as one more item, "mobirun-calibration=southern", which
 // a reader that stops after the comment never sees. Lanes the user set follow last, as
 // "mobirun-lanes=12.5:40;60:90" (canvas pixels, left to right), then, where quantities were
-// asked for, "mobirun-quantity=method=gaussians;load=0.5;..." (measurement/quantitytext.h).
+// asked for, "mobirun-quantity=method=gaussians;load=0.5;..." (measurement/quantitytext.h),
+// then, for a picture shown turned, flipped or cropped, "mobirun-picture=turn=1;crop=..."
+// (toolkit/picturetransform.h).
 QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
                          const QString& comment);
 
@@ -59,6 +63,7 @@ struct Contents {
     std::optional<QString> unknownModel;  // a model item naming no model this program has
     std::optional<QString> lanes;      // the lanes the user set, "x0:x1;..."; none: as found
     std::optional<QString> quantity;   // the band quantities' settings; none: not asked for
+    std::optional<QString> picture;    // how the picture is shown (toolkit/picturetransform.h); none: as its file holds it
 
     QStringList& list(int number) { return lists.at(number - 1); }
     const QStringList& list(int number) const { return lists.at(number - 1); }
@@ -66,8 +71,8 @@ struct Contents {
 
 // Reads the items of a data file. nullopt when reading runs past the end of the bytes
 // (a section without its own end line, too few items) or a number item is no number.
-// After the comment only the calibration model's item, the lanes' item and the quantities'
-// item are read, in that order, and only when they are the file's last items; lanes that are
+// After the comment only the calibration model's item, the lanes' item, the quantities' item
+// and the picture's item are read, in that order, and only when they are the file's last items; lanes that are
 // no list of lanes, and quantity settings that are none, are left out.
 std::optional<Contents> readDataFile(const QByteArray& bytes);
 

@@ -17,6 +17,7 @@ MeasurementRecord MeasurementRecord::of(const MeasurementState& st)
     r.model = st.model;
     r.lanes = st.lanes;
     r.quantity = st.quantity;
+    r.pictureTransform = st.pictureTransform;
     r.flag = st.flag;
     r.flag2 = st.flag2;
     r.fpath = st.fpath;
@@ -43,6 +44,7 @@ void MeasurementRecord::applyTo(MeasurementState& st) const
     st.model = model;
     st.lanes = lanes;
     st.quantity = quantity;
+    st.pictureTransform = pictureTransform;
     st.flag = flag;
     st.flag2 = flag2;
     st.fpath = fpath;
@@ -72,7 +74,7 @@ MeasurementParts differences(const MeasurementRecord& a, const MeasurementRecord
         parts |= MeasurementPart::Calibration;
     if (a.flag != b.flag || a.flag2 != b.flag2)
         parts |= MeasurementPart::Mode;
-    if (a.fpath != b.fpath || a.fwide2 != b.fwide2 || a.fheigh2 != b.fheigh2)
+    if (a.fpath != b.fpath || a.fwide2 != b.fwide2 || a.fheigh2 != b.fheigh2 || a.pictureTransform != b.pictureTransform)
         parts |= MeasurementPart::Picture;
     if (a.comment != b.comment || a.commentEditable != b.commentEditable)
         parts |= MeasurementPart::Comment;

@@ -51,6 +51,9 @@ struct MeasurementState {
     // What the user set for band quantities (measurement/quantitytext.h); none while no
     // quantities were asked for.
     std::optional<QString> quantity;
+    // How the picture is shown, turned, flipped and cropped (toolkit/picturetransform.h); none
+    // while it is shown as its file holds it.
+    std::optional<QString> pictureTransform;
 
     // Highlight on the canvas; (0, 0) is nothing.
     std::int16_t selno = 0;

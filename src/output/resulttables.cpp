@@ -11,6 +11,7 @@
 #include "calibration/quantities.h"
 #include "datafile/datafileformat.h"
 #include "datafile/storeddrawing.h"
+#include "toolkit/picturetransform.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/picture.h"
 
@@ -82,7 +83,9 @@ std::unique_ptr<Measurement> readMeasurement(const QString& path, const PaintedS
 
     // The lanes come from the picture; without it the masses are still those of the lists.
     QString picturePath;
-    const QImage image = picture(path, st.fpath, &picturePath);
+    // Shown as the measurement shows it: turned, flipped and cropped as it was set.
+    const QImage image = picturetransform::apply(picture(path, st.fpath, &picturePath),
+                                                 picturetransform::of(st.pictureTransform));
     const QSize painted = paintedSize ? paintedSize(st.fwide2, st.fheigh2) : QSize();
     if (!image.isNull() && !painted.isEmpty()) {
         measurement->pictureRead = true;

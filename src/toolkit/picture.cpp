@@ -1,6 +1,8 @@
 // Loading a picture file, its format recognised from the contents whatever its name.
 #include "toolkit/picture.h"
 
+#include "toolkit/picturetransform.h"
+
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
@@ -113,10 +115,10 @@ std::optional<PictureStamp> StampPicture(const QString& path)
     return stamp;
 }
 
-QImage PictureCache::stretched(const QString& path, QSize size, QString* error)
+QImage PictureCache::stretched(const QString& path, QSize size, QString* error, const QString& transform)
 {
     const std::optional<PictureStamp> stamp = StampPicture(path);
-    if (kept_ && stamp && kept_->path == path && kept_->stamp == *stamp) {
+    if (kept_ && stamp && kept_->path == path && kept_->stamp == *stamp && kept_->transform == transform) {
         if (kept_->stretched.size() != size)
             kept_->stretched = StretchPicture(kept_->full->image(), size);
         return kept_->stretched;
@@ -127,17 +129,19 @@ QImage PictureCache::stretched(const QString& path, QSize size, QString* error)
     QImage picture = LoadPicture(path, error);
     if (picture.isNull())
         return {};
-    return keep(path, stamp, std::move(picture), size);
+    return keep(path, stamp, std::move(picture), size, transform);
 }
 
 QImage PictureCache::keep(const QString& path, const std::optional<PictureStamp>& stamp, QImage picture,
-                          QSize size)
+                          QSize size, const QString& transform)
 {
     kept_.reset();
+    if (!transform.isEmpty())
+        picture = picturetransform::apply(picture, picturetransform::parse(transform).value_or(picturetransform::Transform{}));
     auto full = std::make_shared<const toolkit::FullPicture>(std::move(picture));
     QImage result = StretchPicture(full->image(), size);
     if (stamp)
-        kept_ = Kept{path, *stamp, std::move(full), result};
+        kept_ = Kept{path, *stamp, std::move(full), result, transform};
     return result;
 }
 

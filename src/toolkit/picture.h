@@ -59,13 +59,16 @@ public:
     // and the file's stamp is unchanged (stretched again from the full picture for another
     // size), else the file read and stretched again (and kept). A null image, with the
     // loader's reason in *error, when the file cannot be read.
-    QImage stretched(const QString& path, QSize size, QString* error = nullptr);
+    // The picture is shown as the transform text says (toolkit/picturetransform.h; empty: as
+    // the file holds it): the full picture kept is the picture so shown.
+    QImage stretched(const QString& path, QSize size, QString* error = nullptr, const QString& transform = {});
 
     // Keeps a picture just read from the path, converted to its own depth in place where it
     // can be (given by value: move it in so that a large picture is never held twice), and
     // stretched to the size; the stamp is the file's as it was before reading, so that a
     // file changed meanwhile is read again.
-    QImage keep(const QString& path, const std::optional<PictureStamp>& stamp, QImage picture, QSize size);
+    QImage keep(const QString& path, const std::optional<PictureStamp>& stamp, QImage picture, QSize size,
+                const QString& transform = {});
 
     // The full-resolution picture of the file kept; null when none is.
     std::shared_ptr<const toolkit::FullPicture> full() const;
@@ -78,6 +81,7 @@ private:
         PictureStamp stamp;
         std::shared_ptr<const toolkit::FullPicture> full;
         QImage stretched;
+        QString transform;
     };
     std::optional<Kept> kept_;
 };

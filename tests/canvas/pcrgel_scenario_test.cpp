@@ -13,6 +13,8 @@
 #include "measurement/measurementstate.h"
 #include "toolkit/canvasview.h"
 #include "toolkit/labelplaces.h"
+#include "toolkit/picture.h"
+#include "toolkit/picturetransform.h"
 #include "toolkit/numbertext.h"
 
 #include "../calibration/pcrgel.h"
@@ -28,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolTip>
+#include <QTransform>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -336,4 +339,80 @@ TEST_F(PcrGel, LabelsApartOnTheCanvasCoverNoLabelNorCrossAndOffGiveTheCanvasBack
 
     form().setLabelsApart(false);
     EXPECT_EQ(canvas.pixels(), before);
+}
+
+// The picture turned, flipped and cropped: after the range is set the user is asked first; each
+// step is one edit the history undoes and redoes, the picture analysed is Qt's own transform of
+// the file's, and the file is never changed.
+TEST_F(PcrGel, ThePictureTurnedFlippedAndCroppedIsAnEditThatUndoes)
+{
+    const QByteArray fileBytes = [] {
+        QFile file(kGel);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QImage original = toolkit::LoadPicture(kGel);
+    ASSERT_FALSE(original.isNull());
+    const auto analysed = [&] { return form().recompute().fullPicture()->image(); };
+    const auto shownAs = [](const QImage& image) { return toolkit::FullPicture(image).image(); };
+    const QStringList range = st().List8.items();
+
+    // Asked once the range is set; No leaves everything as it was.
+    f.ui->clearCalls();
+    form().flipPicture(true);
+    EXPECT_EQ(f.ui->messages().size(), 1);
+    EXPECT_FALSE(st().pictureTransform);
+    EXPECT_EQ(st().List8.items(), range);
+    EXPECT_EQ(st().flag, kMarkerEntry);
+
+    // Yes: the measurement starts over on the turned picture.
+    f.ui->msgBoxAnswers.push_back(toolkit::vbYes);
+    form().turnPicture(true);
+    EXPECT_EQ(st().pictureTransform, QString("turn=1"));
+    EXPECT_EQ(st().flag, kPicturePainted);
+    EXPECT_EQ(st().List8.ListCount(), 0);
+    const QImage turned = original.transformed(QTransform().rotate(90));
+    EXPECT_EQ(analysed(), shownAs(turned));
+    EXPECT_EQ(form().Picture1->image().paintedSize(), QSize(form().Picture1->ScaleWidth(), form().Picture1->ScaleHeight()));
+
+    // Before the range, no question: flipped top to bottom, then cropped to the gel.
+    f.ui->clearCalls();
+    form().flipPicture(false);
+    EXPECT_TRUE(f.ui->messages().isEmpty());
+    EXPECT_EQ(st().pictureTransform, QString("turn=1;flip=tb"));
+    const QImage flipped = turned.mirrored(false, true);
+    EXPECT_EQ(analysed(), shownAs(flipped));
+    form().cropPictureToGel();
+    const std::optional<picturetransform::Transform> cropped = picturetransform::parse(st().pictureTransform.value_or(""));
+    ASSERT_TRUE(cropped);
+    ASSERT_FALSE(cropped->crop.isEmpty());
+    EXPECT_LT(cropped->crop.width() * cropped->crop.height(), flipped.width() * flipped.height());
+    EXPECT_EQ(analysed(), shownAs(flipped.copy(cropped->crop)));
+
+    // Undone step by step, and redone; the whole measurement with its range comes back.
+    form().undo();
+    EXPECT_EQ(st().pictureTransform, QString("turn=1;flip=tb"));
+    EXPECT_EQ(analysed(), shownAs(flipped));
+    form().undo();
+    form().undo();
+    EXPECT_FALSE(st().pictureTransform);
+    EXPECT_EQ(st().List8.items(), range);
+    EXPECT_EQ(st().flag, kMarkerEntry);
+    EXPECT_EQ(analysed(), shownAs(original));
+    form().redo();
+    form().redo();
+    EXPECT_EQ(st().pictureTransform, QString("turn=1;flip=tb"));
+    EXPECT_EQ(analysed(), shownAs(flipped));
+
+    // Back as the file holds it; the file itself never changed.
+    form().showPictureAsFile();
+    EXPECT_FALSE(st().pictureTransform);
+    EXPECT_EQ(analysed(), shownAs(original));
+    QFile file(kGel);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), fileBytes);
+
+    // The gel's slant is offered, small and measured from its lanes.
+    const std::optional<double> offered = form().offeredPictureAngle();
+    ASSERT_TRUE(offered);
+    EXPECT_LT(std::abs(*offered), 10.0);
 }

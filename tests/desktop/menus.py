@@ -19,7 +19,8 @@ from screen import Rect
 # (separators left out). ファイル's data files used last come before its last item, 終了.
 MENUS = (
     ("ファイル", ("Open", "Data open", "Save", "Print", "Output", "CSV", "Quit")),
-    ("編集", ("Undo", "Redo", "Reset")),
+    ("編集", ("Undo", "Redo", "Reset", "左に90°回転", "右に90°回転", "角度を指定して回転…", "左右反転",
+            "上下反転", "ゲルに合わせる", "画像を元の向きに戻す")),
     ("表示", ("拡大", "縮小", "全体を表示", "100 %", "View", "レーンの輪郭を表示", "ラベルを重ねない",
             "Curve",
             "Profile", "Quantity", "案内メッセージをすべて表示する")),

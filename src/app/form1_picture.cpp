@@ -1,0 +1,118 @@
+// The picture as the gel lies: turned by quarter turns or a free angle, flipped, cropped to the
+// gel, or shown again as its file holds it; each an edit of the measurement (canvas/measurementsteps.h).
+#include "app/form1.h"
+
+#include "analysis/lanes.h"
+#include "app/maincontrollers.h"
+#include "calibration/recompute.h"
+#include "canvas/measurementsteps.h"
+#include "measurement/measurementdocument.h"
+#include "toolkit/interaction.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The slant of a gel as its lanes show it, in degrees clockwise that make it straight: from the
+// wells' row where it is seen across three lanes or more, else from the lanes' own slant.
+std::optional<double> measuredSlant(const analysis::GelPicture& picture)
+{
+    const analysis::GelLanes found = analysis::findGelLanes(picture, 0, picture.height());
+    if (found.lanes.size() >= 3 && found.wellsEnd.size() == found.lanes.size()) {
+        // The least-squares line through each lane's wells: its rise to the right.
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        const double n = static_cast<double>(found.lanes.size());
+        for (std::size_t i = 0; i < found.lanes.size(); ++i) {
+            const double x = found.lanes[i].centreAt(found.wellsEnd[i]);
+            const double y = found.wellsEnd[i];
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+        }
+        const double spread = n * sxx - sx * sx;
+        if (spread > 0)
+            return -std::atan((n * sxy - sx * sy) / spread) * 180.0 / M_PI;
+    }
+    std::vector<double> slopes;
+    for (const analysis::Lane& lane : found.lanes)
+        slopes.push_back(lane.slopeAt(0.5 * (found.gel.top() + found.gel.bottom())));
+    if (slopes.empty())
+        return std::nullopt;
+    std::nth_element(slopes.begin(), slopes.begin() + static_cast<std::ptrdiff_t>(slopes.size() / 2), slopes.end());
+    return std::atan(slopes[slopes.size() / 2]) * 180.0 / M_PI;
+}
+
+}  // namespace
+
+void Form1::turnPicture(bool clockwise)
+{
+    canvas::MeasurementSteps& steps = *controllers_->steps;
+    steps.showPicture(picturetransform::turned(steps.pictureTransform(), clockwise),
+                      clockwise ? QStringLiteral("右に90°回転") : QStringLiteral("左に90°回転"));
+}
+
+void Form1::flipPicture(bool leftRight)
+{
+    canvas::MeasurementSteps& steps = *controllers_->steps;
+    steps.showPicture(picturetransform::flipped(steps.pictureTransform(), leftRight),
+                      leftRight ? QStringLiteral("左右反転") : QStringLiteral("上下反転"));
+}
+
+std::optional<double> Form1::offeredPictureAngle()
+{
+    const std::shared_ptr<const analysis::GelPicture> picture = controllers_->recompute->fullPicture();
+    if (!picture || picture->isNull())
+        return std::nullopt;
+    const std::optional<double> slant = measuredSlant(*picture);
+    if (!slant)
+        return std::nullopt;
+    const double angle = controllers_->steps->pictureTransform().angle + *slant;
+    return std::round(angle * 10) / 10;
+}
+
+void Form1::turnPictureByAngle()
+{
+    if (state().flag == kNoPicture)
+        return;
+    canvas::MeasurementSteps& steps = *controllers_->steps;
+    const std::optional<double> offered = offeredPictureAngle();
+    const double now = steps.pictureTransform().angle;
+    const QLocale locale;
+    const QString typed = ui_.inputBox(
+        QStringLiteral("回転する角度を入力してください (度、時計回りが正、-45 から 45)。") +
+            (offered ? QStringLiteral("\nレーンから測った傾き: %1°").arg(locale.toString(*offered, 'f', 1)) : QString()),
+        QStringLiteral("角度を指定して回転"), locale.toString(offered ? *offered : now, 'f', 1));
+    if (typed.trimmed().isEmpty())
+        return;
+    bool ok = false;
+    double angle = locale.toDouble(typed.trimmed(), &ok);
+    if (!ok)
+        angle = typed.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(angle) || std::abs(angle) > 45) {
+        ui_.msgBox(QStringLiteral("-45 から 45 までの角度を数字で入力してください。"));
+        return;
+    }
+    steps.showPicture(picturetransform::angled(steps.pictureTransform(), angle), QStringLiteral("角度を指定して回転"));
+}
+
+void Form1::cropPictureToGel()
+{
+    const std::shared_ptr<const analysis::GelPicture> picture = controllers_->recompute->fullPicture();
+    if (state().flag == kNoPicture || !picture || picture->isNull())
+        return;
+    const QRect gel = analysis::findGelLanes(*picture, 0, picture->height()).gel & QRect(QPoint(0, 0), picture->size());
+    if (gel.isEmpty() || gel == QRect(QPoint(0, 0), picture->size())) {
+        ui_.msgBox(QStringLiteral("ゲルの範囲を画像から見つけられませんでした。"));
+        return;
+    }
+    canvas::MeasurementSteps& steps = *controllers_->steps;
+    steps.showPicture(picturetransform::cropped(steps.pictureTransform(), gel), QStringLiteral("ゲルに合わせる"));
+}
+
+void Form1::showPictureAsFile()
+{
+    controllers_->steps->showPicture({}, QStringLiteral("画像を元の向きに戻す"));
+}
