@@ -156,6 +156,10 @@ public:
     void turnPictureByAngle();  // the angle typed, the gel's slant offered
     void cropPictureToGel();    // "ゲルに合わせる": the gel's extent as found in the picture
     void showPictureAsFile();   // as the file holds it
+    // "縦横比を保つ" (remembered, off at first): a new picture shown at its own proportions; the
+    // measurement on the screen follows (asked first once its range is set) and keeps it.
+    void setKeepAspect(bool on);
+    static bool rememberedKeepAspect();
     // The angle that makes the gel straight, as its lanes show it; none without a gel found.
     std::optional<double> offeredPictureAngle();
 

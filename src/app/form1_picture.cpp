@@ -9,11 +9,15 @@
 #include "measurement/measurementdocument.h"
 #include "toolkit/interaction.h"
 
+#include <QAction>
 #include <QLocale>
+#include <QSettings>
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+const QString kKeepAspectSetting = QStringLiteral("view/keepAspect");
 
 // The slant of a gel as its lanes show it, in degrees clockwise that make it straight: from the
 // wells' row where it is seen across three lanes or more, else from the lanes' own slant.
@@ -115,4 +119,25 @@ void Form1::cropPictureToGel()
 void Form1::showPictureAsFile()
 {
     controllers_->steps->showPicture({}, QStringLiteral("画像を元の向きに戻す"));
+}
+
+bool Form1::rememberedKeepAspect() { return QSettings().value(kKeepAspectSetting, false).toBool(); }
+
+void Form1::setKeepAspect(bool on)
+{
+    canvas::MeasurementSteps& steps = *controllers_->steps;
+    if (state().flag != kNoPicture && steps.pictureTransform().keepAspect != on) {
+        picturetransform::Transform transform = steps.pictureTransform();
+        transform.keepAspect = on;
+        steps.showPicture(transform, QStringLiteral("縦横比を保つ"));
+        // The measurement said No: the setting stays as it was.
+        if (steps.pictureTransform().keepAspect != on)
+            on = !on;
+    }
+    if (on != rememberedKeepAspect())
+        QSettings().setValue(kKeepAspectSetting, on);
+    if (QAction* item = action(QStringLiteral("keepAspect"))) {
+        const QSignalBlocker quiet(item);
+        item->setChecked(on);
+    }
 }

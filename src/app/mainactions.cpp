@@ -90,6 +90,8 @@ std::vector<Form1::Command> Form1::commandTable()
         {"cropToGel", {}, QStringLiteral("ゲルに合わせる"), {}, {}, [this] { cropPictureToGel(); }, Place::Window},
         {"pictureAsFile", {}, QStringLiteral("画像を元の向きに戻す"), {}, {}, [this] { showPictureAsFile(); },
          Place::Window},
+        {"keepAspect", {}, QStringLiteral("縦横比を保つ"), {}, {}, [this] { setKeepAspect(!rememberedKeepAspect()); },
+         Place::Window, true},
         {"labelsApart", {}, QStringLiteral("ラベルを重ねない"), {}, {},
          [this] { setLabelsApart(!Picture1->image().labelsApart()); }, Place::Window, true},
         {"ladders", {}, QStringLiteral("ラダーの編集"), {}, {}, [this] { showLadderWindow(); }, Place::Window},

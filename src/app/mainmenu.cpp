@@ -40,7 +40,7 @@ std::vector<MenuEntry> menuEntries()
          {"btnUndo", "btnRedo", "", "btnReset", "", "turnLeft", "turnRight", "turnAngle", "flipLeftRight",
           "flipTopBottom", "cropToGel", "pictureAsFile"}},
         {"表示(&V)",
-         {"zoomIn", "zoomOut", "zoomToFit", "zoomActual", "", "btnView", "laneOutlines", "labelsApart", "", "btnCurve",
+         {"zoomIn", "zoomOut", "zoomToFit", "zoomActual", "", "btnView", "laneOutlines", "labelsApart", "keepAspect", "", "btnCurve",
           "btnProfile", "btnQuantity", "", "showAllInstructions"}},
         {"解析(&A)", {"btnSetting", "btnAnalyze", "", "btnSnap", "btnDetect", "btnLanes", "", "ladders"}},
         {"ヘルプ(&H)", {"btnHelp", "keys", "version"}},
@@ -111,6 +111,7 @@ void Form1::createMenus()
         connect(menu, &QMenu::aboutToShow, this, [this, menu, items] {
             action(QStringLiteral("laneOutlines"))->setChecked(Picture1->lanesShown());
             action(QStringLiteral("labelsApart"))->setChecked(Picture1->image().labelsApart());
+            action(QStringLiteral("keepAspect"))->setChecked(rememberedKeepAspect());
             for (const auto& [item, source] : items)
                 follow(item, source);
             if (menu == recentMenu_)

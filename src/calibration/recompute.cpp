@@ -41,7 +41,7 @@ bool Recompute::paintPicture(const QString& path, const QString& transform, QStr
     if (stretched.isNull())
         return false;
     canvas_.copyPicture(stretched);
-    canvas_.setFullPicture(pictureCache_.full(), stretched.size());
+    canvas_.setFullPicture(pictureCache_.full(), pictureCache_.shownSize());
     return true;
 }
 
@@ -52,7 +52,7 @@ void Recompute::PaintGelPicture(QImage picture, const QString& path,
                                                 QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()),
                                                 document_.state().pictureTransform.value_or(QString()));
     canvas_.copyPicture(stretched);
-    canvas_.setFullPicture(pictureCache_.full(), stretched.size());
+    canvas_.setFullPicture(pictureCache_.full(), pictureCache_.shownSize());
 }
 
 const gellanes::Lanes& Recompute::lanes()

@@ -86,7 +86,8 @@ std::unique_ptr<Measurement> readMeasurement(const QString& path, const PaintedS
     // Shown as the measurement shows it: turned, flipped and cropped as it was set.
     const QImage image = picturetransform::apply(picture(path, st.fpath, &picturePath),
                                                  picturetransform::of(st.pictureTransform));
-    const QSize painted = paintedSize ? paintedSize(st.fwide2, st.fheigh2) : QSize();
+    const QSize painted = picturetransform::shownSize(paintedSize ? paintedSize(st.fwide2, st.fheigh2) : QSize(),
+                                                      image.size(), picturetransform::of(st.pictureTransform).keepAspect);
     if (!image.isNull() && !painted.isEmpty()) {
         measurement->pictureRead = true;
         auto gel = std::make_shared<const analysis::GelPicture>(image);

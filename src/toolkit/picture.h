@@ -70,12 +70,19 @@ public:
     QImage keep(const QString& path, const std::optional<PictureStamp>& stamp, QImage picture, QSize size,
                 const QString& transform = {});
 
+    // The part of the last picture given back that the picture covers, from its top left: all
+    // of it unless the transform keeps the picture's proportions.
+    QSize shownSize() const { return shown_; }
+
     // The full-resolution picture of the file kept; null when none is.
     std::shared_ptr<const toolkit::FullPicture> full() const;
 
     void clear() { kept_.reset(); }
 
 private:
+    // The full picture over a canvas of the size, as the transform shows it.
+    QImage shownOver(const QImage& full, QSize size, const QString& transform);
+
     struct Kept {
         QString path;
         PictureStamp stamp;
@@ -84,6 +91,7 @@ private:
         QString transform;
     };
     std::optional<Kept> kept_;
+    QSize shown_;
 };
 
 }  // namespace toolkit

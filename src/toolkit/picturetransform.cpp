@@ -10,7 +10,7 @@ namespace picturetransform {
 
 bool Transform::isIdentity() const
 {
-    return quarterTurns == 0 && angle == 0 && !flipLeftRight && !flipTopBottom && crop.isEmpty();
+    return quarterTurns == 0 && angle == 0 && !flipLeftRight && !flipTopBottom && crop.isEmpty() && !keepAspect;
 }
 
 QString toText(const Transform& t)
@@ -30,6 +30,8 @@ QString toText(const Transform& t)
     }
     if (!t.crop.isEmpty())
         items << QStringLiteral("crop=%1,%2,%3,%4").arg(t.crop.x()).arg(t.crop.y()).arg(t.crop.width()).arg(t.crop.height());
+    if (t.keepAspect)
+        items << QStringLiteral("aspect=keep");
     return items.join(QLatin1Char(';'));
 }
 
@@ -74,6 +76,8 @@ std::optional<Transform> parse(const QString& text)
             t.crop = QRect(n[0], n[1], n[2], n[3]);
             if (t.crop.isEmpty() || n[0] < 0 || n[1] < 0)
                 return std::nullopt;
+        } else if (key == QLatin1String("aspect") && value == QLatin1String("keep")) {
+            t.keepAspect = true;
         } else {
             return std::nullopt;
         }
@@ -121,6 +125,13 @@ QImage apply(const QImage& picture, const Transform& t)
             result = result.copy(kept);
     }
     return result;
+}
+
+QSize shownSize(QSize canvas, QSize picture, bool keepAspect)
+{
+    if (!keepAspect || canvas.isEmpty() || picture.isEmpty())
+        return canvas;
+    return picture.scaled(canvas, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 Transform turned(Transform t, bool clockwise)

@@ -17,12 +17,15 @@ struct Transform {
     bool flipLeftRight = false;
     bool flipTopBottom = false;
     QRect crop;  // in pixels of the picture turned and flipped; empty: none
+    // The picture shown at its own proportions in the canvas's top left part rather than
+    // stretched over the whole canvas ("縦横比を保つ"); the pixels are the same.
+    bool keepAspect = false;
 
     bool isIdentity() const;
     bool operator==(const Transform&) const = default;
 };
 
-// "turn=1;angle=-2.5;flip=lr;crop=10,20,300,200", only what is set; empty for none.
+// "turn=1;angle=-2.5;flip=lr;crop=10,20,300,200;aspect=keep", only what is set; empty for none.
 QString toText(const Transform& transform);
 // The text read back; nullopt for a text that is no transform (an empty text: none).
 std::optional<Transform> parse(const QString& text);
@@ -34,6 +37,10 @@ std::optional<QString> textOf(const Transform& transform);
 // The picture as the transform shows it, by Qt's own transforms: exact for the quarter turns,
 // the flips and the crop, smooth for a free angle. The crop is kept within the picture.
 QImage apply(const QImage& picture, const Transform& transform);
+
+// The part of a canvas of the size given that a picture of the size given covers: all of it
+// (stretched), or, keeping its proportions, as much as fits from the top left.
+QSize shownSize(QSize canvas, QSize picture, bool keepAspect);
 
 // The transform after another step: turned a quarter clockwise (or anticlockwise), flipped,
 // by a free angle (set, not added), or cropped (in pixels of the picture as now shown, crop

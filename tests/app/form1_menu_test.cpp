@@ -113,7 +113,7 @@ TEST(MenuBar, HoldsEveryCommandWithItsCaptionTipAndKey)
         {"表示(&V)",
          {"拡大\t" + keyText(QKeySequence::ZoomIn), "縮小\t" + keyText(QKeySequence::ZoomOut),
           "全体を表示\t" + ctrl(Qt::Key_0), "100 %\t" + ctrl(Qt::Key_1), "-", "表示の調整 (View)",
-          "レーンの輪郭を表示", "ラベルを重ねない", "-", "検量線 (Curve)\t" + ctrl(Qt::Key_K),
+          "レーンの輪郭を表示", "ラベルを重ねない", "縦横比を保つ", "-", "検量線 (Curve)\t" + ctrl(Qt::Key_K),
           "レーンプロファイル (Profile)\t" + ctrl(Qt::Key_J), "バンド定量 (Quantity)\t" + ctrlShift(Qt::Key_A), "-",
           "案内メッセージをすべて表示する"}},
         {"解析(&A)",
@@ -249,8 +249,8 @@ TEST_F(MeasurementFixture, EveryCommandIsReachedFromTheMenusByTheRealMouse)
         }
         EXPECT_EQ(menuOnly, (QStringList{"saveCsv", "turnLeft", "turnRight", "turnAngle", "flipLeftRight",
                                          "flipTopBottom", "cropToGel", "pictureAsFile", "zoomIn", "zoomOut", "zoomToFit",
-                                         "zoomActual", "laneOutlines", "labelsApart", "showAllInstructions", "ladders",
-                                         "keys", "version"}));
+                                         "zoomActual", "laneOutlines", "labelsApart", "keepAspect",
+                                         "showAllInstructions", "ladders", "keys", "version"}));
     }
 }
 

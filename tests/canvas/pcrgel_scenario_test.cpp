@@ -416,3 +416,41 @@ TEST_F(PcrGel, ThePictureTurnedFlippedAndCroppedIsAnEditThatUndoes)
     ASSERT_TRUE(offered);
     EXPECT_LT(std::abs(*offered), 10.0);
 }
+
+// "縦横比を保つ": the picture at its own proportions from the canvas's top left, the positions
+// still canvas pixels; kept with the measurement and taken by the next picture opened; off,
+// stretched over the canvas as before.
+TEST_F(PcrGel, KeepAspectShowsThePictureAtItsOwnProportions)
+{
+    const QSize canvasSize(form().Picture1->ScaleWidth(), form().Picture1->ScaleHeight());
+    ASSERT_EQ(form().Picture1->image().paintedSize(), canvasSize);
+    EXPECT_FALSE(Form1::rememberedKeepAspect());
+    f.ui->msgBoxAnswers.push_back(toolkit::vbYes);
+    form().setKeepAspect(true);
+    EXPECT_TRUE(Form1::rememberedKeepAspect());
+    EXPECT_EQ(st().pictureTransform, QString("aspect=keep"));
+    const QSize shown = QSize(640, 480).scaled(canvasSize, Qt::KeepAspectRatio);
+    EXPECT_EQ(form().Picture1->image().paintedSize(), shown);
+    // One scale across and down, and the canvas beyond the picture left blank.
+    EXPECT_NEAR(mapping().pictureXPerCanvas(), mapping().pictureYPerCanvas(), 0.01);
+    const toolkit::CanvasImage& canvas = form().Picture1->image();
+    const QImage stretched = toolkit::StretchPicture(form().recompute().fullPicture()->image(), shown);
+    EXPECT_EQ(canvas.pixel(shown.width() / 2, shown.height() / 2), stretched.pixel(shown.width() / 2, shown.height() / 2));
+    ASSERT_NE(shown, canvasSize);
+    const QPoint beyond = shown.height() < canvasSize.height() ? QPoint(5, canvasSize.height() - 1)
+                                                                : QPoint(canvasSize.width() - 1, 5);
+    EXPECT_EQ(canvas.pixel(beyond.x(), beyond.y()), qRgb(255, 255, 255));
+
+    // The next picture opened is shown so too.
+    ASSERT_EQ(form().openGelPicture(kGel), Form1::PictureOpening::Opened);
+    EXPECT_EQ(st().pictureTransform, QString("aspect=keep"));
+    EXPECT_EQ(form().Picture1->image().paintedSize(), shown);
+
+    // Off: stretched again, no question before the range is set.
+    f.ui->clearCalls();
+    form().setKeepAspect(false);
+    EXPECT_TRUE(f.ui->messages().isEmpty());
+    EXPECT_FALSE(st().pictureTransform);
+    EXPECT_FALSE(Form1::rememberedKeepAspect());
+    EXPECT_EQ(form().Picture1->image().paintedSize(), canvasSize);
+}
