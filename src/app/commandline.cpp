@@ -1,6 +1,7 @@
 // The program's command line.
 #include "app/commandline.h"
 
+#include "app/figurecommand.h"
 #include "toolkit/layout.h"
 
 #include <QCommandLineParser>
@@ -39,6 +40,7 @@ void setUp(QCommandLineParser& parser, const QString& helpPath)
         QStringLiteral("With --bands, the calibration model that gives the masses instead of each file's "
                        "own: line, point-to-point, monotone-cubic or southern."),
         QStringLiteral("name")));
+    addFigureOptions(parser);
     parser.addPositionalArgument(
         QStringLiteral("file"),
         QStringLiteral("A measurement data file (.mrd) to reopen, or a gel picture "

@@ -156,6 +156,8 @@ public:
     void turnPictureByAngle();  // the angle typed, the gel's slant offered
     void cropPictureToGel();    // "ゲルに合わせる": the gel's extent as found in the picture
     void showPictureAsFile();   // as the file holds it
+    // "図を書き出す": the gel as a figure file (app/form1_figure.cpp).
+    void exportFigure();
     // "縦横比を保つ" (remembered, off at first): a new picture shown at its own proportions; the
     // measurement on the screen follows (asked first once its range is set) and keeps it.
     void setKeepAspect(bool on);
@@ -201,6 +203,7 @@ public:
     QToolBar* Toolbar1 = nullptr;
     // File dialogs: CSV save (3), data save (4), data open (5); the curve window's image.
     toolkit::CommonDialog CommonDialog3, CommonDialog4, CommonDialog5, CommonDialogCurve;
+    toolkit::CommonDialog figureDialog_;  // "図を書き出す"
     // For tests: makes steps of writing a Save's files fail (see datafile::StepCheck).
     std::function<bool(datafile::SaveStep)> saveStepCheck;
 

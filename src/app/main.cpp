@@ -1,6 +1,7 @@
 // The program: the command line, the splash window, then the main window.
 #include "toolkit/apppaths.h"
 #include "app/commandline.h"
+#include "app/figurecommand.h"
 #include "app/form1.h"
 #include "app/splash.h"
 #include "toolkit/qtinteraction.h"
@@ -58,6 +59,22 @@ int main(int argc, char** argv)
         out.setEncoding(QStringConverter::Utf8);
         err.setEncoding(QStringConverter::Utf8);
         return commandline::writeTables(parser, out, err);
+    }
+
+    if (commandline::asksForFigure(arguments)) {
+        // The figure of a data file, written: no window, and no display needed for its text.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        nameApplication();
+        QCommandLineParser parser;
+        commandline::setUp(parser, apppaths::helpFile(QCoreApplication::applicationDirPath()));
+        parser.process(app);
+        QTextStream out(stdout), err(stderr);
+        out.setEncoding(QStringConverter::Utf8);
+        err.setEncoding(QStringConverter::Utf8);
+        return commandline::writeFigure(parser, out, err);
     }
 
     QApplication app(argc, argv);

@@ -55,7 +55,8 @@ std::vector<Shift> shifts(const QSizeF& size, std::size_t labels)
 
 }  // namespace
 
-std::vector<Place> place(const std::vector<Label>& labels, const std::vector<QRectF>& keepClear, const QRectF& bounds)
+std::vector<Place> place(const std::vector<Label>& labels, const std::vector<QRectF>& keepClear, const QRectF& bounds,
+                         bool leftwards)
 {
     std::vector<std::size_t> order(labels.size());
     std::iota(order.begin(), order.end(), 0);
@@ -76,7 +77,7 @@ std::vector<Place> place(const std::vector<Label>& labels, const std::vector<QRe
         if (!free(label.box)) {
             // When no place is free, the label keeps its own.
             for (const Shift& shift : shifts(label.box.size(), labels.size())) {
-                const QRectF box = label.box.translated(shift.by);
+                const QRectF box = label.box.translated(leftwards ? -shift.by.x() : shift.by.x(), shift.by.y());
                 if (shift.by.isNull() || !free(box))
                     continue;
                 chosen.box = box;

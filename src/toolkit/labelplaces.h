@@ -28,9 +28,10 @@ std::vector<QRectF> crossBars(const QPointF& at);
 
 // The places of the labels, in their order: each, top to bottom, at its own place when that
 // covers no label placed before it and nothing kept clear, else at the nearest place that does
-// not (up or down by whole label heights, and to the right by columns of labels), its leader
-// drawn from its mark. Within bounds when given.
+// not (down by whole label heights, and to the right by columns of labels, so that the labels
+// keep their marks' order), its leader drawn from its mark. Within bounds when given; columns to
+// the left instead for labels that stand left of their marks (a scale's).
 std::vector<Place> place(const std::vector<Label>& labels, const std::vector<QRectF>& keepClear,
-                         const QRectF& bounds = {});
+                         const QRectF& bounds = {}, bool leftwards = false);
 
 }  // namespace labelplaces

@@ -10,6 +10,7 @@
 #include "analysis/gellanes.h"
 #include "ladder/detectwindow.h"
 #include "ladder/ladderchoice.h"
+#include "output/gelfigure.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/canvasview.h"
 #include "toolkit/labelplaces.h"
@@ -23,7 +24,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QListView>
@@ -453,4 +456,132 @@ TEST_F(PcrGel, KeepAspectShowsThePictureAtItsOwnProportions)
     EXPECT_FALSE(st().pictureTransform);
     EXPECT_FALSE(Form1::rememberedKeepAspect());
     EXPECT_EQ(form().Picture1->image().paintedSize(), canvasSize);
+}
+
+// The gel as a figure after the picture was straightened by the slant offered and cropped to the
+// gel: the crop's own pixels 1:1, the ladder's scale ticks at its bands' rows, the lanes' numbers,
+// the levels in the caption; PDF with the uncropped picture as its second page, SVG and PNG
+// beside their uncropped files, and a 16-bit picture kept in 16 bits in TIFF.
+TEST_F(PcrGel, TheFigureShowsTheCropsOwnPixelsTheLaneNumbersAndTheLaddersScale)
+{
+    f.ui->msgBoxAnswers.push_back(toolkit::vbYes);
+    f.ui->inputAnswers.push_back(std::nullopt);  // the slant offered
+    form().turnPictureByAngle();
+    form().cropPictureToGel();
+    const picturetransform::Transform transform = picturetransform::of(st().pictureTransform);
+    ASSERT_NE(transform.angle, 0);
+    ASSERT_FALSE(transform.crop.isEmpty());
+    // The range again, then the ladder of the first lane found.
+    form().Toolbar1_ButtonClick("btnSetting");
+    const double right = form().Picture1->ScaleWidth() - 2;
+    const analysis::PixelMapping shown{form().Picture1->image().paintedSize(), form().recompute().fullPicture()->size()};
+    for (const double row : {0.15, 0.97}) {
+        click(1, shown.toCanvasY(row * shown.picture.height()));
+        click(right, shown.toCanvasY(row * shown.picture.height()));
+    }
+    ASSERT_EQ(st().flag, kMarkerEntry);
+    const gellanes::Lanes& lanes = form().recompute().lanes();
+    ASSERT_GE(lanes.count(), 10);
+    form().Toolbar1_ButtonClick("btnDetect");
+    click(lanes.middle(0), shown.toCanvasY(0.5 * shown.picture.height()));
+    ladder::DetectWindow* window = form().detectionWindow().window();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window->okButton(), Qt::LeftButton);
+    ASSERT_GE(st().List5.ListCount(), 10);
+
+    gelfigure::Options options;
+    const gelfigure::Figure figure = gelfigure::figureOf(st(), form().recompute().fullPicture(),
+                                                         form().Picture1->image().paintedSize(), lanes, options);
+    const gelfigure::Layout layout = gelfigure::layOut(figure);
+    QTemporaryDir dir;
+    const QString png = QDir(dir.path()).filePath("gel.png");
+    QString why;
+    ASSERT_TRUE(gelfigure::write(figure, png, options, &why)) << why.toStdString();
+    const QImage written(png);
+    ASSERT_EQ(written.size(), layout.size);
+    EXPECT_EQ(written.dotsPerMeterX(), std::lround(300 / 0.0254));
+    const toolkit::FullPicture& picture = *form().recompute().fullPicture();
+    ASSERT_EQ(layout.picture.size(), picture.size());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ASSERT_EQ(written.pixel(layout.picture.left() + x, layout.picture.top() + y) & 0xffffff,
+                      picture.displayPixel(x, y) & 0xffffff)
+                << x << ", " << y;
+    // A tick at every ladder band's row, its size beside it; a number above every lane.
+    ASSERT_EQ(figure.ladder.size(), std::size_t(st().List5.ListCount()));
+    for (std::size_t i = 0; i < figure.ladder.size(); ++i) {
+        EXPECT_NEAR(figure.ladder[i].at.y(), shown.toPictureY(st().List6.List(int(i)).toDouble()), 1e-6);
+        const int row = layout.picture.top() + static_cast<int>(std::lround(figure.ladder[i].at.y()));
+        EXPECT_EQ(qGray(written.pixel(layout.scaleRight - 2, row)) < 128, true) << i;
+    }
+    EXPECT_EQ(figure.lanes.size(), std::size_t(lanes.count()));
+    EXPECT_TRUE(figure.caption.contains(QStringLiteral("レベル"))) << figure.caption.toStdString();
+    EXPECT_TRUE(figure.caption.contains(QStringLiteral("切り抜き")));
+    // The uncropped picture with the crop marked, as a second file.
+    const QImage uncropped(gelfigure::uncroppedPath(png));
+    ASSERT_FALSE(uncropped.isNull());
+    const int middle = transform.crop.top() + transform.crop.height() / 2;
+    ASSERT_GT(transform.crop.left(), 0);
+    EXPECT_EQ(uncropped.pixel(transform.crop.left() - 1, middle), qRgb(255, 0, 0));
+    EXPECT_EQ(uncropped.pixel(transform.crop.left(), middle) & 0xffffff,
+              written.pixel(layout.picture.left(), layout.picture.top() + middle - transform.crop.top()) & 0xffffff);
+
+    // PDF: two pages, the second the uncropped picture; SVG: a document of the figure's size.
+    const QString pdf = QDir(dir.path()).filePath("gel.pdf");
+    options.format = gelfigure::Format::Pdf;
+    ASSERT_TRUE(gelfigure::write(figure, pdf, options, &why)) << why.toStdString();
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2")));
+    QProcess render;
+    render.start("pdftoppm", {"-r", "300", "-f", "1", "-l", "1", "-png", pdf, QDir(dir.path()).filePath("page")});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    EXPECT_EQ(render.exitCode(), 0);
+    const QImage page(QDir(dir.path()).filePath("page-1.png"));
+    EXPECT_NEAR(page.width(), layout.size.width(), 2);
+    EXPECT_NEAR(page.height(), layout.size.height(), 2);
+    const QString svg = QDir(dir.path()).filePath("gel.svg");
+    options.format = gelfigure::Format::Svg;
+    ASSERT_TRUE(gelfigure::write(figure, svg, options, &why)) << why.toStdString();
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    const QByteArray svgText = svgFile.readAll();
+    EXPECT_TRUE(svgText.contains(QStringLiteral("width=\"%1").arg(layout.size.width()).toUtf8())) << svgText.left(400).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(gelfigure::uncroppedPath(svg)));
+}
+
+TEST(GelFigure, ASixteenBitPictureKeepsItsDepthInTiffAndItsSaturatedPixelsAreRed)
+{
+    QImage deep(40, 30, QImage::Format_Grayscale16);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            reinterpret_cast<quint16*>(deep.scanLine(y))[x] = static_cast<quint16>(x == 5 && y == 5 ? 65535 : 1000 + 37 * x + 911 * y);
+    MeasurementState st;
+    st.fpath = "/nowhere/deep.tif";
+    gelfigure::Options options;
+    options.format = gelfigure::Format::Tiff;
+    const gelfigure::Figure figure =
+        gelfigure::figureOf(st, std::make_shared<const toolkit::FullPicture>(deep), QSize(40, 30), {}, options);
+    const gelfigure::Layout layout = gelfigure::layOut(figure);
+    QTemporaryDir dir;
+    const QString tiff = QDir(dir.path()).filePath("deep.tif");
+    QString why;
+    ASSERT_TRUE(gelfigure::write(figure, tiff, options, &why)) << why.toStdString();
+    const QImage read(tiff);
+    ASSERT_FALSE(read.isNull());
+    EXPECT_GE(read.depth(), 48) << read.format();
+    const QImage wide = read.convertToFormat(QImage::Format_RGBX64);
+    for (const QPoint p : {QPoint(0, 0), QPoint(39, 29), QPoint(17, 11), QPoint(5, 5)}) {
+        const QRgba64 pixel = reinterpret_cast<const QRgba64*>(wide.constScanLine(layout.picture.top() + p.y()))[layout.picture.left() + p.x()];
+        EXPECT_EQ(pixel.red(), reinterpret_cast<const quint16*>(deep.constScanLine(p.y()))[p.x()]) << p.x() << ", " << p.y();
+    }
+    EXPECT_TRUE(figure.caption.contains(QStringLiteral("16 ビット")));
+    // Asked for, the saturated pixel is red.
+    options.saturated = true;
+    const QImage red = gelfigure::raster(gelfigure::figureOf(st, std::make_shared<const toolkit::FullPicture>(deep),
+                                                             QSize(40, 30), {}, options),
+                                         options);
+    EXPECT_EQ(red.pixelColor(layout.picture.left() + 5, layout.picture.top() + 5), QColor(255, 0, 0));
+    EXPECT_NE(red.pixelColor(layout.picture.left() + 6, layout.picture.top() + 5), QColor(255, 0, 0));
 }
