@@ -1,7 +1,6 @@
 // The gel as a figure: the picture 1:1 with its lanes, the ladder's scale and the caption.
 #include "output/gelfigure.h"
 
-#include "calibration/lanenumbers.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/labelplaces.h"
 #include "toolkit/numbertext.h"
