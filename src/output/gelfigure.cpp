@@ -179,6 +179,28 @@ Figure figureOf(const MeasurementState& state, std::shared_ptr<const toolkit::Fu
     return figure;
 }
 
+std::vector<double> spreadRows(const std::vector<double>& rows, double height, double top, double bottom)
+{
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rows[a] < rows[b]; });
+    std::vector<double> centres(rows.size(), 0);
+    // Down from the top, each at least a label below the one above; then up from the bottom,
+    // so that the last ones stay above it.
+    double previous = -1e300;
+    for (const std::size_t i : order) {
+        centres[i] = std::max({rows[i], previous + height, top});
+        previous = centres[i];
+    }
+    double next = 1e300;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        centres[*it] = std::max(top, std::min({centres[*it], next - height, std::max(bottom, top)}));
+        next = centres[*it];
+    }
+    return centres;
+}
+
 Layout layOut(const Figure& figure)
 {
     Layout layout;
@@ -233,22 +255,7 @@ void paint(QPainter& painter, const Figure& figure, const Layout& layout)
             painter.drawLine(QLine(static_cast<int>(right) - tickLength, row, static_cast<int>(right), row));
             ticks.push_back(row);
         }
-        std::vector<std::size_t> order(ticks.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return ticks[a] < ticks[b]; });
-        centres.assign(ticks.size(), 0);
-        const double top = layout.picture.top() + height / 2, bottom = layout.picture.bottom() - height / 2;
-        double previous = -1e9;
-        for (const std::size_t i : order) {
-            centres[i] = std::max({ticks[i], previous + height, top});
-            previous = centres[i];
-        }
-        double next = 1e9;
-        for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            centres[*it] = std::max(top, std::min({centres[*it], next - height, std::max(bottom, top)}));
-            next = centres[*it];
-        }
+        centres = spreadRows(ticks, height, layout.picture.top() + height / 2, layout.picture.bottom() - height / 2);
         const double labelRight = right - 5 * tickLength;
         for (std::size_t i = 0; i < figure.ladder.size(); ++i) {
             const double width = metrics.horizontalAdvance(figure.ladder[i].text);

@@ -58,6 +58,11 @@ struct Figure {
 Figure figureOf(const MeasurementState& state, std::shared_ptr<const toolkit::FullPicture> picture,
                 QSize paintedSize, const gellanes::Lanes& lanes, const Options& options);
 
+// The rows of labels a label's height high for marks at the rows given: each at its mark's row
+// where the labels do not crowd, else spread apart just enough, in the marks' order, between top
+// and bottom (when they fit there).
+std::vector<double> spreadRows(const std::vector<double>& rows, double height, double top, double bottom);
+
 // Where the figure's parts stand, in figure pixels: the picture 1:1 at `picture`, the whole size.
 struct Layout {
     QRect picture;

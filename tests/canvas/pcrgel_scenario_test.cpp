@@ -31,6 +31,7 @@
 #include <QHelpEvent>
 #include <QListView>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QToolTip>
 #include <QTransform>
@@ -549,6 +550,38 @@ TEST_F(PcrGel, TheFigureShowsTheCropsOwnPixelsTheLaneNumbersAndTheLaddersScale)
     const QByteArray svgText = svgFile.readAll();
     EXPECT_TRUE(svgText.contains(QStringLiteral("width=\"%1").arg(layout.size.width()).toUtf8())) << svgText.left(400).toStdString();
     EXPECT_TRUE(QFileInfo::exists(gelfigure::uncroppedPath(svg)));
+    // Read back by an SVG reader, it is a picture of the figure's size.
+    QSvgRenderer reader(svg);
+    ASSERT_TRUE(reader.isValid());
+    EXPECT_EQ(reader.viewBox(), QRect(QPoint(0, 0), layout.size));
+
+    // The ladder's sizes of this gel crowd at the top: spread apart, none over another, in order.
+    std::vector<double> rows;
+    for (const gelfigure::Mark& band : figure.ladder)
+        rows.push_back(band.at.y());
+    const double height = 20;
+    const std::vector<double> spread = gelfigure::spreadRows(rows, height, 0, picture.height());
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        EXPECT_GE(spread[i + 1] - spread[i], height - 1e-9) << i;
+        EXPECT_LE(std::abs(spread[i] - rows[i]), 20 * height) << i;
+    }
+}
+
+TEST(GelFigure, LabelRowsStayAtTheirMarksUnlessTheyCrowd)
+{
+    const struct {
+        const char* what;
+        std::vector<double> rows, expected;
+    } cases[] = {
+        {"apart", {10, 40, 70}, {10, 40, 70}},
+        {"two close", {10, 14, 70}, {10, 20, 70}},
+        {"pushed up from the bottom", {80, 85, 95}, {70, 80, 90}},
+        {"in their order whatever the list's", {50, 45}, {55, 45}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(gelfigure::spreadRows(c.rows, 10, 5, 90), c.expected);
+    }
 }
 
 TEST(GelFigure, ASixteenBitPictureKeepsItsDepthInTiffAndItsSaturatedPixelsAreRed)
