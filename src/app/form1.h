@@ -156,6 +156,11 @@ public:
     void turnPictureByAngle();  // the angle typed, the gel's slant offered
     void cropPictureToGel();    // "ゲルに合わせる": the gel's extent as found in the picture
     void showPictureAsFile();   // as the file holds it
+    // The next drag on the canvas crops the picture, or, along the wells, turns it level.
+    void armPictureDrag(bool crop);
+    void cancelPictureDrag();
+    void cropPicture(const QRect& shownRect);  // in pixels of the picture as shown
+    void turnPictureAlong(const QLineF& wells);
     // "図を書き出す": the gel as a figure file (app/form1_figure.cpp).
     void exportFigure();
     // "縦横比を保つ" (remembered, off at first): a new picture shown at its own proportions; the

@@ -6,6 +6,7 @@
 #include "app/maincontrollers.h"
 #include "calibration/recompute.h"
 #include "canvas/measurementsteps.h"
+#include "canvas/picturedrag.h"
 #include "measurement/measurementdocument.h"
 #include "toolkit/interaction.h"
 
@@ -114,6 +115,49 @@ void Form1::cropPictureToGel()
     }
     canvas::MeasurementSteps& steps = *controllers_->steps;
     steps.showPicture(picturetransform::cropped(steps.pictureTransform(), gel), QStringLiteral("ゲルに合わせる"));
+}
+
+void Form1::armPictureDrag(bool crop)
+{
+    if (state().flag == kNoPicture)
+        return;
+    cancelDetection();
+    setLaneModeOn(false);
+    controllers_->pictureDrag->arm(crop ? canvas::PictureDrag::Kind::Crop : canvas::PictureDrag::Kind::Wells);
+    showStatusNotice(crop ? QStringLiteral("切り抜く範囲をドラッグしてください (Esc でやめます)。")
+                          : QStringLiteral("ウェルの並びに沿ってドラッグしてください (Esc でやめます)。"));
+}
+
+void Form1::cancelPictureDrag()
+{
+    if (!controllers_->pictureDrag->armed())
+        return;
+    controllers_->pictureDrag->cancel();
+    showStatusNotice(QString());
+}
+
+void Form1::cropPicture(const QRect& shownRect)
+{
+    canvas::MeasurementSteps& steps = *controllers_->steps;
+    showStatusNotice(QString());
+    steps.showPicture(picturetransform::cropped(steps.pictureTransform(), shownRect), QStringLiteral("切り抜き"));
+}
+
+void Form1::turnPictureAlong(const QLineF& wells)
+{
+    canvas::MeasurementSteps& steps = *controllers_->steps;
+    showStatusNotice(QString());
+    // The wells' row level: turned back by the angle it rises or falls to the right.
+    QLineF rightwards = wells;
+    if (rightwards.dx() < 0)
+        rightwards = QLineF(wells.p2(), wells.p1());
+    const double slant = std::atan2(rightwards.dy(), rightwards.dx()) * 180.0 / M_PI;
+    const double angle = std::round((steps.pictureTransform().angle - slant) * 10) / 10;
+    if (std::abs(angle) > 45) {
+        ui_.msgBox(QStringLiteral("ウェルの並びに沿って、横にドラッグしてください (45° まで)。"));
+        return;
+    }
+    steps.showPicture(picturetransform::angled(steps.pictureTransform(), angle), QStringLiteral("ウェルに沿って回転"));
 }
 
 void Form1::showPictureAsFile()

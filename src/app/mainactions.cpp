@@ -88,6 +88,8 @@ std::vector<Form1::Command> Form1::commandTable()
         {"turnAngle", {}, QStringLiteral("角度を指定して回転…"), {}, {}, [this] { turnPictureByAngle(); }, Place::Window},
         {"flipLeftRight", {}, QStringLiteral("左右反転"), {}, {}, [this] { flipPicture(true); }, Place::Window},
         {"flipTopBottom", {}, QStringLiteral("上下反転"), {}, {}, [this] { flipPicture(false); }, Place::Window},
+        {"cropDrag", {}, QStringLiteral("ドラッグで切り抜く"), {}, {}, [this] { armPictureDrag(true); }, Place::Window},
+        {"wellsDrag", {}, QStringLiteral("ウェルに沿って回転"), {}, {}, [this] { armPictureDrag(false); }, Place::Window},
         {"cropToGel", {}, QStringLiteral("ゲルに合わせる"), {}, {}, [this] { cropPictureToGel(); }, Place::Window},
         {"pictureAsFile", {}, QStringLiteral("画像を元の向きに戻す"), {}, {}, [this] { showPictureAsFile(); },
          Place::Window},
@@ -113,6 +115,7 @@ std::vector<Form1::Command> Form1::commandTable()
         {"cancelRangeEntry", {}, {}, {}, {QKeySequence(Qt::Key_Escape)},
          [this] {
              cancelDetection();
+             cancelPictureDrag();
              setLaneModeOn(false);
              cancelRangeEntry();
          },

@@ -9,6 +9,7 @@
 #include "app/viewpanel.h"
 #include "calibration/listtooltips.h"
 #include "calibration/recompute.h"
+#include "canvas/picturedrag.h"
 #include "calibration/resultlistevents.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/canvasmouse.h"
@@ -82,6 +83,10 @@ void MainControllers::create()
                                    },
                                    [&main](bool laneSelected) { main.removeLane_->setEnabled(laneSelected); },
                                    [&main] { main.updateCurveButton(); }, [&main] { main.updateViewButtons(); }});
+    pictureDrag = std::make_unique<canvas::PictureDrag>(
+        canvas, canvas::PictureDrag::Done{[&main](const QRect& rect) { main.cropPicture(rect); },
+                                          [&main](const QLineF& along) { main.turnPictureAlong(along); }});
+    mouse->setPictureDrag(pictureDrag.get());
     steps = std::make_unique<canvas::MeasurementSteps>(
         doc_, ui_, canvas, *recompute,
         canvas::MeasurementSteps::Hooks{[&main] { main.keepUnsavedWork(); }, [&main] { main.syokika(); },

@@ -108,8 +108,8 @@ TEST(MenuBar, HoldsEveryCommandWithItsCaptionTipAndKey)
           "終了\t" + keyText(QKeySequence::Quit)}},
         {"編集(&E)",
          {"取り消し (Undo)\t" + keyText(QKeySequence::Undo), "やり直し (Redo)\t" + ctrlShift(Qt::Key_Z), "-",
-          "元に戻す (Reset)\t" + ctrl(Qt::Key_R), "-", "左に90°回転", "右に90°回転", "角度を指定して回転…", "左右反転",
-          "上下反転", "ゲルに合わせる", "画像を元の向きに戻す"}},
+          "元に戻す (Reset)\t" + ctrl(Qt::Key_R), "-", "左に90°回転", "右に90°回転", "角度を指定して回転…",
+          "ウェルに沿って回転", "左右反転", "上下反転", "ドラッグで切り抜く", "ゲルに合わせる", "画像を元の向きに戻す"}},
         {"表示(&V)",
          {"拡大\t" + keyText(QKeySequence::ZoomIn), "縮小\t" + keyText(QKeySequence::ZoomOut),
           "全体を表示\t" + ctrl(Qt::Key_0), "100 %\t" + ctrl(Qt::Key_1), "-", "表示の調整 (View)",
@@ -247,8 +247,8 @@ TEST_F(MeasurementFixture, EveryCommandIsReachedFromTheMenusByTheRealMouse)
             if (!key.startsWith("btn"))
                 menuOnly << key;
         }
-        EXPECT_EQ(menuOnly, (QStringList{"saveCsv", "exportFigure", "turnLeft", "turnRight", "turnAngle", "flipLeftRight",
-                                         "flipTopBottom", "cropToGel", "pictureAsFile", "zoomIn", "zoomOut", "zoomToFit",
+        EXPECT_EQ(menuOnly, (QStringList{"saveCsv", "exportFigure", "turnLeft", "turnRight", "turnAngle", "wellsDrag",
+                                         "flipLeftRight", "flipTopBottom", "cropDrag", "cropToGel", "pictureAsFile", "zoomIn", "zoomOut", "zoomToFit",
                                          "zoomActual", "laneOutlines", "labelsApart", "keepAspect",
                                          "showAllInstructions", "ladders", "keys", "version"}));
     }

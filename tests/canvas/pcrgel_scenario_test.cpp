@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QAction>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QListView>
@@ -617,4 +618,38 @@ TEST(GelFigure, ASixteenBitPictureKeepsItsDepthInTiffAndItsSaturatedPixelsAreRed
                                          options);
     EXPECT_EQ(red.pixelColor(layout.picture.left() + 5, layout.picture.top() + 5), QColor(255, 0, 0));
     EXPECT_NE(red.pixelColor(layout.picture.left() + 6, layout.picture.top() + 5), QColor(255, 0, 0));
+}
+
+// A drag crops the picture to the rectangle dragged, another along the wells turns it level; Esc
+// gives an armed drag up, and the canvas's clicks are the measurement's again.
+TEST_F(PcrGel, ADragCropsThePictureAndADragAlongTheWellsTurnsItLevel)
+{
+    f.ui->msgBoxAnswers.push_back(toolkit::vbYes);
+    form().armPictureDrag(true);
+    form().Picture1_MouseDown(1, 0, 20, 30);
+    form().Picture1_MouseMove(1, 0, 120, 90);
+    EXPECT_EQ(form().Picture1->image().guides().size(), 1u);
+    form().Picture1_MouseUp(1, 0, 200, 150);
+    EXPECT_TRUE(form().Picture1->image().guides().empty());
+    const picturetransform::Transform cropped = picturetransform::of(st().pictureTransform);
+    const QPoint from(static_cast<int>(std::lround(mapping().toPictureX(20))), static_cast<int>(std::lround(mapping().toPictureY(30))));
+    const QPoint to(static_cast<int>(std::lround(mapping().toPictureX(200))), static_cast<int>(std::lround(mapping().toPictureY(150))));
+    EXPECT_EQ(cropped.crop, QRect(from, to));
+    EXPECT_EQ(st().flag, kPicturePainted);
+
+    // Along wells that fall 5 rows over 100 columns to the right: turned back by atan(0.05).
+    form().showPictureAsFile();
+    form().armPictureDrag(false);
+    const analysis::PixelMapping now{form().Picture1->image().paintedSize(), QSize(640, 480)};
+    form().Picture1_MouseDown(1, 0, float(now.toCanvasX(100)), float(now.toCanvasY(200)));
+    form().Picture1_MouseUp(1, 0, float(now.toCanvasX(300)), float(now.toCanvasY(210)));
+    EXPECT_NEAR(picturetransform::of(st().pictureTransform).angle, -std::atan(0.05) * 180 / M_PI, 0.15);
+
+    // Esc: an armed drag is given up, and a drag then changes nothing.
+    const std::optional<QString> before = st().pictureTransform;
+    form().armPictureDrag(true);
+    form().action("cancelRangeEntry")->trigger();
+    form().Picture1_MouseDown(1, 0, 20, 30);
+    form().Picture1_MouseUp(1, 0, 200, 150);
+    EXPECT_EQ(st().pictureTransform, before);
 }

@@ -19,8 +19,9 @@ from screen import Rect
 # (separators left out). ファイル's data files used last come before its last item, 終了.
 MENUS = (
     ("ファイル", ("Open", "Data open", "Save", "Print", "Output", "CSV", "図を書き出す", "Quit")),
-    ("編集", ("Undo", "Redo", "Reset", "左に90°回転", "右に90°回転", "角度を指定して回転…", "左右反転",
-            "上下反転", "ゲルに合わせる", "画像を元の向きに戻す")),
+    ("編集", ("Undo", "Redo", "Reset", "左に90°回転", "右に90°回転", "角度を指定して回転…",
+            "ウェルに沿って回転", "左右反転", "上下反転", "ドラッグで切り抜く", "ゲルに合わせる",
+            "画像を元の向きに戻す")),
     ("表示", ("拡大", "縮小", "全体を表示", "100 %", "View", "レーンの輪郭を表示", "ラベルを重ねない",
             "縦横比を保つ", "Curve",
             "Profile", "Quantity", "案内メッセージをすべて表示する")),
