@@ -1,6 +1,7 @@
 // "図を書き出す": the gel of the measurement on the screen as a figure (output/gelfigure.h).
 #include "app/form1.h"
 
+#include "analysis/lanes.h"
 #include "app/maincontrollers.h"
 #include "calibration/recompute.h"
 #include "output/gelfigure.h"
@@ -48,8 +49,18 @@ void Form1::exportFigure()
         return;
     }
     options.format = *format;
-    const gelfigure::Figure figure = gelfigure::figureOf(state(), picture, Picture1->image().paintedSize(),
-                                                         controllers_->recompute->lanes(), options);
+    // Before the range is set, the lanes found over the whole picture number the lanes.
+    gellanes::Lanes lanes = controllers_->recompute->lanes();
+    if (lanes.empty()) {
+        lanes.found = analysis::findGelLanes(*picture, 0, picture->height());
+        lanes.lanes = lanes.found.lanes;
+        lanes.top = lanes.found.gel.top();
+        lanes.bottom = lanes.found.gel.bottom() + 1;
+        lanes.paintedSize = Picture1->image().paintedSize();
+        lanes.pictureSize = picture->size();
+    }
+    const gelfigure::Figure figure =
+        gelfigure::figureOf(state(), picture, Picture1->image().paintedSize(), lanes, options);
     QString why;
     if (!gelfigure::write(figure, choice->path, options, &why))
         ui_.msgBox(QStringLiteral("図を書き出せませんでした。\n%1\n%2").arg(QDir::toNativeSeparators(choice->path), why));
