@@ -2,6 +2,7 @@
 // gel, or shown again as its file holds it; each an edit of the measurement (canvas/measurementsteps.h).
 #include "app/form1.h"
 
+#include "analysis/gelslant.h"
 #include "analysis/lanes.h"
 #include "app/maincontrollers.h"
 #include "calibration/recompute.h"
@@ -19,36 +20,6 @@
 namespace {
 
 const QString kKeepAspectSetting = QStringLiteral("view/keepAspect");
-
-// The slant of a gel as its lanes show it, in degrees clockwise that make it straight: from the
-// wells' row where it is seen across three lanes or more, else from the lanes' own slant.
-std::optional<double> measuredSlant(const analysis::GelPicture& picture)
-{
-    const analysis::GelLanes found = analysis::findGelLanes(picture, 0, picture.height());
-    if (found.lanes.size() >= 3 && found.wellsEnd.size() == found.lanes.size()) {
-        // The least-squares line through each lane's wells: its rise to the right.
-        double sx = 0, sy = 0, sxx = 0, sxy = 0;
-        const double n = static_cast<double>(found.lanes.size());
-        for (std::size_t i = 0; i < found.lanes.size(); ++i) {
-            const double x = found.lanes[i].centreAt(found.wellsEnd[i]);
-            const double y = found.wellsEnd[i];
-            sx += x;
-            sy += y;
-            sxx += x * x;
-            sxy += x * y;
-        }
-        const double spread = n * sxx - sx * sx;
-        if (spread > 0)
-            return -std::atan((n * sxy - sx * sy) / spread) * 180.0 / M_PI;
-    }
-    std::vector<double> slopes;
-    for (const analysis::Lane& lane : found.lanes)
-        slopes.push_back(lane.slopeAt(0.5 * (found.gel.top() + found.gel.bottom())));
-    if (slopes.empty())
-        return std::nullopt;
-    std::nth_element(slopes.begin(), slopes.begin() + static_cast<std::ptrdiff_t>(slopes.size() / 2), slopes.end());
-    return std::atan(slopes[slopes.size() / 2]) * 180.0 / M_PI;
-}
 
 }  // namespace
 
@@ -71,7 +42,7 @@ std::optional<double> Form1::offeredPictureAngle()
     const std::shared_ptr<const analysis::GelPicture> picture = controllers_->recompute->fullPicture();
     if (!picture || picture->isNull())
         return std::nullopt;
-    const std::optional<double> slant = measuredSlant(*picture);
+    const std::optional<double> slant = analysis::gelSlant(*picture);
     if (!slant)
         return std::nullopt;
     const double angle = controllers_->steps->pictureTransform().angle + *slant;
