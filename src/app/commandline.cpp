@@ -3,6 +3,7 @@
 
 #include "datafile/datafileformat.h"
 #include "datafile/savefiles.h"
+#include "app/figurecommand.h"
 #include "toolkit/layout.h"
 
 #include <QCommandLineParser>
@@ -44,6 +45,7 @@ void setUp(QCommandLineParser& parser, const QString& helpPath)
         QStringLiteral("With --bands, the calibration model that gives the masses instead of each file's "
                        "own: line, point-to-point, monotone-cubic or southern."),
         QStringLiteral("name")));
+    addFigureOptions(parser);
     parser.addPositionalArgument(
         QStringLiteral("file"),
         QStringLiteral("A measurement data file (.mrd) to reopen, or a gel picture "

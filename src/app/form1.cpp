@@ -27,6 +27,7 @@
 #include "output/spreadsheet.h"
 #include "toolkit/canvasview.h"
 #include "toolkit/numbertext.h"
+#include "toolkit/picturetransform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -267,6 +268,12 @@ void Form1::commitComment() { doc_.commitComment(Text1->toPlainText()); }
 void Form1::syokika()
 {
     doc_.startMeasurement(static_cast<std::uint8_t>(rememberedModel()));
+    // A new picture is shown at its own proportions when the user asks for it.
+    if (rememberedKeepAspect()) {
+        picturetransform::Transform aspect;
+        aspect.keepAspect = true;
+        doc_.setPictureTransform(picturetransform::textOf(aspect));
+    }
     const layout::Layout l = layout::compute(st_.fwide, st_.fheigh);
     setCanvasSizeTwips(l.list5Left - 300, numbertext::toIntegerOrZero(st_.fheigh * (4.0 / 6.0)));
 }

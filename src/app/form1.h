@@ -150,6 +150,29 @@ public:
     void armDetection();
     void cancelDetection();
     void setLaneModeOn(bool on);
+    // "ラベルを重ねない" (remembered, off at first): the labels of close bands on the canvas set
+    // apart with leaders; the canvas is painted again when it changes.
+    void setLabelsApart(bool on);
+    static bool rememberedLabelsApart();
+    // The picture as the gel lies (app/form1_picture.cpp): each an edit of the measurement.
+    void turnPicture(bool clockwise);
+    void flipPicture(bool leftRight);
+    void turnPictureByAngle();  // the angle typed, the gel's slant offered
+    void cropPictureToGel();    // "ゲルに合わせる": the gel's extent as found in the picture
+    void showPictureAsFile();   // as the file holds it
+    // The next drag on the canvas crops the picture, or, along the wells, turns it level.
+    void armPictureDrag(bool crop);
+    void cancelPictureDrag();
+    void cropPicture(const QRect& shownRect);  // in pixels of the picture as shown
+    void turnPictureAlong(const QLineF& wells);
+    // "図を書き出す": the gel as a figure file (app/form1_figure.cpp).
+    void exportFigure();
+    // "縦横比を保つ" (remembered, off at first): a new picture shown at its own proportions; the
+    // measurement on the screen follows (asked first once its range is set) and keeps it.
+    void setKeepAspect(bool on);
+    static bool rememberedKeepAspect();
+    // The angle that makes the gel straight, as its lanes show it; none without a gel found.
+    std::optional<double> offeredPictureAngle();
 
     // The status line: what the mode asks for and the calibration, or a notice until the next step.
     void showStatusNotice(const QString& text);
@@ -189,6 +212,7 @@ public:
     QToolBar* Toolbar1 = nullptr;
     // File dialogs: CSV save (3), data save (4), data open (5); the curve window's image.
     toolkit::CommonDialog CommonDialog3, CommonDialog4, CommonDialog5, CommonDialogCurve;
+    toolkit::CommonDialog figureDialog_;  // "図を書き出す"
     // For tests: makes steps of writing a Save's files fail (see datafile::StepCheck).
     std::function<bool(datafile::SaveStep)> saveStepCheck;
 

@@ -4,6 +4,8 @@
 
 #include "app/maincontrollers.h"
 #include "app/secondarywindows.h"
+#include "calibration/recompute.h"
+#include "measurement/measurementdocument.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/canvasmouse.h"
 #include "toolkit/canvasview.h"
@@ -13,6 +15,7 @@
 
 namespace {
 const QString kSnapSetting = QStringLiteral("view/snap");
+const QString kLabelsApartSetting = QStringLiteral("view/labelsApart");
 }  // namespace
 
 void Form1::resetView()
@@ -39,6 +42,25 @@ void Form1::setSnapOn(bool on)
 }
 
 bool Form1::snapOn() const { return controllers_->clicks->snap(); }
+
+bool Form1::rememberedLabelsApart() { return QSettings().value(kLabelsApartSetting, false).toBool(); }
+
+void Form1::setLabelsApart(bool on)
+{
+    toolkit::CanvasImage& canvas = Picture1->image();
+    if (QAction* action = this->action(QStringLiteral("labelsApart"))) {
+        const QSignalBlocker quiet(action);
+        action->setChecked(on);
+    }
+    if (on != rememberedLabelsApart())
+        QSettings().setValue(kLabelsApartSetting, on);
+    if (on == canvas.labelsApart())
+        return;
+    canvas.setLabelsApart(on);
+    // The marks drawn again where the labels now stand; what is highlighted is so no more.
+    if (state().flag != kNoPicture && !state().fpath.isEmpty() && recompute().repaintFrom(document().record()))
+        document().clearHighlight();
+}
 
 void Form1::showStatusNotice(const QString& text)
 {

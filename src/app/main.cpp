@@ -1,6 +1,7 @@
 // The program: the command line, the splash window, then the main window.
 #include "toolkit/apppaths.h"
 #include "app/commandline.h"
+#include "app/figurecommand.h"
 #include "app/form1.h"
 #include "app/splash.h"
 #include "toolkit/qtinteraction.h"
@@ -81,17 +82,32 @@ int main(int argc, char** argv)
         parsedFiles(app);
         return 0;
     }
-    if (commandline::asksForTables(arguments)) {
-        // The results of data files, printed: no window, no display, over SSH or in a container.
-        QCoreApplication app(argc, argv);
-        nameApplication();
+    // Results of data files written without a window: the command line parsed, its writer run
+    // with standard output and error in UTF-8.
+    using Writer = int (*)(const QCommandLineParser&, QTextStream&, QTextStream&);
+    const auto written = [](const QCoreApplication& app, Writer writer) {
         QCommandLineParser parser;
         commandline::setUp(parser, apppaths::helpFile(QCoreApplication::applicationDirPath()));
         parser.process(app);
         QTextStream out(stdout), err(stderr);
         out.setEncoding(QStringConverter::Utf8);
         err.setEncoding(QStringConverter::Utf8);
-        return commandline::writeTables(parser, out, err);
+        return writer(parser, out, err);
+    };
+    if (commandline::asksForTables(arguments)) {
+        // The results of data files, printed: no window, no display, over SSH or in a container.
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        return written(app, commandline::writeTables);
+    }
+    if (commandline::asksForFigure(arguments)) {
+        // The figure of a data file, written: no window, and no display needed for its text.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        nameApplication();
+        return written(app, commandline::writeFigure);
     }
 
     QApplication app(argc, argv);

@@ -78,10 +78,25 @@ std::vector<Form1::Command> Form1::commandTable()
          [this] { showQuantityWindow(); }, Place::ToolbarIconOnly},
         // The commands of the menus only.
         {"saveCsv", {}, QStringLiteral("CSVファイルに出力"), {}, {}, [this] { SaveCsv(); }, Place::Menu},
+        {"exportFigure", {}, QStringLiteral("図を書き出す"), {}, {}, [this] { exportFigure(); }, Place::Menu},
         {"quit", {}, QStringLiteral("終了"), themed("application-exit", {}), {QKeySequence::Quit},
          [this] { close(); }, Place::Window},
         {"laneOutlines", {}, QStringLiteral("レーンの輪郭を表示"), {}, {},
          [this] { ViewPanel::showLanes(*Picture1, !Picture1->lanesShown()); }, Place::Window, true},
+        {"turnLeft", {}, QStringLiteral("左に90°回転"), {}, {}, [this] { turnPicture(false); }, Place::Window},
+        {"turnRight", {}, QStringLiteral("右に90°回転"), {}, {}, [this] { turnPicture(true); }, Place::Window},
+        {"turnAngle", {}, QStringLiteral("角度を指定して回転…"), {}, {}, [this] { turnPictureByAngle(); }, Place::Window},
+        {"flipLeftRight", {}, QStringLiteral("左右反転"), {}, {}, [this] { flipPicture(true); }, Place::Window},
+        {"flipTopBottom", {}, QStringLiteral("上下反転"), {}, {}, [this] { flipPicture(false); }, Place::Window},
+        {"cropDrag", {}, QStringLiteral("ドラッグで切り抜く"), {}, {}, [this] { armPictureDrag(true); }, Place::Window},
+        {"wellsDrag", {}, QStringLiteral("ウェルに沿って回転"), {}, {}, [this] { armPictureDrag(false); }, Place::Window},
+        {"cropToGel", {}, QStringLiteral("ゲルに合わせる"), {}, {}, [this] { cropPictureToGel(); }, Place::Window},
+        {"pictureAsFile", {}, QStringLiteral("画像を元の向きに戻す"), {}, {}, [this] { showPictureAsFile(); },
+         Place::Window},
+        {"keepAspect", {}, QStringLiteral("縦横比を保つ"), {}, {}, [this] { setKeepAspect(!rememberedKeepAspect()); },
+         Place::Window, true},
+        {"labelsApart", {}, QStringLiteral("ラベルを重ねない"), {}, {},
+         [this] { setLabelsApart(!Picture1->image().labelsApart()); }, Place::Window, true},
         {"ladders", {}, QStringLiteral("ラダーの編集"), {}, {}, [this] { showLadderWindow(); }, Place::Window},
         {"showAllInstructions", {}, QStringLiteral("案内メッセージをすべて表示する"), {}, {},
          [] { toolkit::Interaction::showAllInstructions(); }, Place::Window},
@@ -100,6 +115,7 @@ std::vector<Form1::Command> Form1::commandTable()
         {"cancelRangeEntry", {}, {}, {}, {QKeySequence(Qt::Key_Escape)},
          [this] {
              cancelDetection();
+             cancelPictureDrag();
              setLaneModeOn(false);
              cancelRangeEntry();
          },

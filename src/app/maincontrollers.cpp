@@ -7,7 +7,9 @@
 #include "app/secondarywindows.h"
 #include "app/toolbarfollowers.h"
 #include "app/viewpanel.h"
+#include "calibration/listtooltips.h"
 #include "calibration/recompute.h"
+#include "canvas/picturedrag.h"
 #include "calibration/resultlistevents.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/canvasmouse.h"
@@ -43,6 +45,9 @@ void MainControllers::create()
         [&main](std::int16_t fwide2, std::int16_t fheigh2) { main.layout_->restorePaintedSize(fwide2, fheigh2); });
     lists = std::make_unique<calibration::ResultLists>(doc_, ui_, canvas, *recompute, *main.List1View,
                                                        *main.List5View);
+    // Parented to the Sample list, whose lifetime it shares.
+    new calibration::ListToolTips(doc_, [this]() -> const gellanes::Lanes& { return recompute->lanes(); },
+                                  *main.List1View, *main.List5View);
     listEvents = std::make_unique<calibration::ResultListEvents>(
         doc_, *lists, *main.List1View, *main.List5View, [&main] { main.commitComment(); },
         [&main] { return main.isEnabled(); });
@@ -78,6 +83,10 @@ void MainControllers::create()
                                    },
                                    [&main](bool laneSelected) { main.removeLane_->setEnabled(laneSelected); },
                                    [&main] { main.updateCurveButton(); }, [&main] { main.updateViewButtons(); }});
+    pictureDrag = std::make_unique<canvas::PictureDrag>(
+        canvas, canvas::PictureDrag::Done{[&main](const QRect& rect) { main.cropPicture(rect); },
+                                          [&main](const QLineF& along) { main.turnPictureAlong(along); }});
+    mouse->setPictureDrag(pictureDrag.get());
     steps = std::make_unique<canvas::MeasurementSteps>(
         doc_, ui_, canvas, *recompute,
         canvas::MeasurementSteps::Hooks{[&main] { main.keepUnsavedWork(); }, [&main] { main.syokika(); },
@@ -92,6 +101,7 @@ void MainControllers::create()
     QObject::connect(&doc_, &MeasurementDocument::restored, &main, &Form1::updateViewButtons);
     main.setSnapOn(Form1::rememberedSnap());
     main.Picture1->setLanesShown(ViewPanel::rememberedLanesShown());
+    main.Picture1->image().setLabelsApart(Form1::rememberedLabelsApart());
     dataFiles = std::make_unique<datafile::DataFileCommands>(
         doc_, ui_, canvas, *recompute, main.CommonDialog4, main.CommonDialog5,
         datafile::DataFileCommands::Hooks{[&main] { main.keepUnsavedWork(); },

@@ -11,7 +11,7 @@ class SecondaryWindows;
 class ToolbarFollowers;
 namespace toolkit { class Interaction; }
 namespace calibration { class Recompute; class ResultLists; class ResultListEvents; }
-namespace canvas { class CanvasClicks; class CanvasMouse; class Detection; class DetectionWindow; class LaneEditing; class MeasurementSteps; }
+namespace canvas { class CanvasClicks; class CanvasMouse; class Detection; class DetectionWindow; class LaneEditing; class MeasurementSteps; class PictureDrag; }
 namespace datafile { class DataFileCommands; }
 namespace image { class PictureOpener; }
 namespace output { class OutputCommands; }
@@ -38,6 +38,7 @@ public:
     std::unique_ptr<image::PictureOpener> pictures;
     std::unique_ptr<output::OutputCommands> outputs;
     std::unique_ptr<canvas::CanvasMouse> mouse;
+    std::unique_ptr<canvas::PictureDrag> pictureDrag;  // crop or wells' angle by a drag
     std::unique_ptr<ToolbarFollowers> followers;  // the buttons that follow the window's state
     std::unique_ptr<SecondaryWindows> windows;
 

@@ -35,10 +35,12 @@ std::vector<MenuEntry> menuEntries()
 {
     return {
         {"ファイル(&F)",
-         {"btnOpen", "btnFileOpen", "btnSave", "", "btnPrint", "btnOutput", "saveCsv", "", "recent", "", "quit"}},
-        {"編集(&E)", {"btnUndo", "btnRedo", "", "btnReset"}},
+         {"btnOpen", "btnFileOpen", "btnSave", "", "btnPrint", "btnOutput", "saveCsv", "exportFigure", "", "recent", "", "quit"}},
+        {"編集(&E)",
+         {"btnUndo", "btnRedo", "", "btnReset", "", "turnLeft", "turnRight", "turnAngle", "wellsDrag", "flipLeftRight",
+          "flipTopBottom", "cropDrag", "cropToGel", "pictureAsFile"}},
         {"表示(&V)",
-         {"zoomIn", "zoomOut", "zoomToFit", "zoomActual", "", "btnView", "laneOutlines", "", "btnCurve",
+         {"zoomIn", "zoomOut", "zoomToFit", "zoomActual", "", "btnView", "laneOutlines", "labelsApart", "keepAspect", "", "btnCurve",
           "btnProfile", "btnQuantity", "", "showAllInstructions"}},
         {"解析(&A)", {"btnSetting", "btnAnalyze", "", "btnSnap", "btnDetect", "btnLanes", "", "ladders"}},
         {"ヘルプ(&H)", {"btnHelp", "keys", "version"}},
@@ -108,6 +110,8 @@ void Form1::createMenus()
         }
         connect(menu, &QMenu::aboutToShow, this, [this, menu, items] {
             action(QStringLiteral("laneOutlines"))->setChecked(Picture1->lanesShown());
+            action(QStringLiteral("labelsApart"))->setChecked(Picture1->image().labelsApart());
+            action(QStringLiteral("keepAspect"))->setChecked(rememberedKeepAspect());
             for (const auto& [item, source] : items)
                 follow(item, source);
             if (menu == recentMenu_)

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QString>
+#include <vector>
 
 namespace toolkit { class CanvasImage; }
 
@@ -21,5 +22,19 @@ void drawSampleLabel(toolkit::CanvasImage& canvas, double x, double y, const QSt
 
 // A marker: its label, then its blue cross.
 void drawMarker(toolkit::CanvasImage& canvas, double x, double y, const QString& mass);
+
+// A band whose label is laid out: where its cross is, and the text of its label.
+struct LabelledBand {
+    double x = 0;
+    double y = 0;
+    QString text;
+};
+
+// With the canvas's labels set apart, where the labels of these bands stand: each at its own
+// place unless that covers another label or any band's cross, else at the nearest free place
+// inside the canvas, with a leader in its cross's colour (blue for a marker, green for a sample); the
+// label functions above then draw there. Nothing when the labels stand at their own places.
+void layOutLabels(toolkit::CanvasImage& canvas, const std::vector<LabelledBand>& markers,
+                  const std::vector<LabelledBand>& samples);
 
 }  // namespace bandmarks

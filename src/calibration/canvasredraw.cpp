@@ -47,6 +47,27 @@ void drawMarkers(toolkit::CanvasImage& canvas, const QStringList& masses, const 
     }
 }
 
+void layOutLabels(toolkit::CanvasImage& canvas, const QStringList& markerMasses, const QStringList& markerYs,
+                  const QStringList& markerXs, const QStringList& sampleMasses, const QStringList& sampleXs,
+                  const QStringList& sampleYs)
+{
+    if (!canvas.labelsApart()) {
+        canvas.setLabelShifts({});
+        return;
+    }
+    const auto bands = [](const QStringList& texts, const QStringList& xs, const QStringList& ys) {
+        std::vector<bandmarks::LabelledBand> result;
+        for (qsizetype i = 0; i < std::min({texts.size(), xs.size(), ys.size()}); ++i) {
+            const std::optional<double> x = numbertext::toDouble(xs.at(i));
+            const std::optional<double> y = numbertext::toDouble(ys.at(i));
+            if (x && y)
+                result.push_back({static_cast<float>(*x), static_cast<float>(*y), texts.at(i)});
+        }
+        return result;
+    };
+    bandmarks::layOutLabels(canvas, bands(markerMasses, markerXs, markerYs), bands(sampleMasses, sampleXs, sampleYs));
+}
+
 void drawSamples(toolkit::CanvasImage& canvas, const QStringList& masses, const QStringList& xs,
                  const QStringList& ys)
 {

@@ -20,6 +20,12 @@ void drawMarkers(toolkit::CanvasImage& canvas, const MeasurementState& state);
 void drawMarkers(toolkit::CanvasImage& canvas, const QStringList& masses, const QStringList& ys,
                  const QStringList& xs);
 
+// With the canvas's labels set apart, lays out the labels of the markers (List5, List6 y,
+// List7 x) and the samples (their texts, List2 x, List3 y) to be drawn next, together.
+void layOutLabels(toolkit::CanvasImage& canvas, const QStringList& markerMasses, const QStringList& markerYs,
+                  const QStringList& markerXs, const QStringList& sampleMasses, const QStringList& sampleXs,
+                  const QStringList& sampleYs);
+
 // Every sample band as the mass calculation draws it: its green cross, then its label with
 // the mass text it is listed with. A band whose position is no number is left out.
 void drawSamples(toolkit::CanvasImage& canvas, const QStringList& masses, const QStringList& xs,

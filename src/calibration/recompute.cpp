@@ -11,6 +11,7 @@
 #include "measurement/measurementdocument.h"
 #include "toolkit/canvasimage.h"
 #include "toolkit/interaction.h"
+#include "toolkit/numbertext.h"
 
 #include <QDir>
 
@@ -30,12 +31,17 @@ Recompute::~Recompute() { QObject::disconnect(followRestored_); }
 
 bool Recompute::PaintGelPicture(const QString& path, QString* error)
 {
+    return paintPicture(path, document_.state().pictureTransform.value_or(QString()), error);
+}
+
+bool Recompute::paintPicture(const QString& path, const QString& transform, QString* error)
+{
     const QImage stretched =
-        pictureCache_.stretched(path, QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()), error);
+        pictureCache_.stretched(path, QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()), error, transform);
     if (stretched.isNull())
         return false;
     canvas_.copyPicture(stretched);
-    canvas_.setFullPicture(pictureCache_.full(), stretched.size());
+    canvas_.setFullPicture(pictureCache_.full(), pictureCache_.shownSize());
     return true;
 }
 
@@ -43,9 +49,10 @@ void Recompute::PaintGelPicture(QImage picture, const QString& path,
                                 const std::optional<toolkit::PictureStamp>& stamp)
 {
     const QImage stretched = pictureCache_.keep(path, stamp, std::move(picture),
-                                                QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()));
+                                                QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()),
+                                                document_.state().pictureTransform.value_or(QString()));
     canvas_.copyPicture(stretched);
-    canvas_.setFullPicture(pictureCache_.full(), stretched.size());
+    canvas_.setFullPicture(pictureCache_.full(), pictureCache_.shownSize());
 }
 
 const gellanes::Lanes& Recompute::lanes()
@@ -101,6 +108,8 @@ bool Recompute::calculate()
 
     canvasredraw::drawRangeLine(canvas_, st.List8);
     canvasredraw::drawRangeLine(canvas_, st.List9);
+    canvasredraw::layOutLabels(canvas_, st.List5.items(), st.List6.items(), st.List7.items(), st.List1.items(),
+                               st.List2.items(), st.List3.items());
     canvasredraw::drawMarkers(canvas_, st);
 
     document_.showButtonsAfter(toolbarset::Step::Redrawn);
@@ -160,7 +169,29 @@ void Recompute::band()
     if (model || ladders)
         document_.setSampleMasses(masses);
 
-    {
+    // Labels set apart move as bands come and go: the canvas is painted anew around them.
+    bool repainted = false;
+    if (canvas_.labelsApart() && !st.fpath.isEmpty()) {
+        const toolkit::CanvasImage::Snapshot before = canvas_.snapshot();
+        canvas_.Cls();
+        repainted = PaintGelPicture(st.fpath);
+        // A picture that cannot be read again leaves the canvas as it was, the samples drawn over it.
+        if (!repainted)
+            canvas_.restore(before);
+    }
+    if (repainted) {
+        QStringList texts, xs, ys;
+        for (const SampleMass& sample : samples.samples) {
+            texts.append(sample.massText);
+            xs.append(sample.position ? numbertext::doubleText(sample.position->x()) : QString());
+            ys.append(sample.position ? numbertext::doubleText(sample.position->y()) : QString());
+        }
+        canvasredraw::drawRangeLine(canvas_, st.List8);
+        canvasredraw::drawRangeLine(canvas_, st.List9);
+        canvasredraw::layOutLabels(canvas_, st.List5.items(), st.List6.items(), st.List7.items(), texts, xs, ys);
+        canvasredraw::drawMarkers(canvas_, st);
+        canvasredraw::drawSamples(canvas_, texts, xs, ys);
+    } else {
         const toolkit::CanvasImage::Batch batch(canvas_);
         for (const SampleMass& sample : samples.samples) {
             if (!sample.position)
@@ -186,7 +217,9 @@ bool Recompute::canRepaintFrom(const MeasurementRecord& record)
     restorePaintedSize_(record.fwide2, record.fheigh2);
     QString error;
     // Read once here, the picture is kept for the repaint that follows.
-    if (pictureCache_.stretched(record.fpath, QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()), &error).isNull()) {
+    if (pictureCache_.stretched(record.fpath, QSize(canvas_.ScaleWidth(), canvas_.ScaleHeight()), &error,
+                                record.pictureTransform.value_or(QString()))
+            .isNull()) {
         canvas_.restore(previousCanvas);
         redrawFailure_ = QDir::toNativeSeparators(record.fpath) + QLatin1Char('\n') + error;
         return false;
@@ -202,7 +235,7 @@ bool Recompute::repaintFrom(const MeasurementRecord& record)
     if (record.flag == kNoPicture || record.fpath.isEmpty())
         return true;
     QString error;
-    if (!PaintGelPicture(record.fpath, &error)) {
+    if (!paintPicture(record.fpath, record.pictureTransform.value_or(QString()), &error)) {
         canvas_.restore(previousCanvas);
         redrawFailure_ = QDir::toNativeSeparators(record.fpath) + QLatin1Char('\n') + error;
         return false;
@@ -211,6 +244,8 @@ bool Recompute::repaintFrom(const MeasurementRecord& record)
     // every sample as the mass calculation does, with the text it is listed with.
     canvasredraw::drawRangeLine(canvas_, record.list(8));
     canvasredraw::drawRangeLine(canvas_, record.list(9));
+    canvasredraw::layOutLabels(canvas_, record.list(5), record.list(6), record.list(7), record.list(1), record.list(2),
+                               record.list(3));
     canvasredraw::drawMarkers(canvas_, record.list(5), record.list(6), record.list(7));
     canvasredraw::drawSamples(canvas_, record.list(1), record.list(2), record.list(3));
     return true;

@@ -69,6 +69,9 @@ public:
     const gellanes::Lanes& lanes();
 
 private:
+    // The picture painted as the transform text shows it.
+    bool paintPicture(const QString& path, const QString& transform, QString* error);
+
     MeasurementDocument& document_;
     toolkit::Interaction& ui_;
     toolkit::CanvasImage& canvas_;

@@ -4,6 +4,7 @@
 #include "canvas/canvasclicks.h"
 #include "canvas/detection.h"
 #include "canvas/laneediting.h"
+#include "canvas/picturedrag.h"
 #include "measurement/measurementdocument.h"
 
 #include <utility>
@@ -20,6 +21,11 @@ void CanvasMouse::mouseDown(int button, float x, float y)
 {
     const MeasurementDocument::Step step(doc_);
     hooks_.beforePress();
+    if (pictureDrag_ && pictureDrag_->armed()) {
+        if (button == 1)
+            pictureDrag_->mouseDown(x, y);
+        return;
+    }
     if (laneEditing_.on() && button == 1) {
         laneEditing_.mouseDown(x, y);
         hooks_.laneSelected(laneEditing_.selected().has_value());
@@ -36,6 +42,11 @@ void CanvasMouse::mouseDown(int button, float x, float y)
 
 void CanvasMouse::mouseMove(int button, float x, float y)
 {
+    if (pictureDrag_ && pictureDrag_->armed()) {
+        if (button == 1)
+            pictureDrag_->mouseMove(x, y);
+        return;
+    }
     if (laneEditing_.on()) {
         if (button == 1)
             laneEditing_.mouseMove(x, y);
@@ -46,6 +57,13 @@ void CanvasMouse::mouseMove(int button, float x, float y)
 
 void CanvasMouse::mouseUp(int button, float x, float y)
 {
+    if (pictureDrag_ && pictureDrag_->armed()) {
+        if (button == 1) {
+            const MeasurementDocument::Step step(doc_);
+            pictureDrag_->mouseUp(x, y);
+        }
+        return;
+    }
     if (laneEditing_.on() && button == 1) {
         laneEditing_.mouseUp(x, y);
         hooks_.laneSelected(laneEditing_.selected().has_value());

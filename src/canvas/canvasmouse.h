@@ -12,6 +12,7 @@ namespace canvas {
 class CanvasClicks;
 class Detection;
 class LaneEditing;
+class PictureDrag;
 
 class CanvasMouse {
 public:
@@ -35,6 +36,9 @@ public:
     void cancelDetection();
     // Lane mode on ends an armed Detect.
     void setLaneModeOn(bool on);
+    // The drag that crops the picture or gives its wells' angle: when armed, it takes the left
+    // button before everything else.
+    void setPictureDrag(PictureDrag* drag) { pictureDrag_ = drag; }
 
 private:
     MeasurementDocument& doc_;
@@ -42,6 +46,7 @@ private:
     Detection& detection_;
     CanvasClicks& clicks_;
     Hooks hooks_;
+    PictureDrag* pictureDrag_ = nullptr;
 };
 
 }  // namespace canvas

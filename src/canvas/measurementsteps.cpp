@@ -3,6 +3,7 @@
 
 #include "calibration/recompute.h"
 #include "measurement/commands/modelchangecommand.h"
+#include "measurement/commands/picturecommand.h"
 #include "measurement/commands/recordcommand.h"
 #include "measurement/commands/resetcommand.h"
 #include "measurement/measurementdocument.h"
@@ -52,8 +53,10 @@ bool MeasurementSteps::startOver()
     document_.setMode(st.flag, 0);
     // The lanes set belong to the picture, which stays: the measurement on it starts over.
     const std::optional<QString> lanes = st.lanes;
+    const std::optional<QString> transform = st.pictureTransform;
     hooks_.syokika();
     document_.keepLanes(lanes);
+    document_.setPictureTransform(transform);
     if (st.flag == kNoPicture)
         return true;
     canvas_.Cls();
@@ -70,6 +73,49 @@ bool MeasurementSteps::startOver()
     }
     document_.setMode(kPicturePainted);
     document_.showButtonsAfter(toolbarset::Step::PicturePainted);
+    return true;
+}
+
+picturetransform::Transform MeasurementSteps::pictureTransform() const
+{
+    return picturetransform::of(document_.state().pictureTransform);
+}
+
+void MeasurementSteps::showPicture(const picturetransform::Transform& transform, const QString& text)
+{
+    const MeasurementState& st = document_.state();
+    const std::optional<QString> wanted = picturetransform::textOf(transform);
+    if (st.flag == kNoPicture || st.fpath.isEmpty() || wanted == st.pictureTransform)
+        return;
+    if (st.flag != kPicturePainted &&
+        ui_.msgBox(QStringLiteral("画像の向きや切り抜きを変えると、測定を最初からやり直します。\n"
+                                  "よろしいですか？（元に戻すで測定に戻れます）"),
+                   toolkit::vbYesNoQuestion) != toolkit::vbYes)
+        return;
+    document_.perform(std::make_unique<PictureCommand>(document_, text, [this, wanted] { return showPictureNow(wanted); }));
+}
+
+bool MeasurementSteps::showPictureNow(const std::optional<QString>& transform)
+{
+    const MeasurementState& st = document_.state();
+    if (st.flag != kPicturePainted && !startOver())
+        return false;
+    const std::optional<QString> before = st.pictureTransform;
+    document_.setPictureTransform(transform);
+    // Lanes set by hand lie on the picture as it was shown: they are found anew.
+    const std::optional<QString> lanes = st.lanes;
+    document_.keepLanes(std::nullopt);
+    canvas_.Cls();
+    QString error;
+    if (!recompute_.PaintGelPicture(st.fpath, &error)) {
+        document_.setPictureTransform(before);
+        document_.keepLanes(lanes);
+        canvas_.Cls();
+        (void)recompute_.PaintGelPicture(st.fpath);
+        ui_.msgBox(QStringLiteral("画像ファイルを読み込めないため、画像の向きや切り抜きを変えられませんでした。\n%1\n%2")
+                       .arg(QDir::toNativeSeparators(st.fpath), error));
+        return false;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calibration/models.h"
+#include "toolkit/picturetransform.h"
 
 #include <QSize>
 #include <functional>
@@ -36,6 +37,14 @@ public:
     bool takesModel(calibration::Model model) const;
     // The model chosen: an edit of its own.
     void chooseModel(calibration::Model model);
+    // The picture shown turned, flipped or cropped as the transform says, an edit of its own
+    // named text. Before the migration range is set it is simply shown so; after, the user is
+    // told that the measurement starts over and asked, and No leaves everything as it was.
+    // The picture file is never changed.
+    void showPicture(const picturetransform::Transform& transform, const QString& text);
+    // The transform the picture is shown with now.
+    picturetransform::Transform pictureTransform() const;
+
     // Undo (back) or redo of one edit, once the picture of the state it puts back can be read;
     // else the user is told and nothing changes.
     void stepHistory(bool back);
@@ -43,6 +52,8 @@ public:
 private:
     // The reset itself; false when the picture cannot be painted again (back to the start).
     bool startOver();
+    // The edit of showPicture; false when nothing changed or the picture cannot be read.
+    bool showPictureNow(const std::optional<QString>& transform);
 
     MeasurementDocument& document_;
     toolkit::Interaction& ui_;

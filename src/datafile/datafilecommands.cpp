@@ -169,6 +169,7 @@ void DataFileCommands::openDataFileAt(const QString& path)
     document_.setContents(contents->fpath, contents->lists, contents->fitconst, contents->fitslope, contents->model,
                           contents->lanes, contents->quantity, contents->doubtfulMarkers,
                           contents->unreadItems);
+    document_.setPictureTransform(contents->picture);
     document_.setComment(contents->comment);
 
     // The canvas takes the size it had when the file was saved, so that the stored
@@ -211,6 +212,12 @@ void DataFileCommands::openDataFileAt(const QString& path)
         canvas_.line(line->x1, line->y1, line->x2, line->y2, toolkit::kRed);
     document_.setLineFits(drawing->start.slope, drawing->start.constant, drawing->end.slope, drawing->end.constant);
 
+    std::vector<bandmarks::LabelledBand> markers, samples;
+    for (const datafile::StoredBand& marker : drawing->markers)
+        markers.push_back({marker.x, marker.y, marker.mass});
+    for (const datafile::StoredBand& sample : drawing->samples)
+        samples.push_back({sample.x, sample.y, sample.mass});
+    bandmarks::layOutLabels(canvas_, markers, samples);
     for (const datafile::StoredBand& marker : drawing->markers)
         bandmarks::drawMarker(canvas_, marker.x, marker.y, marker.mass);
     document_.setMode(kSamplePicking);

@@ -6,6 +6,7 @@
 #include "analysis/lanetext.h"
 #include "measurement/doubtfulmarkers.h"
 #include "measurement/quantitytext.h"
+#include "toolkit/picturetransform.h"
 #include "measurement/measurementstate.h"
 #include "ladder/ladder.h"
 #include "toolkit/layout.h"
@@ -150,13 +151,26 @@ QString readDoubtful(const QString& value, const QSize&, Contents& contents)
 
 std::optional<QString> writtenDoubtful(const MeasurementState& st) { return st.doubtfulMarkers; }
 
-const std::array<ItemKind, 4>& itemKinds()
+QString readPicture(const QString& value, const QSize&, Contents& contents)
 {
-    static const std::array<ItemKind, 4> kinds{{
+    const std::optional<picturetransform::Transform> transform = picturetransform::parse(value);
+    if (!transform)
+        return QStringLiteral("画像の向き・切り抜きの設定として読めません");
+    if (!transform->isIdentity())
+        contents.picture = value;
+    return {};
+}
+
+std::optional<QString> writtenPicture(const MeasurementState& st) { return st.pictureTransform; }
+
+const std::array<ItemKind, 5>& itemKinds()
+{
+    static const std::array<ItemKind, 5> kinds{{
         {OptionalItem::Model, QStringLiteral("mobirun-calibration"), readModel, writtenModel},
         {OptionalItem::Lanes, QStringLiteral("mobirun-lanes"), readLanes, writtenLanes},
         {OptionalItem::Quantity, QStringLiteral("mobirun-quantity"), readQuantity, writtenQuantity},
         {OptionalItem::Doubtful, QStringLiteral("mobirun-doubtful"), readDoubtful, writtenDoubtful},
+        {OptionalItem::Picture, QStringLiteral("mobirun-picture"), readPicture, writtenPicture},
     }};
     return kinds;
 }
@@ -318,6 +332,7 @@ void applyContents(const Contents& contents, MeasurementState& st)
     st.quantity = contents.quantity;
     st.doubtfulMarkers = contents.doubtfulMarkers;
     st.unreadItems = contents.unreadItems;
+    st.pictureTransform = contents.picture;
 }
 
 std::optional<std::pair<std::int16_t, std::int16_t>> storedWindowSize(const Contents& contents)

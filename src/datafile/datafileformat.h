@@ -28,7 +28,8 @@ inline const QString kQuantityItemPrefix = QStringLiteral("mobirun-quantity=");
 // the quantities', "x:y;x:y;..." of the markers' texts.
 inline const QString kDoubtfulItemPrefix = QStringLiteral("mobirun-doubtful=");
 
-// The optional items by their names: "mobirun-calibration", "mobirun-lanes", "mobirun-quantity".
+// The optional items by their names: "mobirun-calibration", "mobirun-lanes", "mobirun-quantity",
+// "mobirun-doubtful", "mobirun-picture".
 QString optionalItemName(OptionalItem item);
 
 // The most lanes a lanes item may hold: more than any comb makes, fewer than would slow the
@@ -36,6 +37,9 @@ QString optionalItemName(OptionalItem item);
 inline constexpr int kMostLanes = 200;
 // The most bands marked as standards.
 inline constexpr int kMostStandards = 1000;
+
+// The item after those that keeps how the picture is shown, turned, flipped and cropped.
+inline const QString kPictureItemPrefix = QStringLiteral("mobirun-picture=");
 
 // The lists by number, in the order their sections stand in the file.
 inline constexpr std::array<int, 11> kSectionOrder{1, 2, 3, 4, 5, 10, 11, 6, 7, 8, 9};
@@ -52,9 +56,11 @@ QString copyPath(const QString& dataFilePath);
 // model other than the line follows as one more item, "mobirun-calibration=southern", which
 // a reader that stops after the comment never sees. Lanes the user set follow last, as
 // "mobirun-lanes=12.5:40;60:90" (canvas pixels, left to right), then, where quantities were
-// asked for, "mobirun-quantity=method=gaussians;load=0.5;..." (measurement/quantitytext.h).
-// An optional item of the file opened that could not be used, and that the user has not set
-// anew, is written back in its place with its bytes as the file held them.
+// asked for, "mobirun-quantity=method=gaussians;load=0.5;..." (measurement/quantitytext.h),
+// then the doubtful sizes' item, then, for a picture shown turned, flipped or cropped,
+// "mobirun-picture=turn=1;crop=..." (toolkit/picturetransform.h). An optional item of the file
+// opened that could not be used, and that the user has not set anew, is written back in its
+// place with its bytes as the file held them.
 QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
                          const QString& comment);
 
@@ -84,6 +90,7 @@ struct Contents {
     QStringList unreadReasons;
     // The names of the optional items the file holds more than once (the last one is used).
     QStringList repeated;
+    std::optional<QString> picture;    // how the picture is shown (toolkit/picturetransform.h); none: as its file holds it
 
     QStringList& list(int number) { return lists.at(number - 1); }
     const QStringList& list(int number) const { return lists.at(number - 1); }
@@ -95,8 +102,8 @@ struct Contents {
 // items (which are passed over); the last one of a kind is the one used. An optional item that
 // cannot be used (no model the program has, no list of lanes, lanes beyond what the stored
 // window's canvas holds, quantity settings that are none or beyond what a gel takes, doubtful
-// markers that are no list of markers) is left out of the measurement and kept in unreadItems
-// with its reason.
+// markers that are no list of markers, a picture transform that is none) is left out of the
+// measurement and kept in unreadItems with its reason.
 std::optional<Contents> readDataFile(const QByteArray& bytes);
 
 // The window sizes a data file may store, in twips: those the main window's own rule lets it

@@ -120,6 +120,8 @@ public:
     void rewindMarkerFile();
     // The lanes as set, without anything recomputed (a Reset keeps them).
     void keepLanes(const std::optional<QString>& lanes);
+    // How the picture is shown (toolkit/picturetransform.h); none: as its file holds it.
+    void setPictureTransform(const std::optional<QString>& transform);
     // Every list emptied.
     void clearLists();
     // The measurement a data file holds, as Data open reads it.

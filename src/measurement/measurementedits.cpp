@@ -200,6 +200,7 @@ void MeasurementDocument::startMeasurement(std::uint8_t model)
     st_.model = model;
     st_.lanes.reset();
     st_.unreadItems.clear();
+    st_.pictureTransform.reset();
     st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
     setCommentEditable(true);
 }
@@ -211,6 +212,7 @@ void MeasurementDocument::returnToStart(const QString& lockedText)
     st_.fitconst = st_.fitslope = 0;
     st_.lanes.reset();
     st_.unreadItems.clear();
+    st_.pictureTransform.reset();
     st_.startslope = st_.startconst = st_.endslope = st_.endconst = 0;
     st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
     st_.fwide2 = st_.fheigh2 = 0;

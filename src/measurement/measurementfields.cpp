@@ -110,6 +110,11 @@ void MeasurementDocument::rewindMarkerFile() { markerFile_.rewind(st_); }
 
 void MeasurementDocument::keepLanes(const std::optional<QString>& lanes) { st_.lanes = lanes; }
 
+void MeasurementDocument::setPictureTransform(const std::optional<QString>& transform)
+{
+    st_.pictureTransform = transform;
+}
+
 void MeasurementDocument::clearLists() { st_.clearLists(); }
 
 void MeasurementDocument::setContents(const QString& fpath, const std::array<QStringList, 11>& lists,

@@ -19,6 +19,7 @@ MeasurementRecord MeasurementRecord::of(const MeasurementState& st)
     r.quantity = st.quantity;
     r.doubtfulMarkers = st.doubtfulMarkers;
     r.unreadItems = st.unreadItems;
+    r.pictureTransform = st.pictureTransform;
     r.flag = st.flag;
     r.flag2 = st.flag2;
     r.fpath = st.fpath;
@@ -47,6 +48,7 @@ void MeasurementRecord::applyTo(MeasurementState& st) const
     st.quantity = quantity;
     st.doubtfulMarkers = doubtfulMarkers;
     st.unreadItems = unreadItems;
+    st.pictureTransform = pictureTransform;
     st.flag = flag;
     st.flag2 = flag2;
     st.fpath = fpath;
@@ -76,7 +78,7 @@ MeasurementParts differences(const MeasurementRecord& a, const MeasurementRecord
         parts |= MeasurementPart::Calibration;
     if (a.flag != b.flag || a.flag2 != b.flag2)
         parts |= MeasurementPart::Mode;
-    if (a.fpath != b.fpath || a.fwide2 != b.fwide2 || a.fheigh2 != b.fheigh2)
+    if (a.fpath != b.fpath || a.fwide2 != b.fwide2 || a.fheigh2 != b.fheigh2 || a.pictureTransform != b.pictureTransform)
         parts |= MeasurementPart::Picture;
     if (a.comment != b.comment || a.commentEditable != b.commentEditable)
         parts |= MeasurementPart::Comment;

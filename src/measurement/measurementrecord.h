@@ -20,7 +20,7 @@ enum class MeasurementPart : unsigned {
     Range = 1 << 2,        // List8, List9 and the lines' slopes and constants
     Calibration = 1 << 3,  // fitslope, fitconst, the calibration model
     Mode = 1 << 4,         // flag, flag2
-    Picture = 1 << 5,      // fpath and the window size it was painted at
+    Picture = 1 << 5,      // fpath, the window size it was painted at, and how it is turned and cropped
     Comment = 1 << 6,
     Buttons = 1 << 7,      // the toolbar's enabled set
     MarkerFile = 1 << 8,   // where the next marker mass is offered from
@@ -39,6 +39,7 @@ struct MeasurementRecord {
     std::optional<QString> quantity;
     std::optional<QString> doubtfulMarkers;
     std::map<OptionalItem, QByteArray> unreadItems;
+    std::optional<QString> pictureTransform;
     std::uint8_t flag = 0, flag2 = 0;
     QString fpath;
     std::int16_t fwide2 = 0, fheigh2 = 0;

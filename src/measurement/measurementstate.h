@@ -22,7 +22,7 @@ enum Mode : std::uint8_t {
 };
 
 // The optional items a data file may hold after its comment.
-enum class OptionalItem : std::uint8_t { Model, Lanes, Quantity, Doubtful };
+enum class OptionalItem : std::uint8_t { Model, Lanes, Quantity, Doubtful, Picture };
 
 struct MeasurementState {
     // Mode and workflow flags.
@@ -63,6 +63,9 @@ struct MeasurementState {
     // the file held them (without the line end): Save writes them back until the user sets
     // that item anew.
     std::map<OptionalItem, QByteArray> unreadItems;
+    // How the picture is shown, turned, flipped and cropped (toolkit/picturetransform.h); none
+    // while it is shown as its file holds it.
+    std::optional<QString> pictureTransform;
 
     // Highlight on the canvas; (0, 0) is nothing.
     std::int16_t selno = 0;

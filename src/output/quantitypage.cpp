@@ -19,6 +19,8 @@ void appendQuantityTable(CurvePage& page, const calibration::QuantityTable& tabl
         if (table.curve.meanLeaveOneOut)
             curve += QStringLiteral("、1点抜き誤差 平均 %1 %").arg(locale.toString(*table.curve.meanLeaveOneOut, 'f', 1));
     }
+    // The line naming the table stays with its heading row and its first band.
+    page.belowHeadings.append(static_cast<int>(page.below.size()));
     page.below.append({{kTextPosition, curve}});
     page.belowHeadings.append(static_cast<int>(page.below.size()));
     page.below.append({{kQuantityLaneColumn, QStringLiteral("レーン")},

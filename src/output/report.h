@@ -84,7 +84,8 @@ struct CurvePage {
     QList<Row> above;
     QImage plot;  // none when no curve can be drawn
     QList<Row> below;
-    // The rows of below that head a table: each is printed on the page of the table's first row.
+    // The rows of below that head a table (its title, its heading row): each is printed on the
+    // page of the table's first row.
     QList<int> belowHeadings;
 };
 
@@ -101,7 +102,10 @@ constexpr QSize kCurvePlotTwips(8000, 6000);
 // the reason, when the device cannot be painted on.
 bool paint(QPagedPaintDevice& device, const Content& content, double lineHeightTwips,
            QString* error = nullptr);
-// The same, then, with a curve page, that page from the top of a new page.
+// The same, then, with a curve page, that page from the top of a new page (or, when the
+// measurement ran over onto a page of its own, after an empty line there). The curve page's
+// rows are fitted to the page's width: a table too wide for it is narrowed to its texts and
+// its widest column wrapped, a row never broken across pages and a heading never left alone.
 bool paint(QPagedPaintDevice& device, const Content& content, double lineHeightTwips,
            const CurvePage* curvePage, QString* error = nullptr);
 

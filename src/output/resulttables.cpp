@@ -11,6 +11,7 @@
 #include "calibration/quantities.h"
 #include "datafile/datafileformat.h"
 #include "datafile/storeddrawing.h"
+#include "toolkit/picturetransform.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/picture.h"
 
@@ -100,8 +101,11 @@ std::unique_ptr<Measurement> measurementFromBytes(const QByteArray& bytes, const
 
     // The lanes come from the picture; without it the masses are still those of the lists.
     QString picturePath;
-    const QImage image = loadPicture ? loadPicture(st.fpath) : picture(path, st.fpath, &picturePath);
-    const QSize painted = paintedSize ? paintedSize(st.fwide2, st.fheigh2) : QSize();
+    // Shown as the measurement shows it: turned, flipped and cropped as it was set.
+    const QImage image = picturetransform::apply(loadPicture ? loadPicture(st.fpath) : picture(path, st.fpath, &picturePath),
+                                                 picturetransform::of(st.pictureTransform));
+    const QSize painted = picturetransform::shownSize(paintedSize ? paintedSize(st.fwide2, st.fheigh2) : QSize(),
+                                                      image.size(), picturetransform::of(st.pictureTransform).keepAspect);
     if (!image.isNull() && !painted.isEmpty()) {
         measurement->pictureRead = true;
         auto gel = std::make_shared<const analysis::GelPicture>(image);

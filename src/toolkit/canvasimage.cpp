@@ -101,7 +101,23 @@ void CanvasImage::Cls()
         image_ = QImage(inner_, QImage::Format_RGB32);
     image_.fill(kBackground);
     drawn_.assign(std::size_t(image_.width()) * image_.height(), 0);
+    labelShifts_.clear();
     touched(before | image_.rect());
+}
+
+const CanvasImage::LabelShift* CanvasImage::labelShift(QPointF mark, bool marker) const
+{
+    // A band is named by its list's texts, which the highlight rounds to whole pixels.
+    const LabelShift* nearest = nullptr;
+    double best = 1;
+    for (const LabelShift& shift : labelShifts_) {
+        const double off = std::max(std::abs(shift.mark.x() - mark.x()), std::abs(shift.mark.y() - mark.y()));
+        if (shift.marker == marker && off < best) {
+            best = off;
+            nearest = &shift;
+        }
+    }
+    return nearest;
 }
 
 void CanvasImage::restore(const Snapshot& snapshot)

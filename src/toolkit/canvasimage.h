@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QLineF>
 #include <QObject>
 #include <QPoint>
 #include <QPolygonF>
@@ -69,6 +70,21 @@ public:
     void setFullPicture(std::shared_ptr<const toolkit::FullPicture> picture, QSize paintedSize);
     const std::shared_ptr<const toolkit::FullPicture>& fullPicture() const { return full_; }
     QSize paintedSize() const { return paintedSize_; }
+
+    // Whether the labels of close bands are set apart (the user's setting; off, every label
+    // stands at its own place), and where each label set apart stands now: moved by `by` from
+    // its own place, with a leader from its band. Cls forgets the places.
+    struct LabelShift {
+        QPointF mark;
+        bool marker = false;
+        QPointF by;
+        QLineF leader;
+    };
+    void setLabelsApart(bool apart) { labelsApart_ = apart; }
+    bool labelsApart() const { return labelsApart_; }
+    void setLabelShifts(std::vector<LabelShift> shifts) { labelShifts_ = std::move(shifts); }
+    // The shift of the label of the marker's or sample's band at mark; none when it is at its place.
+    const LabelShift* labelShift(QPointF mark, bool marker) const;
 
     // The lanes found on the gel, outlined faintly over the view (never in the image), in
     // canvas pixels; a view shows them unless it hides them.
@@ -162,6 +178,8 @@ private:
     QSize paintedSize_;
     std::vector<QPolygonF> laneOutlines_;
     std::vector<Guide> guides_;
+    bool labelsApart_ = false;
+    std::vector<LabelShift> labelShifts_;
 };
 
 }  // namespace toolkit

@@ -491,10 +491,17 @@ void CanvasView::paintEvent(QPaintEvent* event)
                 over.drawPolygon(shape);
             else
                 over.drawPolyline(shape);
-            if (!guide.label.isEmpty() && !shape.isEmpty()) {
-                const QFontMetrics metrics(over.font());
-                over.drawText(shape.back() + QPointF(3, metrics.ascent() / 2.0 - 1), guide.label);
-            }
+        }
+        const std::vector<labelplaces::Place> labels = guideLabels();
+        const QFontMetrics metrics(over.font());
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const CanvasImage::Guide& guide = image_->guides().at(i);
+            if (guide.label.isEmpty() || guide.shape.isEmpty())
+                continue;
+            over.setPen(QPen(guide.colour, 1));
+            if (labels[i].moved)
+                over.drawLine(labels[i].leader);
+            over.drawText(QPointF(labels[i].box.left(), labels[i].box.top() + metrics.ascent()), guide.label);
         }
     }
     const QSize canvas = image_->pixels().size();
@@ -515,6 +522,40 @@ void CanvasView::paintEvent(QPaintEvent* event)
     }
     painter.setClipRect(QRect(inner.topLeft(), view));
     painter.drawImage(inner.topLeft(), layer);
+}
+
+std::vector<labelplaces::Place> CanvasView::guideLabels() const
+{
+    const QFontMetricsF metrics(font());
+    const int ascent = QFontMetrics(font()).ascent();
+    std::vector<labelplaces::Label> labels;
+    std::vector<QRectF> lines;
+    std::vector<std::size_t> labelled;
+    const std::vector<CanvasImage::Guide>& guides = image_->guides();
+    for (std::size_t i = 0; i < guides.size(); ++i) {
+        const CanvasImage::Guide& guide = guides[i];
+        if (guide.shape.isEmpty())
+            continue;
+        QPolygonF shape;
+        for (const QPointF& point : guide.shape)
+            shape << mapping_.viewPosition(point);
+        // A guide across a band is a line one pixel wide: no label may hide it.
+        const QRectF bounds = shape.boundingRect();
+        lines.push_back(bounds.adjusted(-0.5, -0.5, 0.5, 0.5));
+        if (guide.label.isEmpty())
+            continue;
+        // The text's baseline half its ascent below the end, three pixels right of it.
+        const QPointF end = shape.back();
+        const QRectF box(end.x() + 3, end.y() + ascent / 2.0 - 1 - ascent, metrics.horizontalAdvance(guide.label),
+                         metrics.height());
+        labels.push_back({end, box});
+        labelled.push_back(i);
+    }
+    const std::vector<labelplaces::Place> placed = labelplaces::place(labels, lines);
+    std::vector<labelplaces::Place> result(guides.size());
+    for (std::size_t k = 0; k < labelled.size(); ++k)
+        result[labelled[k]] = placed[k];
+    return result;
 }
 
 void CanvasView::paintView(QPainter& painter)

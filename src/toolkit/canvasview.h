@@ -3,6 +3,7 @@
 #pragma once
 
 #include "toolkit/canvasimage.h"
+#include "toolkit/labelplaces.h"
 #include "toolkit/viewmapping.h"
 
 #include <QFrame>
@@ -83,6 +84,11 @@ public:
     void setLanesInUse(bool inUse);
     bool lanesInUse() const { return lanesInUse_; }
     bool outlinesShown() const { return lanesShown_ || lanesInUse_; }
+
+    // Where the guides' labels stand on the view, by guide (a guide without a label gets an
+    // empty box): right of the guide's end, or moved with a leader where labels of close guides
+    // would cover each other or a guide.
+    std::vector<labelplaces::Place> guideLabels() const;
 
     // What the view shows, as an image of the view's size.
     QImage viewImage() const;

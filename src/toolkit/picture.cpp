@@ -1,6 +1,10 @@
 // Loading a picture file, its format recognised from the contents whatever its name.
 #include "toolkit/picture.h"
 
+#include "toolkit/picturetransform.h"
+
+#include <QPainter>
+
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
@@ -113,12 +117,25 @@ std::optional<PictureStamp> StampPicture(const QString& path)
     return stamp;
 }
 
-QImage PictureCache::stretched(const QString& path, QSize size, QString* error)
+QImage PictureCache::shownOver(const QImage& full, QSize size, const QString& transform)
+{
+    const bool keepAspect = !transform.isEmpty() && picturetransform::of(transform).keepAspect;
+    shown_ = picturetransform::shownSize(size, full.size(), keepAspect);
+    if (shown_ == size)
+        return StretchPicture(full, size);
+    // At its own proportions from the top left; the rest of the canvas as Cls leaves it.
+    QImage canvas(size, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter(&canvas).drawImage(QPoint(0, 0), StretchPicture(full, shown_));
+    return canvas;
+}
+
+QImage PictureCache::stretched(const QString& path, QSize size, QString* error, const QString& transform)
 {
     const std::optional<PictureStamp> stamp = StampPicture(path);
-    if (kept_ && stamp && kept_->path == path && kept_->stamp == *stamp) {
+    if (kept_ && stamp && kept_->path == path && kept_->stamp == *stamp && kept_->transform == transform) {
         if (kept_->stretched.size() != size)
-            kept_->stretched = StretchPicture(kept_->full->image(), size);
+            kept_->stretched = shownOver(kept_->full->image(), size, transform);
         return kept_->stretched;
     }
     // Stale or of another file: the old pixels are let go before decoding, so that a large
@@ -127,17 +144,19 @@ QImage PictureCache::stretched(const QString& path, QSize size, QString* error)
     QImage picture = LoadPicture(path, error);
     if (picture.isNull())
         return {};
-    return keep(path, stamp, std::move(picture), size);
+    return keep(path, stamp, std::move(picture), size, transform);
 }
 
 QImage PictureCache::keep(const QString& path, const std::optional<PictureStamp>& stamp, QImage picture,
-                          QSize size)
+                          QSize size, const QString& transform)
 {
     kept_.reset();
+    if (!transform.isEmpty())
+        picture = picturetransform::apply(picture, picturetransform::parse(transform).value_or(picturetransform::Transform{}));
     auto full = std::make_shared<const toolkit::FullPicture>(std::move(picture));
-    QImage result = StretchPicture(full->image(), size);
+    QImage result = shownOver(full->image(), size, transform);
     if (stamp)
-        kept_ = Kept{path, *stamp, std::move(full), result};
+        kept_ = Kept{path, *stamp, std::move(full), result, transform};
     return result;
 }
 

@@ -59,13 +59,20 @@ public:
     // and the file's stamp is unchanged (stretched again from the full picture for another
     // size), else the file read and stretched again (and kept). A null image, with the
     // loader's reason in *error, when the file cannot be read.
-    QImage stretched(const QString& path, QSize size, QString* error = nullptr);
+    // The picture is shown as the transform text says (toolkit/picturetransform.h; empty: as
+    // the file holds it): the full picture kept is the picture so shown.
+    QImage stretched(const QString& path, QSize size, QString* error = nullptr, const QString& transform = {});
 
     // Keeps a picture just read from the path, converted to its own depth in place where it
     // can be (given by value: move it in so that a large picture is never held twice), and
     // stretched to the size; the stamp is the file's as it was before reading, so that a
     // file changed meanwhile is read again.
-    QImage keep(const QString& path, const std::optional<PictureStamp>& stamp, QImage picture, QSize size);
+    QImage keep(const QString& path, const std::optional<PictureStamp>& stamp, QImage picture, QSize size,
+                const QString& transform = {});
+
+    // The part of the last picture given back that the picture covers, from its top left: all
+    // of it unless the transform keeps the picture's proportions.
+    QSize shownSize() const { return shown_; }
 
     // The full-resolution picture of the file kept; null when none is.
     std::shared_ptr<const toolkit::FullPicture> full() const;
@@ -73,13 +80,18 @@ public:
     void clear() { kept_.reset(); }
 
 private:
+    // The full picture over a canvas of the size, as the transform shows it.
+    QImage shownOver(const QImage& full, QSize size, const QString& transform);
+
     struct Kept {
         QString path;
         PictureStamp stamp;
         std::shared_ptr<const toolkit::FullPicture> full;
         QImage stretched;
+        QString transform;
     };
     std::optional<Kept> kept_;
+    QSize shown_;
 };
 
 }  // namespace toolkit

@@ -1,6 +1,7 @@
 // The command line: what needs no window, which files are data files, and the tables of
 // results printed by the built program without a display.
 #include "app/commandline.h"
+#include "app/figurecommand.h"
 #include "calibration/bandmass.h"
 #include "calibration/models.h"
 #include "calibration/ranges.h"
@@ -9,8 +10,11 @@
 #include "support/testfiles.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTransform>
 #include <gtest/gtest.h>
 
 TEST(CommandLine, HelpAndVersionAloneNeedNoWindow)
@@ -293,4 +297,60 @@ TEST(CommandLine, APictureCopyMissingIsToldAndTheStatusIsTwo)
     run = runProgram({"--bands", "run3.mrd"}, dir.path());
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
+}
+
+// mobirun --figure writes the figure of a data file beside it without a display: the picture
+// turned and cropped as the file keeps it, 1:1, with the uncropped picture beside; a file whose
+// picture cannot be read, or a format the program does not write, is told.
+TEST(CommandLine, AFigureOfADataFileWithoutADisplay)
+{
+    EXPECT_TRUE(commandline::asksForFigure({"mobirun", "--figure", "a.mrd"}));
+    EXPECT_FALSE(commandline::asksForFigure({"mobirun", "a.mrd"}));
+    EXPECT_FALSE(commandline::asksForFigure({"mobirun", "--", "--figure"}));
+
+    QTemporaryDir dir;
+    QImage picture(300, 240, QImage::Format_Grayscale8);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 300; ++x)
+            picture.scanLine(y)[x] = static_cast<uchar>((x * 3 + y) % 251);
+    ASSERT_TRUE(picture.save(dir.filePath("gel.png")));
+    MeasurementState m;
+    m.List5.setItems({"100", "50"});
+    m.List6.setItems({"60", "100"});
+    m.List7.setItems({"100", "100"});
+    m.List10.setItems({"0.2", "0.4"});
+    m.List11.setItems({"40", "80"});
+    m.List8.setItems({"0", "20", "299", "20", "0", "20"});
+    m.List9.setItems({"0", "220", "299", "220", "0", "220"});
+    m.fwide2 = 9510;
+    m.fheigh2 = 7995;
+    m.pictureTransform = QStringLiteral("turn=1;crop=10,20,200,150");
+    writeBytes(dir.filePath("run.mrd"), datafile::dataFileBytes(m, dir.filePath("gel.png"), QString()));
+
+    const Printed run = runProgram({"--figure", "run.mrd"}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, dir.filePath("run-figure.png") + "\n" + dir.filePath("run-figure-uncropped.png") + "\n");
+    const QImage figure(dir.filePath("run-figure.png"));
+    ASSERT_FALSE(figure.isNull());
+    // The crop of the turned picture is in the figure pixel for pixel.
+    const QImage crop = picture.transformed(QTransform().rotate(90)).copy(10, 20, 200, 150);
+    bool found = false;
+    for (int top = 0; top + 150 <= figure.height() && !found; ++top)
+        for (int left = 0; left + 200 <= figure.width() && !found; ++left)
+            found = figure.copy(left, top, 200, 150).convertToFormat(QImage::Format_Grayscale8) == crop;
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(QImage(dir.filePath("run-figure-uncropped.png")).isNull());
+
+    const Printed pdf = runProgram({"--figure", "run.mrd", "--figure-format", "pdf", "--figure-dpi", "600"}, dir.path());
+    EXPECT_EQ(pdf.status, 0) << pdf.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("run-figure.pdf")));
+    const Printed badFormat = runProgram({"--figure", "run.mrd", "--figure-format", "gif"}, dir.path());
+    EXPECT_EQ(badFormat.status, 1);
+    // Qt may say something of its own first (where the session has no runtime folder).
+    EXPECT_TRUE(badFormat.err.endsWith("mobirun: unknown figure format \"gif\" (png, tiff, svg or pdf)\n"))
+        << badFormat.err.toStdString();
+    writeBytes(dir.filePath("lost.mrd"), datafile::dataFileBytes(m, dir.filePath("gone.png"), QString()));
+    const Printed lost = runProgram({"--figure", "lost.mrd"}, dir.path());
+    EXPECT_EQ(lost.status, 2);
+    EXPECT_TRUE(lost.err.endsWith("mobirun: lost.mrd: its picture cannot be read\n")) << lost.err.toStdString();
 }

@@ -104,15 +104,16 @@ TEST(MenuBar, HoldsEveryCommandWithItsCaptionTipAndKey)
           "データファイルを開く (Data open)\t" + ctrlShift(Qt::Key_O),
           "現在の状態をファイルに保存 (Save)\t" + keyText(QKeySequence::Save), "-",
           "データをプリンターに出力 (Print)\t" + keyText(QKeySequence::Print),
-          "Excel or CSVファイルに出力 (Output)\t" + ctrl(Qt::Key_E), "CSVファイルに出力", "-", "-",
+          "Excel or CSVファイルに出力 (Output)\t" + ctrl(Qt::Key_E), "CSVファイルに出力", "図を書き出す", "-", "-",
           "終了\t" + keyText(QKeySequence::Quit)}},
         {"編集(&E)",
          {"取り消し (Undo)\t" + keyText(QKeySequence::Undo), "やり直し (Redo)\t" + ctrlShift(Qt::Key_Z), "-",
-          "元に戻す (Reset)\t" + ctrl(Qt::Key_R)}},
+          "元に戻す (Reset)\t" + ctrl(Qt::Key_R), "-", "左に90°回転", "右に90°回転", "角度を指定して回転…",
+          "ウェルに沿って回転", "左右反転", "上下反転", "ドラッグで切り抜く", "ゲルに合わせる", "画像を元の向きに戻す"}},
         {"表示(&V)",
          {"拡大\t" + keyText(QKeySequence::ZoomIn), "縮小\t" + keyText(QKeySequence::ZoomOut),
           "全体を表示\t" + ctrl(Qt::Key_0), "100 %\t" + ctrl(Qt::Key_1), "-", "表示の調整 (View)",
-          "レーンの輪郭を表示", "-", "検量線 (Curve)\t" + ctrl(Qt::Key_K),
+          "レーンの輪郭を表示", "ラベルを重ねない", "縦横比を保つ", "-", "検量線 (Curve)\t" + ctrl(Qt::Key_K),
           "レーンプロファイル (Profile)\t" + ctrl(Qt::Key_J), "バンド定量 (Quantity)\t" + ctrlShift(Qt::Key_A), "-",
           "案内メッセージをすべて表示する"}},
         {"解析(&A)",
@@ -246,7 +247,9 @@ TEST_F(MeasurementFixture, EveryCommandIsReachedFromTheMenusByTheRealMouse)
             if (!key.startsWith("btn"))
                 menuOnly << key;
         }
-        EXPECT_EQ(menuOnly, (QStringList{"saveCsv", "zoomIn", "zoomOut", "zoomToFit", "zoomActual", "laneOutlines",
+        EXPECT_EQ(menuOnly, (QStringList{"saveCsv", "exportFigure", "turnLeft", "turnRight", "turnAngle", "wellsDrag",
+                                         "flipLeftRight", "flipTopBottom", "cropDrag", "cropToGel", "pictureAsFile", "zoomIn", "zoomOut", "zoomToFit",
+                                         "zoomActual", "laneOutlines", "labelsApart", "keepAspect",
                                          "showAllInstructions", "ladders", "keys", "version"}));
     }
 }

@@ -679,3 +679,40 @@ TEST(DataFileItems, StoredWindowSizesTheWindowCannotTakeAreRefusedWithWhy)
               "ウィンドウのとれる大きさ（幅 8500～32767、高さ 7500～32767 twip）の外にあるため、印をバンドの位置に描けません。");
     EXPECT_EQ(datafile::storedWindowSize(*readDataFile(kTwoMarkersFile)), (std::pair<std::int16_t, std::int16_t>{9510, 7995}));
 }
+
+
+// How the picture is shown is written last, after the quantities' when there are any, and read
+// wherever it stands; written again it is the same bytes, and a file without it is as before.
+TEST(DataFilePicture, TheTransformIsWrittenLastAndReadWhereverItStands)
+{
+    struct Case {
+        const char* what;
+        QByteArray tail;
+        std::optional<QString> picture;
+        bool sameBytes;
+    };
+    const Case cases[] = {
+        {"none", "", std::nullopt, true},
+        {"alone", "\"mobirun-picture=turn=1;flip=lr\"\r\n", QString("turn=1;flip=lr"), true},
+        {"after the quantities", "\"mobirun-quantity=method=borders\"\r\n\"mobirun-picture=angle=-2.5;crop=10,20,300,200\"\r\n",
+         QString("angle=-2.5;crop=10,20,300,200"), true},
+        {"before the quantities", "\"mobirun-picture=turn=2\"\r\n\"mobirun-quantity=method=borders\"\r\n", QString("turn=2"),
+         false},
+        {"no transform", "\"mobirun-picture=turn=5\"\r\n", std::nullopt, false},
+        {"not last", "\"mobirun-picture=turn=3\"\r\n\"more\"\r\n", QString("turn=3"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto contents = readDataFile(kTwoMarkersFile + c.tail);
+        ASSERT_TRUE(contents);
+        EXPECT_EQ(contents->picture, c.picture);
+        MeasurementState st;
+        datafile::applyContents(*contents, st);
+        st.fheigh2 = std::int16_t(contents->height);
+        st.fwide2 = std::int16_t(contents->width);
+        EXPECT_EQ(st.pictureTransform, c.picture);
+        if (c.sameBytes) {
+            EXPECT_EQ(dataFileBytes(st, contents->fpath, contents->comment), kTwoMarkersFile + c.tail);
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // Save and Data open through the toolbar: dialogs, questions, files, and the reopened
 // measurement's lists, window and canvas.
 #include "app/form1.h"
+#include "calibration/recompute.h"
 #include "datafile/datafileformat.h"
 #include "datafile/savefiles.h"
 #include "datafile/workinprogress.h"
@@ -250,6 +251,35 @@ TEST_F(DataFileCommands, TheQuantitySettingsComeBackWithDataOpen)
     form().document().setQuantity(std::nullopt);
     open(dataPath("run1.mrd"));
     EXPECT_EQ(st().quantity, std::optional<QString>(quantity));
+    save(dataPath("run2.mrd"));
+    QByteArray again = readBytes(dataPath("run2.mrd"));
+    again.replace("run2.gim", "run1.gim");
+    EXPECT_EQ(again, saved);
+}
+
+// A picture shown turned and cropped comes back so with Data open: the same analysed picture
+// and canvas, and saved again, the same bytes.
+TEST_F(DataFileCommands, ThePictureTurnedAndCroppedComesBackWithDataOpen)
+{
+    makeMeasurement();
+    const QString transform = QStringLiteral("turn=1;flip=lr;crop=10,20,200,250");
+    form().document().setPictureTransform(transform);
+    ASSERT_TRUE(form().PaintGelPicture(picture));
+    form().calculate();
+    form().band();
+    st().flag = kSamplePicking;
+    const QImage analysed = form().recompute().fullPicture()->image();
+    EXPECT_EQ(analysed.size(), QSize(200, 250));  // the crop of the turned picture, 240 x 320
+    const QImage canvas = form().Picture1->image().pixels();
+    save(dataPath("run1.mrd"));
+    const QByteArray saved = readBytes(dataPath("run1.mrd"));
+    ASSERT_TRUE(saved.endsWith("\"mobirun-picture=" + transform.toUtf8() + "\"\r\n")) << saved.toStdString();
+
+    form().document().setPictureTransform(std::nullopt);
+    open(dataPath("run1.mrd"));
+    EXPECT_EQ(st().pictureTransform, std::optional<QString>(transform));
+    EXPECT_EQ(form().recompute().fullPicture()->image(), analysed);
+    EXPECT_EQ(form().Picture1->image().pixels(), canvas);
     save(dataPath("run2.mrd"));
     QByteArray again = readBytes(dataPath("run2.mrd"));
     again.replace("run2.gim", "run1.gim");

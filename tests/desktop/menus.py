@@ -18,14 +18,17 @@ from screen import Rect
 # The menus from left to right and their items from the top, as the program lists them
 # (separators left out). ファイル's data files used last come before its last item, 終了.
 MENUS = (
-    ("ファイル", ("Open", "Data open", "Save", "Print", "Output", "CSV", "Quit")),
-    ("編集", ("Undo", "Redo", "Reset")),
-    ("表示", ("拡大", "縮小", "全体を表示", "100 %", "View", "レーンの輪郭を表示", "Curve",
+    ("ファイル", ("Open", "Data open", "Save", "Print", "Output", "CSV", "図を書き出す", "Quit")),
+    ("編集", ("Undo", "Redo", "Reset", "左に90°回転", "右に90°回転", "角度を指定して回転…",
+            "ウェルに沿って回転", "左右反転", "上下反転", "ドラッグで切り抜く", "ゲルに合わせる",
+            "画像を元の向きに戻す")),
+    ("表示", ("拡大", "縮小", "全体を表示", "100 %", "View", "レーンの輪郭を表示", "ラベルを重ねない",
+            "縦横比を保つ", "Curve",
             "Profile", "Quantity", "案内メッセージをすべて表示する")),
     ("解析", ("Setting", "Analyze", "Snap", "Detect", "Lanes", "ラダーの編集")),
     ("ヘルプ", ("Help", "キーの一覧", "バージョン情報")),
 )
-RECENT_MENU, RECENT_AT, RECENT_MOST = "ファイル", 6, 8
+RECENT_MENU, RECENT_AT, RECENT_MOST = "ファイル", 7, 8
 
 # The menu bar lies within this many rows of the client area's top, above the toolbar's icons.
 MENU_BAR_ROWS = 40

@@ -51,7 +51,7 @@ TEST(QuantityPage, TheTableFollowsThePagesOtherRows)
         {{5, "—"}, {11, "—"}, {21, "—"}, {33, "—"}, {44, "—"}, {53, ""}, {68, ""}},
     };
     EXPECT_EQ(page.below, expected);
-    EXPECT_EQ(page.belowHeadings, QList<int>{3});
+    EXPECT_EQ(page.belowHeadings, (QList<int>{2, 3}));
 }
 
 }  // namespace

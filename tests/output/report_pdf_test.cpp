@@ -1,6 +1,7 @@
 // The report printed into real PDF files, checked from outside with poppler-utils: its
 // lines and their places, its font, the picture's place and size, its pages.
 #include "output/curvepage.h"
+#include "output/quantitypage.h"
 #include "output/report.h"
 
 #include "pdftools.h"
@@ -376,4 +377,123 @@ TEST(ReportPdf, NoHeadingEndsAPageAboveItsFirstLineAndNoColumnHeadingsOverlap)
                 }
         }
     }
+}
+
+namespace {
+
+// The page's right edge: A4 is 595.28 points wide, less the margin.
+constexpr double kRightEdge = 595.28 - kMargin;
+
+QString printPdfWithCurvePage(const QTemporaryDir& dir, const report::Content& content, double lineHeightTwips,
+                              const report::CurvePage& page)
+{
+    const QString path = QDir(dir.path()).filePath("curve.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setResolution(1200);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Point);
+    QString error;
+    EXPECT_TRUE(report::paint(printer, content, lineHeightTwips, &page, &error)) << error.toStdString();
+    return path;
+}
+
+}  // namespace
+
+TEST(ReportPdf, AddedPagesBreakBetweenRowsKeepHeadingsWithTheirRowsAndFitThePageWidth)
+{
+    // 200 bands, a long comment, and the quantity table of every band with the longest notes.
+    report::Content content = smallMeasurement();
+    content.markers.clear();
+    content.samples.clear();
+    for (int i = 0; i < 60; ++i)
+        content.markers << QString::number(10000 - 40 * i);
+    for (int i = 60; i < 200; ++i)
+        content.samples << QString::number(9000 - 40 * i) + ".25";
+    QStringList comment;
+    for (int i = 1; i <= 30; ++i)
+        comment << QStringLiteral("泳動 %1 回目、100 V で 45 分、CBB 染色、脱色は一晩").arg(i);
+    content.comment = comment.join('\n');
+
+    report::CurvePage page;
+    page.above = {{{report::kHeadingPosition, report::kCurvePageHeading}}, {}};
+    page.plot = quadrantPicture(80, 60);
+    calibration::QuantityTable table;
+    table.settings.method = quantitytext::kBorders;
+    for (int i = 0; i < 200; ++i) {
+        calibration::QuantityBand band;
+        band.laneNumber = QString::number(1 + i % 18);
+        band.massText = QString::number(9000 - 40 * i);
+        band.volume = analysis::BandVolume{};
+        band.volume->volume = 52182349.0 + i;
+        band.percentOfLane = 12.25;
+        band.saturated = true;
+        band.reference = true;
+        band.amount = calibration::AmountEstimate{1234.5, 1000.0, 1500.0, true};
+        table.bands.push_back(band);
+    }
+    report::appendQuantityTable(page, table);
+
+    QTemporaryDir dir;
+    const QString pdf = printPdfWithCurvePage(dir, content, 210, page);
+    const QList<pdftools::Word> words = pdftools::words(pdf);
+    // No text reaches past the page's edge: the notes are wrapped in their column.
+    int notes = 0;
+    for (const pdftools::Word& word : words) {
+        EXPECT_LE(word.box.right(), kRightEdge + 0.05) << word.text.toStdString() << " on page " << word.page;
+        notes += word.text.contains(QStringLiteral("標準の範囲外")) ? 1 : 0;
+    }
+    EXPECT_EQ(notes, 200);
+
+    const QList<PageLine> lines = pageLines(words);
+    std::map<int, int> textLines, headingLines;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const PageLine& line = lines.at(i);
+        ++textLines[line.page];
+        const bool heading = isHeading(line) || line.first().startsWith(QStringLiteral("バンド定量")) ||
+                             (line.first() == QStringLiteral("レーン") && line.words.size() == 7);
+        headingLines[line.page] += heading ? 1 : 0;
+        // A band's row of two lines (its notes wrapped) is never broken: its second line is on
+        // the page of its first, right under it.
+        if (line.words.size() == 1 && line.first().startsWith(QStringLiteral("標準の範囲外"))) {
+            ASSERT_GT(i, 0);
+            EXPECT_EQ(lines.at(i - 1).page, line.page);
+            EXPECT_NEAR(line.top - lines.at(i - 1).top, kLinePoints, 1.5);
+        }
+    }
+    for (const auto& [number, count] : textLines)
+        EXPECT_LT(headingLines[number], count) << "page " << number << " holds headings alone";
+    // The table's title, its heading row and its first band on one page.
+    for (qsizetype i = 0; i + 2 < lines.size(); ++i)
+        if (lines.at(i).first().startsWith(QStringLiteral("バンド定量"))) {
+            EXPECT_EQ(lines.at(i + 1).page, lines.at(i).page);
+            EXPECT_EQ(lines.at(i + 2).page, lines.at(i).page);
+            EXPECT_EQ(lines.at(i + 2).first(), "1");
+        }
+}
+
+TEST(ReportPdf, ACommentHeadingRunOverAloneIsFollowedByTheCurvePage)
+{
+    // The main window's tall lines put the comment below the first page; with no comment its
+    // heading would hold a page alone.
+    report::Content content = smallMeasurement();
+    content.markers.clear();
+    content.samples.clear();
+    for (int i = 0; i < 30; ++i)
+        content.markers << QString::number(1000 - 10 * i);
+    content.comment.clear();
+    report::CurvePage page;
+    page.above = {{{report::kHeadingPosition, report::kCurvePageHeading}}, {}};
+    page.plot = quadrantPicture(80, 60);
+    QTemporaryDir dir;
+    const QString pdf = printPdfWithCurvePage(dir, content, 300, page);
+    EXPECT_EQ(pdftools::pageCount(pdf), 2);
+    const QList<PageLine> lines = pageLines(pdftools::words(pdf));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.at(lines.size() - 2).words.at(1).text, "Comment");
+    EXPECT_EQ(lines.at(lines.size() - 2).page, 2);
+    EXPECT_EQ(lines.last().page, 2);
+    ASSERT_EQ(lines.last().words.size(), 3);
+    EXPECT_EQ(lines.last().words.at(1).text, QStringLiteral("検量線"));
 }
