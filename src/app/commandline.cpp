@@ -1,6 +1,8 @@
 // The program's command line.
 #include "app/commandline.h"
 
+#include "output/lanenamecolumns.h"
+
 #include "toolkit/layout.h"
 
 #include <QCommandLineParser>
@@ -136,6 +138,10 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
     const bool quantities = bands && std::any_of(files.begin(), files.end(), resulttables::fileAsksForQuantities);
     if (quantities)
         bandLines.front() += QLatin1Char('\t') + resulttables::quantityHeader();
+    // The lanes' names, likewise, only where a file names its lanes.
+    const bool laneNames = bands && std::any_of(files.begin(), files.end(), resulttables::fileNamesLanes);
+    if (laneNames)
+        bandLines.front() += QLatin1Char('\t') + resulttables::laneNamesHeader();
     int status = 0;
     for (const QString& file : parser.positionalArguments()) {
         QString why;
@@ -153,7 +159,9 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
         if (model)
             resulttables::useModel(*measurement, *model);
         if (bands)
-            bandLines << resulttables::bandRows(file, *measurement, quantities);
+            bandLines << (laneNames ? resulttables::withLaneNameColumns(
+                                          resulttables::bandRows(file, *measurement, quantities), *measurement)
+                                    : resulttables::bandRows(file, *measurement, quantities));
         if (models)
             modelLines << resulttables::modelRows(file, *measurement);
     }

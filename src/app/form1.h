@@ -34,6 +34,7 @@ class MainControllers;
 class MainLayout;
 class ProfileWindow;
 class QuantityWindow;
+class LaneNamesWindow;
 class ViewPanel;
 namespace toolkit { class CanvasView; }
 namespace calibration { class Recompute; }
@@ -134,6 +135,8 @@ public:
     void showProfileWindow();
     QuantityWindow* quantityWindow() const;
     void showQuantityWindow();
+    LaneNamesWindow* laneNamesWindow() const;
+    void showLaneNamesWindow();
     Form2* imageOpenWindow() const;
     Form3* settingsWindow() const;
     HelpWindow* helpWindow() const;

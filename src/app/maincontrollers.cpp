@@ -7,6 +7,7 @@
 #include "app/secondarywindows.h"
 #include "app/toolbarfollowers.h"
 #include "app/viewpanel.h"
+#include "calibration/lanenametips.h"
 #include "calibration/recompute.h"
 #include "calibration/resultlistevents.h"
 #include "canvas/canvasclicks.h"
@@ -46,6 +47,8 @@ void MainControllers::create()
     listEvents = std::make_unique<calibration::ResultListEvents>(
         doc_, *lists, *main.List1View, *main.List5View, [&main] { main.commitComment(); },
         [&main] { return main.isEnabled(); });
+    bandToolTips = std::make_unique<calibration::BandToolTips>(
+        doc_, [this]() -> const gellanes::Lanes& { return recompute->lanes(); }, *main.List1View, *main.List5View);
     QObject::connect(listEvents.get(), &calibration::ResultListEvents::bandChosen, &main,
                      [this](double x, double y) { windows->bandChosen(x, y); });
     clicks = std::make_unique<canvas::CanvasClicks>(doc_, ui_, canvas, *recompute);

@@ -10,7 +10,7 @@ class MeasurementDocument;
 class SecondaryWindows;
 class ToolbarFollowers;
 namespace toolkit { class Interaction; }
-namespace calibration { class Recompute; class ResultLists; class ResultListEvents; }
+namespace calibration { class BandToolTips; class Recompute; class ResultLists; class ResultListEvents; }
 namespace canvas { class CanvasClicks; class CanvasMouse; class Detection; class DetectionWindow; class LaneEditing; class MeasurementSteps; }
 namespace datafile { class DataFileCommands; }
 namespace image { class PictureOpener; }
@@ -29,6 +29,7 @@ public:
     std::unique_ptr<calibration::Recompute> recompute;
     std::unique_ptr<calibration::ResultLists> lists;
     std::unique_ptr<calibration::ResultListEvents> listEvents;
+    std::unique_ptr<calibration::BandToolTips> bandToolTips;  // the lanes' names over the lists' entries
     std::unique_ptr<canvas::CanvasClicks> clicks;
     std::unique_ptr<canvas::Detection> detection;
     std::unique_ptr<canvas::DetectionWindow> detectionWindow;

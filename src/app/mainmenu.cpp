@@ -40,7 +40,7 @@ std::vector<MenuEntry> menuEntries()
         {"表示(&V)",
          {"zoomIn", "zoomOut", "zoomToFit", "zoomActual", "", "btnView", "laneOutlines", "", "btnCurve",
           "btnProfile", "btnQuantity", "", "showAllInstructions"}},
-        {"解析(&A)", {"btnSetting", "btnAnalyze", "", "btnSnap", "btnDetect", "btnLanes", "", "ladders"}},
+        {"解析(&A)", {"btnSetting", "btnAnalyze", "", "btnSnap", "btnDetect", "btnLanes", "laneNames", "", "ladders"}},
         {"ヘルプ(&H)", {"btnHelp", "keys", "version"}},
     };
 }

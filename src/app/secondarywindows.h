@@ -16,6 +16,7 @@ class HelpWindow;
 class MeasurementDocument;
 class ProfileWindow;
 class QuantityWindow;
+class LaneNamesWindow;
 class QEvent;
 class QWidget;
 class ViewPanel;
@@ -36,6 +37,8 @@ public:
     void showProfileWindow();
     QuantityWindow* quantityWindow() const;
     void showQuantityWindow();
+    LaneNamesWindow* laneNamesWindow() const;
+    void showLaneNamesWindow();
     HelpWindow* helpWindow() const;
     void help();
 
@@ -74,6 +77,7 @@ private:
     QPointer<CurveWindow> curveWindow_;
     QPointer<ProfileWindow> profileWindow_;
     QPointer<QuantityWindow> quantityWindow_;
+    QPointer<LaneNamesWindow> laneNamesWindow_;
     QPointer<ViewPanel> viewPanel_;
     std::optional<QPointF> lastBandClick_;  // canvas position of the last marker or sample click
 };

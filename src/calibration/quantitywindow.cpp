@@ -1,7 +1,9 @@
 // The band quantity window: the table of every band's amounts and the settings behind it.
 #include "calibration/quantitywindow.h"
 
+#include "calibration/lanenames.h"
 #include "measurement/commands/quantitycommand.h"
+#include "measurement/lanenamestext.h"
 #include "measurement/measurementdocument.h"
 #include "toolkit/canvasimage.h"
 #include "toolkit/numbertext.h"
@@ -88,6 +90,9 @@ QuantityWindow::QuantityWindow(MeasurementDocument& document, const toolkit::Can
     curveLabel->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(curveLabel, 1);
+    laneNamesButton = new QPushButton(QStringLiteral("レーン名..."), this);
+    laneNamesButton->setObjectName(QStringLiteral("laneNamesButton"));
+    buttons->addWidget(laneNamesButton);
     buttons->addWidget(referenceButton);
     buttons->addWidget(copyButton);
 
@@ -101,6 +106,7 @@ QuantityWindow::QuantityWindow(MeasurementDocument& document, const toolkit::Can
     connect(loadEdit, &QLineEdit::editingFinished, this, &QuantityWindow::takeLoad);
     connect(referenceButton, &QPushButton::clicked, this, &QuantityWindow::takeReference);
     connect(copyButton, &QPushButton::clicked, this, &QuantityWindow::copyTable);
+    connect(laneNamesButton, &QPushButton::clicked, this, &QuantityWindow::laneNamesWanted);
     connect(bandTable, &QTableWidget::itemChanged, this, &QuantityWindow::takeAmount);
     auto* copy = new QShortcut(QKeySequence::Copy, bandTable, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(copy, &QShortcut::activated, this, &QuantityWindow::copyTable);
@@ -188,6 +194,13 @@ void QuantityWindow::refresh()
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             bandTable->setItem(row, column, item);
         }
+        // A named lane shows its name beside its number.
+        const QString name = calibration::laneNameText(state.laneNames, table_.bands[std::size_t(row)].laneNumber);
+        if (!name.isEmpty()) {
+            QTableWidgetItem* lane = bandTable->item(row, LaneColumn);
+            lane->setText(lane->text() + QLatin1Char(' ') + name);
+            lane->setToolTip(QStringLiteral("レーン %1: %2").arg(table_.bands[std::size_t(row)].laneNumber, name));
+        }
     }
     if (selected >= 0 && selected < bandTable->rowCount())
         bandTable->selectRow(selected);
@@ -209,7 +222,21 @@ void QuantityWindow::refresh()
     filling_ = false;
 }
 
-QString QuantityWindow::tableText() const { return calibration::quantityTableLines(table_).join(QLatin1Char('\n')) + QLatin1Char('\n'); }
+QString QuantityWindow::tableText() const
+{
+    QStringList lines = calibration::quantityTableLines(table_);
+    // With named lanes, each band's lane name and group follow as two more columns.
+    const std::optional<QString>& laneNames = document_.state().laneNames;
+    if (laneNames && !lines.isEmpty()) {
+        lines[0] += QStringLiteral("\t名前\tグループ");
+        for (int row = 1; row < lines.size() && row <= int(table_.bands.size()); ++row) {
+            const lanenamestext::LaneName name =
+                lanenamestext::nameOf(laneNames, table_.bands[std::size_t(row - 1)].laneNumber);
+            lines[row] += QLatin1Char('\t') + name.name + QLatin1Char('\t') + name.group;
+        }
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
 
 void QuantityWindow::copyTable() { QApplication::clipboard()->setText(tableText()); }
 

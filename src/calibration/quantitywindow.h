@@ -52,11 +52,14 @@ public:
     QTableWidget* bandTable = nullptr;
     QPushButton* referenceButton = nullptr;  // "参照にする": the selected band becomes the reference
     QPushButton* copyButton = nullptr;       // "コピー"
+    QPushButton* laneNamesButton = nullptr;  // "レーン名...": the lane table
     QLabel* curveLabel = nullptr;            // the standard curve: its kind, its standards, its error
 
 signals:
     // Shown or hidden; the method the table takes its volumes by.
     void shownChanged(bool shown, const QString& method);
+    // The user asks for the lane table.
+    void laneNamesWanted();
 
 protected:
     void showEvent(QShowEvent* event) override;

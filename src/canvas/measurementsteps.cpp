@@ -51,9 +51,10 @@ bool MeasurementSteps::startOver()
     hooks_.keepUnsavedWork();
     document_.setMode(st.flag, 0);
     // The lanes set belong to the picture, which stays: the measurement on it starts over.
-    const std::optional<QString> lanes = st.lanes;
+    const std::optional<QString> lanes = st.lanes, laneNames = st.laneNames;
     hooks_.syokika();
     document_.keepLanes(lanes);
+    document_.setLaneNames(laneNames);
     if (st.flag == kNoPicture)
         return true;
     canvas_.Cls();

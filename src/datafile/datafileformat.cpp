@@ -5,6 +5,7 @@
 #include "calibration/models.h"
 #include "analysis/lanetext.h"
 #include "measurement/quantitytext.h"
+#include "measurement/lanenamestext.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/textfile.h"
@@ -70,6 +71,8 @@ QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
         bytes += textfile::textItemLine(kLanesItemPrefix + *st.lanes);
     if (st.quantity)
         bytes += textfile::textItemLine(kQuantityItemPrefix + *st.quantity);
+    if (st.laneNames)
+        bytes += textfile::textItemLine(kLaneNamesItemPrefix + *st.laneNames);
     return bytes;
 }
 
@@ -133,7 +136,7 @@ std::optional<Contents> readDataFile(const QByteArray& bytes)
     contents.comment = withBoxLineBreaks(*comment);
     // The model's and the lanes' items count only as the file's last ones: anything else after
     // the comment is some other writer's, and the file is read as if it ended with the comment.
-    std::optional<QString> modelItem, lanesItem, quantityItem;
+    std::optional<QString> modelItem, lanesItem, quantityItem, laneNamesItem;
     if (std::optional<QString> extra = reader.next()) {
         if (extra->startsWith(kModelItemPrefix)) {
             modelItem = extra;
@@ -147,8 +150,12 @@ std::optional<Contents> readDataFile(const QByteArray& bytes)
             quantityItem = extra;
             extra = reader.next();
         }
+        if (extra && extra->startsWith(kLaneNamesItemPrefix)) {
+            laneNamesItem = extra;
+            extra = reader.next();
+        }
         if (extra || !reader.atEnd())
-            modelItem = lanesItem = quantityItem = std::nullopt;
+            modelItem = lanesItem = quantityItem = laneNamesItem = std::nullopt;
     }
     if (modelItem) {
         const QString key = modelItem->mid(kModelItemPrefix.size());
@@ -167,6 +174,11 @@ std::optional<Contents> readDataFile(const QByteArray& bytes)
         if (quantitytext::parse(quantity))
             contents.quantity = quantity;
     }
+    if (laneNamesItem) {
+        const QString names = laneNamesItem->mid(kLaneNamesItemPrefix.size());
+        if (lanenamestext::parse(names))
+            contents.laneNames = names;
+    }
     return contents;
 }
 
@@ -180,6 +192,7 @@ void applyContents(const Contents& contents, MeasurementState& st)
     st.model = contents.model;
     st.lanes = contents.lanes;
     st.quantity = contents.quantity;
+    st.laneNames = contents.laneNames;
 }
 
 }  // namespace datafile

@@ -21,6 +21,8 @@ inline const QString kModelItemPrefix = QStringLiteral("mobirun-calibration=");
 inline const QString kLanesItemPrefix = QStringLiteral("mobirun-lanes=");
 // The item after those that keeps what the user set for band quantities.
 inline const QString kQuantityItemPrefix = QStringLiteral("mobirun-quantity=");
+// The lanes' names and groups: "mobirun-lanenames=" and the text of measurement/lanenamestext.h.
+inline const QString kLaneNamesItemPrefix = QStringLiteral("mobirun-lanenames=");
 
 // The lists by number, in the order their sections stand in the file.
 inline constexpr std::array<int, 11> kSectionOrder{1, 2, 3, 4, 5, 10, 11, 6, 7, 8, 9};
@@ -59,6 +61,7 @@ struct Contents {
     std::optional<QString> unknownModel;  // a model item naming no model this program has
     std::optional<QString> lanes;      // the lanes the user set, "x0:x1;..."; none: as found
     std::optional<QString> quantity;   // the band quantities' settings; none: not asked for
+    std::optional<QString> laneNames;  // the lanes' names and groups; none: no lane named
 
     QStringList& list(int number) { return lists.at(number - 1); }
     const QStringList& list(int number) const { return lists.at(number - 1); }

@@ -153,6 +153,8 @@ bool MeasurementDocument::setLanes(const std::optional<QString>& lanes, Recalcul
 
 void MeasurementDocument::setQuantity(const std::optional<QString>& quantity) { st_.quantity = quantity; }
 
+void MeasurementDocument::setLaneNames(const std::optional<QString>& laneNames) { st_.laneNames = laneNames; }
+
 bool MeasurementDocument::commitComment(const QString& typed)
 {
     if (typed == comment_)
@@ -170,6 +172,7 @@ void MeasurementDocument::startMeasurement(std::uint8_t model)
     st_.fitslope = 0;
     st_.model = model;
     st_.lanes.reset();
+    st_.laneNames.reset();
     st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
     setCommentEditable(true);
 }
@@ -180,6 +183,7 @@ void MeasurementDocument::returnToStart(const QString& lockedText)
     st_.fpath.clear();
     st_.fitconst = st_.fitslope = 0;
     st_.lanes.reset();
+    st_.laneNames.reset();
     st_.startslope = st_.startconst = st_.endslope = st_.endconst = 0;
     st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
     st_.fwide2 = st_.fheigh2 = 0;

@@ -114,7 +114,8 @@ void MeasurementDocument::clearLists() { st_.clearLists(); }
 
 void MeasurementDocument::setContents(const QString& fpath, const std::array<QStringList, 11>& lists,
                                       double fitconst, double fitslope, std::uint8_t model,
-                                      const std::optional<QString>& lanes, const std::optional<QString>& quantity)
+                                      const std::optional<QString>& lanes, const std::optional<QString>& quantity,
+                                      const std::optional<QString>& laneNames)
 {
     st_.fpath = fpath;
     for (int number = 1; number <= 11; ++number)
@@ -124,6 +125,7 @@ void MeasurementDocument::setContents(const QString& fpath, const std::array<QSt
     st_.model = model;
     st_.lanes = lanes;
     st_.quantity = quantity;
+    st_.laneNames = laneNames;
 }
 
 void MeasurementDocument::setMarkerFit(const QStringList& rfTexts, const std::vector<double>& rf, double yspan,

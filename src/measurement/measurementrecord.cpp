@@ -17,6 +17,7 @@ MeasurementRecord MeasurementRecord::of(const MeasurementState& st)
     r.model = st.model;
     r.lanes = st.lanes;
     r.quantity = st.quantity;
+    r.laneNames = st.laneNames;
     r.flag = st.flag;
     r.flag2 = st.flag2;
     r.fpath = st.fpath;
@@ -43,6 +44,7 @@ void MeasurementRecord::applyTo(MeasurementState& st) const
     st.model = model;
     st.lanes = lanes;
     st.quantity = quantity;
+    st.laneNames = laneNames;
     st.flag = flag;
     st.flag2 = flag2;
     st.fpath = fpath;
@@ -82,6 +84,8 @@ MeasurementParts differences(const MeasurementRecord& a, const MeasurementRecord
         parts |= MeasurementPart::Lanes;
     if (a.quantity != b.quantity)
         parts |= MeasurementPart::Quantity;
+    if (a.laneNames != b.laneNames)
+        parts |= MeasurementPart::LaneNames;
     if (a.mfopen != b.mfopen || a.mfeof != b.mfeof || a.markerReader != b.markerReader)
         parts |= MeasurementPart::MarkerFile;
     return parts;

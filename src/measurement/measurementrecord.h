@@ -26,6 +26,7 @@ enum class MeasurementPart : unsigned {
     MarkerFile = 1 << 8,   // where the next marker mass is offered from
     Lanes = 1 << 9,        // the lanes as the user set them
     Quantity = 1 << 10,    // the band quantities' method, load, reference and standards
+    LaneNames = 1 << 11,   // the lanes' names and groups
 };
 Q_DECLARE_FLAGS(MeasurementParts, MeasurementPart)
 Q_DECLARE_OPERATORS_FOR_FLAGS(MeasurementParts)
@@ -37,6 +38,7 @@ struct MeasurementRecord {
     std::uint8_t model = 0;
     std::optional<QString> lanes;
     std::optional<QString> quantity;
+    std::optional<QString> laneNames;
     std::uint8_t flag = 0, flag2 = 0;
     QString fpath;
     std::int16_t fwide2 = 0, fheigh2 = 0;

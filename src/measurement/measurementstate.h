@@ -51,6 +51,8 @@ struct MeasurementState {
     // What the user set for band quantities (measurement/quantitytext.h); none while no
     // quantities were asked for.
     std::optional<QString> quantity;
+    // The lanes' names and groups (measurement/lanenamestext.h); none while no lane is named.
+    std::optional<QString> laneNames;
 
     // Highlight on the canvas; (0, 0) is nothing.
     std::int16_t selno = 0;

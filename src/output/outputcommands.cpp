@@ -6,6 +6,7 @@
 #include "datafile/datafileformat.h"
 #include "output/csvexport.h"
 #include "output/curvepage.h"
+#include "output/lanenamecolumns.h"
 #include "output/quantitypage.h"
 #include "calibration/quantities.h"
 #include "toolkit/picture.h"
@@ -90,6 +91,7 @@ void OutputCommands::printReport()
                                                         .defaultMethod = quantitytext::kGaussians,
                                                     }));
         }
+        report::appendLaneNameTable(*curvePage, st_.laneNames);
     }
     if (!report::paint(printer, content, hooks_.textHeightTwips(), curvePage ? &*curvePage : nullptr) ||
         printer.printerState() == QPrinter::Error)
@@ -124,12 +126,18 @@ void OutputCommands::ExportToSpreadsheet()
         SaveCsv();
 }
 
-bool OutputCommands::sebdData2Excel(spreadsheet::Workbook* /*xlsBook*/, spreadsheet::Worksheet* xlsSheet)
+bool OutputCommands::sebdData2Excel(spreadsheet::Workbook* xlsBook, spreadsheet::Worksheet* xlsSheet)
 {
     if (!xlsSheet)
         return false;
-    return spreadsheet::fillWorksheet(
-        *xlsSheet, {st_.List5.items(), st_.List10.items(), st_.List1.items(), st_.List4.items()});
+    if (!spreadsheet::fillWorksheet(
+            *xlsSheet, {st_.List5.items(), st_.List10.items(), st_.List1.items(), st_.List4.items()}))
+        return false;
+    // The lanes' names, when the measurement has them, on a sheet of their own after the results.
+    if (!st_.laneNames || !xlsBook)
+        return true;
+    const std::shared_ptr<spreadsheet::Worksheet> names = xlsBook->addSheet();
+    return names && spreadsheet::fillLaneNameSheet(*names, *st_.laneNames);
 }
 
 void OutputCommands::SaveCsv()

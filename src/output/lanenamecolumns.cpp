@@ -1,0 +1,75 @@
+// The lanes' names in the command line's band table and on the report's curve page.
+#include "output/lanenamecolumns.h"
+
+#include "datafile/datafileformat.h"
+#include "measurement/lanenamestext.h"
+#include "output/resulttables.h"
+#include "output/spreadsheet.h"
+
+#include <QFile>
+
+namespace resulttables {
+
+bool fileNamesLanes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<datafile::Contents> contents = datafile::readDataFile(file.readAll());
+    return contents && contents->laneNames;
+}
+
+QString laneNamesHeader() { return QStringLiteral("lane_name\tgroup"); }
+
+QStringList withLaneNameColumns(QStringList rows, const Measurement& measurement)
+{
+    for (QString& row : rows) {
+        // A name holds no tab or line break: the table stays one line a band.
+        const lanenamestext::LaneName name =
+            lanenamestext::nameOf(measurement.state.laneNames, row.section(QLatin1Char('\t'), 2, 2));
+        row += QLatin1Char('\t') + name.name + QLatin1Char('\t') + name.group;
+    }
+    return rows;
+}
+
+}  // namespace resulttables
+
+namespace spreadsheet {
+
+bool fillLaneNameSheet(Worksheet& sheet, const QString& laneNames)
+{
+    if (!sheet.putCell(1, 1, QStringLiteral("レーン")) || !sheet.putCell(1, 2, QStringLiteral("名前")) ||
+        !sheet.putCell(1, 3, QStringLiteral("グループ")))
+        return false;
+    int row = 2;
+    for (const auto& [lane, name] : lanenamestext::parse(laneNames).value_or(lanenamestext::LaneNames{})) {
+        if (!sheet.putCell(row, 1, QString::number(lane)) || !sheet.putCell(row, 2, name.name) ||
+            !sheet.putCell(row, 3, name.group))
+            return false;
+        ++row;
+    }
+    return true;
+}
+
+}  // namespace spreadsheet
+
+namespace report {
+
+void appendLaneNameTable(CurvePage& page, const std::optional<QString>& laneNames)
+{
+    const std::optional<lanenamestext::LaneNames> names = laneNames ? lanenamestext::parse(*laneNames) : std::nullopt;
+    if (!names || names->empty())
+        return;
+    page.below.append(Row{});
+    page.below.append({{kTextPosition, kLaneNamesHeading}});
+    page.belowHeadings.append(static_cast<int>(page.below.size()));
+    page.below.append({{kLaneNameLaneColumn, QStringLiteral("レーン")},
+                       {kLaneNameNameColumn, QStringLiteral("名前")},
+                       {kLaneNameGroupColumn, QStringLiteral("グループ")}});
+    for (const auto& [lane, name] : *names)
+        page.below.append({{kLaneNameLaneColumn, QString::number(lane)},
+                           {kLaneNameNameColumn, name.name.isEmpty() ? kNone : name.name},
+                           {kLaneNameGroupColumn, name.group.isEmpty() ? kNone : name.group}});
+}
+
+}  // namespace report
