@@ -152,7 +152,7 @@ void DataFileCommands::openDataFileAt(const QString& path)
 
     document_.setContents(contents->fpath, contents->lists, contents->fitconst, contents->fitslope, contents->model,
                           contents->lanes, contents->quantity,
-                          contents->laneNames);
+                          contents->laneNames, contents->loading);
     document_.setComment(contents->comment);
 
     // The canvas takes the size it had when the file was saved, so that the stored

@@ -6,6 +6,7 @@
 #include "analysis/lanetext.h"
 #include "measurement/quantitytext.h"
 #include "measurement/lanenamestext.h"
+#include "measurement/loadingtext.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
 #include "toolkit/textfile.h"
@@ -73,6 +74,8 @@ QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
         bytes += textfile::textItemLine(kQuantityItemPrefix + *st.quantity);
     if (st.laneNames)
         bytes += textfile::textItemLine(kLaneNamesItemPrefix + *st.laneNames);
+    if (st.loading)
+        bytes += textfile::textItemLine(kLoadingItemPrefix + *st.loading);
     return bytes;
 }
 
@@ -136,7 +139,7 @@ std::optional<Contents> readDataFile(const QByteArray& bytes)
     contents.comment = withBoxLineBreaks(*comment);
     // The model's and the lanes' items count only as the file's last ones: anything else after
     // the comment is some other writer's, and the file is read as if it ended with the comment.
-    std::optional<QString> modelItem, lanesItem, quantityItem, laneNamesItem;
+    std::optional<QString> modelItem, lanesItem, quantityItem, laneNamesItem, loadingItem;
     if (std::optional<QString> extra = reader.next()) {
         if (extra->startsWith(kModelItemPrefix)) {
             modelItem = extra;
@@ -154,8 +157,12 @@ std::optional<Contents> readDataFile(const QByteArray& bytes)
             laneNamesItem = extra;
             extra = reader.next();
         }
+        if (extra && extra->startsWith(kLoadingItemPrefix)) {
+            loadingItem = extra;
+            extra = reader.next();
+        }
         if (extra || !reader.atEnd())
-            modelItem = lanesItem = quantityItem = laneNamesItem = std::nullopt;
+            modelItem = lanesItem = quantityItem = laneNamesItem = loadingItem = std::nullopt;
     }
     if (modelItem) {
         const QString key = modelItem->mid(kModelItemPrefix.size());
@@ -179,6 +186,11 @@ std::optional<Contents> readDataFile(const QByteArray& bytes)
         if (lanenamestext::parse(names))
             contents.laneNames = names;
     }
+    if (loadingItem) {
+        const QString loading = loadingItem->mid(kLoadingItemPrefix.size());
+        if (loadingtext::parse(loading))
+            contents.loading = loading;
+    }
     return contents;
 }
 
@@ -193,6 +205,7 @@ void applyContents(const Contents& contents, MeasurementState& st)
     st.lanes = contents.lanes;
     st.quantity = contents.quantity;
     st.laneNames = contents.laneNames;
+    st.loading = contents.loading;
 }
 
 }  // namespace datafile

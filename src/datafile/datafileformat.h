@@ -23,6 +23,9 @@ inline const QString kLanesItemPrefix = QStringLiteral("mobirun-lanes=");
 inline const QString kQuantityItemPrefix = QStringLiteral("mobirun-quantity=");
 // The lanes' names and groups: "mobirun-lanenames=" and the text of measurement/lanenamestext.h.
 inline const QString kLaneNamesItemPrefix = QStringLiteral("mobirun-lanenames=");
+// The target, the loading control and the control group: "mobirun-loading=" and the text of
+// measurement/loadingtext.h.
+inline const QString kLoadingItemPrefix = QStringLiteral("mobirun-loading=");
 
 // The lists by number, in the order their sections stand in the file.
 inline constexpr std::array<int, 11> kSectionOrder{1, 2, 3, 4, 5, 10, 11, 6, 7, 8, 9};
@@ -62,6 +65,7 @@ struct Contents {
     std::optional<QString> lanes;      // the lanes the user set, "x0:x1;..."; none: as found
     std::optional<QString> quantity;   // the band quantities' settings; none: not asked for
     std::optional<QString> laneNames;  // the lanes' names and groups; none: no lane named
+    std::optional<QString> loading;    // the target, the loading control, the control group; none: not set
 
     QStringList& list(int number) { return lists.at(number - 1); }
     const QStringList& list(int number) const { return lists.at(number - 1); }

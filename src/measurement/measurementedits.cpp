@@ -155,6 +155,8 @@ void MeasurementDocument::setQuantity(const std::optional<QString>& quantity) { 
 
 void MeasurementDocument::setLaneNames(const std::optional<QString>& laneNames) { st_.laneNames = laneNames; }
 
+void MeasurementDocument::setLoading(const std::optional<QString>& loading) { st_.loading = loading; }
+
 bool MeasurementDocument::commitComment(const QString& typed)
 {
     if (typed == comment_)

@@ -115,7 +115,7 @@ void MeasurementDocument::clearLists() { st_.clearLists(); }
 void MeasurementDocument::setContents(const QString& fpath, const std::array<QStringList, 11>& lists,
                                       double fitconst, double fitslope, std::uint8_t model,
                                       const std::optional<QString>& lanes, const std::optional<QString>& quantity,
-                                      const std::optional<QString>& laneNames)
+                                      const std::optional<QString>& laneNames, const std::optional<QString>& loading)
 {
     st_.fpath = fpath;
     for (int number = 1; number <= 11; ++number)
@@ -126,6 +126,7 @@ void MeasurementDocument::setContents(const QString& fpath, const std::array<QSt
     st_.lanes = lanes;
     st_.quantity = quantity;
     st_.laneNames = laneNames;
+    st_.loading = loading;
 }
 
 void MeasurementDocument::setMarkerFit(const QStringList& rfTexts, const std::vector<double>& rf, double yspan,

@@ -18,6 +18,7 @@ MeasurementRecord MeasurementRecord::of(const MeasurementState& st)
     r.lanes = st.lanes;
     r.quantity = st.quantity;
     r.laneNames = st.laneNames;
+    r.loading = st.loading;
     r.flag = st.flag;
     r.flag2 = st.flag2;
     r.fpath = st.fpath;
@@ -45,6 +46,7 @@ void MeasurementRecord::applyTo(MeasurementState& st) const
     st.lanes = lanes;
     st.quantity = quantity;
     st.laneNames = laneNames;
+    st.loading = loading;
     st.flag = flag;
     st.flag2 = flag2;
     st.fpath = fpath;
@@ -86,6 +88,8 @@ MeasurementParts differences(const MeasurementRecord& a, const MeasurementRecord
         parts |= MeasurementPart::Quantity;
     if (a.laneNames != b.laneNames)
         parts |= MeasurementPart::LaneNames;
+    if (a.loading != b.loading)
+        parts |= MeasurementPart::Loading;
     if (a.mfopen != b.mfopen || a.mfeof != b.mfeof || a.markerReader != b.markerReader)
         parts |= MeasurementPart::MarkerFile;
     return parts;

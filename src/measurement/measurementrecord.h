@@ -27,6 +27,7 @@ enum class MeasurementPart : unsigned {
     Lanes = 1 << 9,        // the lanes as the user set them
     Quantity = 1 << 10,    // the band quantities' method, load, reference and standards
     LaneNames = 1 << 11,   // the lanes' names and groups
+    Loading = 1 << 12,     // the target, the loading control and the control group
 };
 Q_DECLARE_FLAGS(MeasurementParts, MeasurementPart)
 Q_DECLARE_OPERATORS_FOR_FLAGS(MeasurementParts)
@@ -39,6 +40,7 @@ struct MeasurementRecord {
     std::optional<QString> lanes;
     std::optional<QString> quantity;
     std::optional<QString> laneNames;
+    std::optional<QString> loading;
     std::uint8_t flag = 0, flag2 = 0;
     QString fpath;
     std::int16_t fwide2 = 0, fheigh2 = 0;

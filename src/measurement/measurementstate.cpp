@@ -21,4 +21,5 @@ void MeasurementState::clearLists()
         list(number).Clear();
     // The quantities' reference and standards name bands of the lists: they go with them.
     quantity.reset();
+    loading.reset();
 }

@@ -53,6 +53,9 @@ struct MeasurementState {
     std::optional<QString> quantity;
     // The lanes' names and groups (measurement/lanenamestext.h); none while no lane is named.
     std::optional<QString> laneNames;
+    // The target, the loading control and the control group (measurement/loadingtext.h); none
+    // while none is set.
+    std::optional<QString> loading;
 
     // Highlight on the canvas; (0, 0) is nothing.
     std::int16_t selno = 0;

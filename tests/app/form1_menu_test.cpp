@@ -118,7 +118,7 @@ TEST(MenuBar, HoldsEveryCommandWithItsCaptionTipAndKey)
         {"解析(&A)",
          {"泳動範囲、マーカーの設定 (Setting)\t" + ctrl(Qt::Key_L), "分子量測定 (Analyze)\t" + ctrl(Qt::Key_M), "-",
           "バンドの中心に合わせる (Snap)\t" + ctrl(Qt::Key_B), "バンド検出 (Detect)\t" + ctrl(Qt::Key_D),
-          "レーンの編集 (Lanes)\t" + ctrlShift(Qt::Key_L), "-", "ラダーの編集"}},
+          "レーンの編集 (Lanes)\t" + ctrlShift(Qt::Key_L), "レーン名とグループ", "-", "ラダーの編集"}},
         {"ヘルプ(&H)", {"ﾍﾙﾌﾟ (Help)\t" + keyText(QKeySequence::HelpContents), "キーの一覧", "バージョン情報"}},
     };
     ASSERT_EQ(form.menuBar()->actions().size(), qsizetype(expected.size()));
@@ -247,7 +247,7 @@ TEST_F(MeasurementFixture, EveryCommandIsReachedFromTheMenusByTheRealMouse)
                 menuOnly << key;
         }
         EXPECT_EQ(menuOnly, (QStringList{"saveCsv", "zoomIn", "zoomOut", "zoomToFit", "zoomActual", "laneOutlines",
-                                         "showAllInstructions", "ladders", "keys", "version"}));
+                                         "showAllInstructions", "laneNames", "ladders", "keys", "version"}));
     }
 }
 

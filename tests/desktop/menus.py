@@ -22,7 +22,7 @@ MENUS = (
     ("編集", ("Undo", "Redo", "Reset")),
     ("表示", ("拡大", "縮小", "全体を表示", "100 %", "View", "レーンの輪郭を表示", "Curve",
             "Profile", "Quantity", "案内メッセージをすべて表示する")),
-    ("解析", ("Setting", "Analyze", "Snap", "Detect", "Lanes", "ラダーの編集")),
+    ("解析", ("Setting", "Analyze", "Snap", "Detect", "Lanes", "レーン名とグループ", "ラダーの編集")),
     ("ヘルプ", ("Help", "キーの一覧", "バージョン情報")),
 )
 RECENT_MENU, RECENT_AT, RECENT_MOST = "ファイル", 6, 8

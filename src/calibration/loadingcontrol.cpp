@@ -1,0 +1,379 @@
+// The target ÷ loading control of every lane, the fold change against the control group, and
+// the groups' figures.
+#include "calibration/loadingcontrol.h"
+
+#include "analysis/lanes.h"
+#include "analysis/profile.h"
+#include "measurement/lanenamestext.h"
+#include "measurement/measurementstate.h"
+#include "toolkit/numbertext.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+
+namespace calibration {
+namespace {
+
+// The lane profile a band's volume was taken from: the measured lane holding its volume.
+const analysis::Profile* profileOf(const QuantityTable& quantities, const QuantityBand& band)
+{
+    if (!band.volume)
+        return nullptr;
+    for (const QuantityTable::MeasuredLane& lane : quantities.lanes)
+        for (const analysis::BandVolume& volume : lane.volumes.bands)
+            if (volume.centre == band.volume->centre && volume.volume == band.volume->volume)
+                return &lane.volumes.profile;
+    return nullptr;
+}
+
+// The lane a band's volume was measured in.
+const analysis::Lane* laneShapeOf(const QuantityTable& quantities, const QuantityBand& band)
+{
+    if (!band.volume)
+        return nullptr;
+    for (const QuantityTable::MeasuredLane& lane : quantities.lanes)
+        for (const analysis::BandVolume& volume : lane.volumes.bands)
+            if (volume.centre == band.volume->centre && volume.volume == band.volume->volume)
+                return &lane.shape;
+    return nullptr;
+}
+
+bool clipped(const QuantityTable& quantities, const QuantityBand& band, const analysis::GelPicture* picture,
+             bool darkBands)
+{
+    if (band.saturated)
+        return true;
+    const analysis::Lane* lane = laneShapeOf(quantities, band);
+    return picture && lane && flatTopped(*picture, *lane, band.volume->centre, darkBands);
+}
+
+std::optional<std::size_t> bandAt(const QuantityTable& quantities, const quantitytext::BandPlace& place)
+{
+    for (std::size_t i = 0; i < quantities.bands.size(); ++i)
+        if (quantities.bands[i].place == place)
+            return i;
+    return std::nullopt;
+}
+
+double xOf(const QuantityBand& band) { return numbertext::toDouble(band.place.x).value_or(0); }
+
+std::optional<double> rfOf(const QuantityBand& band, const MeasurementState& state)
+{
+    const TextList& list = band.place.sample ? state.List4 : state.List10;
+    if (band.index < 0 || band.index >= list.ListCount())
+        return std::nullopt;
+    return numbertext::toDouble(list.List(band.index));
+}
+
+// The bands of the settings found in the table, from the left.
+std::vector<std::size_t> bandsOf(const QuantityTable& quantities, const std::vector<quantitytext::BandPlace>& places)
+{
+    std::vector<std::size_t> found;
+    for (const quantitytext::BandPlace& place : places)
+        if (const std::optional<std::size_t> band = bandAt(quantities, place))
+            found.push_back(*band);
+    std::sort(found.begin(), found.end(),
+              [&](std::size_t a, std::size_t b) { return xOf(quantities.bands[a]) < xOf(quantities.bands[b]); });
+    return found;
+}
+
+// The lane's whole signal above the gel beside it, between the range lines.
+std::optional<double> wholeLane(const QuantityTable& quantities, const QuantityBand& band)
+{
+    const analysis::Profile* profile = profileOf(quantities, band);
+    if (!profile)
+        return std::nullopt;
+    double sum = 0;
+    for (const double value : profile->values)
+        sum += std::max(0.0, value);
+    return sum > 0 ? std::optional<double>(sum) : std::nullopt;
+}
+
+QString number(double value, int decimals) { return QLocale().toString(value, 'f', decimals); }
+
+}  // namespace
+
+bool flatTopped(const analysis::Profile& profile, double centreRow)
+{
+    const int n = static_cast<int>(profile.values.size());
+    if (n < 3)
+        return false;
+    // The peak: the highest row within 3 rows of the band's centre.
+    const int centre = static_cast<int>(std::lround(centreRow)) - profile.top;
+    int peak = -1;
+    for (int row = std::max(0, centre - 3); row <= std::min(n - 1, centre + 3); ++row)
+        if (peak < 0 || profile.values[std::size_t(row)] > profile.values[std::size_t(peak)])
+            peak = row;
+    if (peak < 0)
+        return false;
+    const double top = profile.values[std::size_t(peak)];
+    if (!(top > 0))
+        return false;
+    const auto run = [&](double level) {
+        int first = peak, last = peak;
+        while (first > 0 && profile.values[std::size_t(first - 1)] >= level)
+            --first;
+        while (last < n - 1 && profile.values[std::size_t(last + 1)] >= level)
+            ++last;
+        return last - first + 1;
+    };
+    const int plateau = run(top - std::max(0.03 * top, 2 * profile.noise));
+    const int halfWidth = run(top / 2);
+    return plateau >= 5 && plateau > 0.4 * halfWidth;
+}
+
+bool flatTopped(const analysis::GelPicture& picture, const analysis::Lane& lane, double centreRow, bool darkBands)
+{
+    const analysis::Strip strip = lane.stripAt(centreRow);
+    const int middle = (strip.x0 + strip.x1) / 2, half = std::max(1, (strip.x1 - strip.x0) / 5);
+    // Rows enough about the band for its half height and the gel's level beside it.
+    const int y = static_cast<int>(std::lround(centreRow));
+    const analysis::Profile profile = analysis::laneProfile(picture, analysis::Strip{middle - half, middle + half},
+                                                            y - 70, y + 71, darkBands);
+    return flatTopped(profile, centreRow);
+}
+
+loadingtext::Settings loadingSettings(const MeasurementState& state)
+{
+    if (!state.loading)
+        return {};
+    return loadingtext::parse(*state.loading).value_or(loadingtext::Settings{});
+}
+
+GroupFigures groupFigures(const QString& group, const std::vector<double>& values)
+{
+    GroupFigures figures;
+    figures.group = group;
+    figures.n = static_cast<int>(values.size());
+    if (values.empty())
+        return figures;
+    figures.mean = std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
+    if (values.size() >= 2) {
+        double squares = 0;
+        for (const double value : values)
+            squares += (value - figures.mean) * (value - figures.mean);
+        figures.sd = std::sqrt(squares / double(values.size() - 1));
+        if (figures.mean != 0)
+            figures.cv = *figures.sd / std::abs(figures.mean) * 100;
+    }
+    return figures;
+}
+
+LoadingTable computeLoading(const QuantityTable& quantities, const MeasurementState& state,
+                            const analysis::GelPicture* picture)
+{
+    const bool darkBands = picture && analysis::bandsAreDark(*picture);
+    LoadingTable table;
+    table.settings = loadingSettings(state);
+    const std::vector<std::size_t> targets = bandsOf(quantities, table.settings.targets);
+    const std::vector<std::size_t> controls = bandsOf(quantities, table.settings.controls);
+    if (targets.empty())
+        return table;
+
+    // Controls in the targets' own lanes go with them; controls of another tier of lanes (in no
+    // lane, or in lanes that do not match) go with the targets in order from the left.
+    std::map<QString, std::size_t> controlByLane;
+    for (const std::size_t c : controls)
+        if (!quantities.bands[c].laneNumber.isEmpty())
+            controlByLane.emplace(quantities.bands[c].laneNumber, c);
+    bool byLane = !table.settings.totalLane && !controls.empty();
+    for (const std::size_t t : targets)
+        byLane = byLane && controlByLane.count(quantities.bands[t].laneNumber) > 0;
+    if (!table.settings.totalLane && !controls.empty() && !byLane && controls.size() != targets.size())
+        table.notices << QStringLiteral("対象 %1 本とローディングコントロール %2 本のレーンが合いません: 左から順に組にしました。")
+                             .arg(targets.size())
+                             .arg(controls.size());
+    if (!table.settings.totalLane && controls.empty())
+        table.notices << QStringLiteral("ローディングコントロールがありません。バンドを選んで「ローディングコントロール」を押すか、"
+                                        "レーン全体の信号で割ってください。");
+
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        const QuantityBand& target = quantities.bands[targets[k]];
+        LoadingLane lane;
+        lane.order = int(k);
+        lane.laneNumber = target.laneNumber;
+        const lanenamestext::LaneName name = lanenamestext::nameOf(state.laneNames, target.laneNumber);
+        lane.name = name.name;
+        lane.group = name.group;
+        lane.target = targets[k];
+        if (target.volume)
+            lane.targetVolume = target.volume->volume;
+        lane.targetClipped = clipped(quantities, target, picture, darkBands);
+        if (table.settings.totalLane) {
+            lane.controlVolume = wholeLane(quantities, target);
+        } else if (byLane) {
+            lane.control = controlByLane.at(target.laneNumber);
+        } else if (k < controls.size()) {
+            lane.control = controls[k];
+        }
+        if (lane.control) {
+            const QuantityBand& control = quantities.bands[*lane.control];
+            if (control.volume)
+                lane.controlVolume = control.volume->volume;
+            lane.controlClipped = clipped(quantities, control, picture, darkBands);
+        }
+        if (lane.targetVolume && lane.controlVolume && *lane.controlVolume > 0 && !lane.targetClipped &&
+            !lane.controlClipped)
+            lane.ratio = *lane.targetVolume / *lane.controlVolume;
+        table.lanes.push_back(lane);
+    }
+
+    // The control group: the one chosen, else the first group from the left; without groups the
+    // first lane with a ratio.
+    QString control;
+    if (table.settings.controlGroup &&
+        std::any_of(table.lanes.begin(), table.lanes.end(),
+                    [&](const LoadingLane& lane) { return lane.group == *table.settings.controlGroup; }))
+        control = *table.settings.controlGroup;
+    for (const LoadingLane& lane : table.lanes)
+        if (control.isEmpty() && !lane.group.isEmpty())
+            control = lane.group;
+    std::vector<double> controlRatios;
+    for (LoadingLane& lane : table.lanes) {
+        if (control.isEmpty() && lane.ratio) {
+            lane.inControls = true;
+            controlRatios.push_back(*lane.ratio);
+            table.controlGroup = lane.laneNumber.isEmpty() ? QStringLiteral("%1 本目").arg(lane.order + 1)
+                                                           : QStringLiteral("レーン %1").arg(lane.laneNumber);
+            break;
+        }
+        if (!control.isEmpty() && lane.group == control) {
+            lane.inControls = true;
+            if (lane.ratio)
+                controlRatios.push_back(*lane.ratio);
+        }
+    }
+    if (!control.isEmpty())
+        table.controlGroup = control;
+    if (!controlRatios.empty()) {
+        table.controlMean = std::accumulate(controlRatios.begin(), controlRatios.end(), 0.0) / double(controlRatios.size());
+        for (LoadingLane& lane : table.lanes)
+            if (lane.ratio && *table.controlMean > 0)
+                lane.foldChange = *lane.ratio / *table.controlMean;
+    } else {
+        table.notices << QStringLiteral("対照のレーンに使える比がないため、倍率は出せません。");
+    }
+
+    // The groups' figures, where the lanes have groups.
+    std::vector<QString> order;
+    std::map<QString, std::vector<double>> values;
+    for (const LoadingLane& lane : table.lanes) {
+        if (lane.group.isEmpty())
+            continue;
+        if (!values.count(lane.group))
+            order.push_back(lane.group);
+        std::vector<double>& group = values[lane.group];
+        if (lane.foldChange)
+            group.push_back(*lane.foldChange);
+    }
+    for (const QString& group : order)
+        table.groups.push_back(groupFigures(group, values[group]));
+    const auto clippedLanes = std::count_if(table.lanes.begin(), table.lanes.end(), [](const LoadingLane& lane) {
+        return lane.targetClipped || lane.controlClipped;
+    });
+    if (clippedLanes > 0)
+        table.notices << QStringLiteral("飽和または頭打ちのバンドがある %1 レーンは、比と倍率から除きました。").arg(clippedLanes);
+    return table;
+}
+
+std::vector<quantitytext::BandPlace> inEveryLane(const QuantityTable& quantities, const MeasurementState& state,
+                                                 const quantitytext::BandPlace& chosen, QStringList* missing)
+{
+    std::vector<quantitytext::BandPlace> places;
+    const std::optional<std::size_t> at = bandAt(quantities, chosen);
+    if (!at)
+        return places;
+    const QuantityBand& band = quantities.bands[*at];
+    const std::optional<double> rf = rfOf(band, state);
+    if (!rf)
+        return {chosen};
+    // Near enough: within a third of the gap to the chosen band's neighbours in its lane.
+    double gap = 0.15;
+    for (const QuantityBand& other : quantities.bands) {
+        if (&other == &band || other.lane != band.lane)
+            continue;
+        if (const std::optional<double> otherRf = rfOf(other, state))
+            if (*otherRf != *rf)
+                gap = std::min(gap, std::abs(*otherRf - *rf));
+    }
+    const double reach = gap / 3;
+    // Each lane with bands (by its number), and the bands in no lane, one by one.
+    std::map<int, std::pair<std::size_t, double>> nearest;
+    std::vector<int> lanesWithBands;
+    for (std::size_t i = 0; i < quantities.bands.size(); ++i) {
+        const QuantityBand& other = quantities.bands[i];
+        const std::optional<double> otherRf = rfOf(other, state);
+        if (!otherRf)
+            continue;
+        const double distance = std::abs(*otherRf - *rf);
+        if (!other.lane) {
+            if (!band.lane && distance <= reach)
+                places.push_back(other.place);
+            continue;
+        }
+        if (std::find(lanesWithBands.begin(), lanesWithBands.end(), *other.lane) == lanesWithBands.end())
+            lanesWithBands.push_back(*other.lane);
+        const auto found = nearest.find(*other.lane);
+        if (distance <= reach && (found == nearest.end() || distance < found->second.second))
+            nearest[*other.lane] = {i, distance};
+    }
+    if (band.lane) {
+        std::sort(lanesWithBands.begin(), lanesWithBands.end());
+        for (const int lane : lanesWithBands) {
+            const auto found = nearest.find(lane);
+            if (found != nearest.end())
+                places.push_back(quantities.bands[found->second.first].place);
+            else if (missing) {
+                for (const QuantityBand& other : quantities.bands)
+                    if (other.lane == lane) {
+                        *missing << other.laneNumber;
+                        break;
+                    }
+            }
+        }
+    }
+    return places;
+}
+
+QString loadingNotes(const LoadingLane& lane)
+{
+    QStringList notes;
+    if (lane.targetClipped)
+        notes << QStringLiteral("対象が飽和");
+    if (lane.controlClipped)
+        notes << QStringLiteral("コントロールが飽和");
+    if (!lane.controlVolume && !lane.controlClipped)
+        notes << QStringLiteral("コントロールなし");
+    if (lane.inControls)
+        notes << QStringLiteral("対照");
+    return notes.join(QStringLiteral("、"));
+}
+
+QStringList loadingTableLines(const LoadingTable& table)
+{
+    QStringList lines{QStringLiteral("レーン\t名前\tグループ\t対象\tコントロール\t対象/コントロール\t倍率\t備考")};
+    for (const LoadingLane& lane : table.lanes)
+        lines << QStringList{lane.laneNumber,
+                             lane.name,
+                             lane.group,
+                             lane.targetVolume ? volumeText(*lane.targetVolume) : QString(),
+                             lane.controlVolume ? volumeText(*lane.controlVolume) : QString(),
+                             lane.ratio ? ratioText(*lane.ratio) : QString(),
+                             lane.foldChange ? number(*lane.foldChange, 2) : QString(),
+                             loadingNotes(lane)}
+                     .join(QLatin1Char('\t'));
+    if (!table.groups.empty()) {
+        lines << QString() << QStringLiteral("グループ\tn\t平均\tSD\tCV%");
+        for (const GroupFigures& group : table.groups)
+            lines << QStringList{group.group, QString::number(group.n), group.n > 0 ? number(group.mean, 2) : QString(),
+                                 group.sd ? number(*group.sd, 2) : QString(), group.cv ? number(*group.cv, 1) : QString()}
+                         .join(QLatin1Char('\t'));
+    }
+    return lines;
+}
+
+}  // namespace calibration
