@@ -61,12 +61,23 @@ std::optional<std::size_t> bandAt(const QuantityTable& quantities, const quantit
 
 double xOf(const QuantityBand& band) { return numbertext::toDouble(band.place.x).value_or(0); }
 
+// The band's place between the range lines at its own x, as Rf is measured: the lines' slant
+// followed, whether or not its Rf is listed.
 std::optional<double> rfOf(const QuantityBand& band, const MeasurementState& state)
 {
-    const TextList& list = band.place.sample ? state.List4 : state.List10;
-    if (band.index < 0 || band.index >= list.ListCount())
+    const std::optional<double> x = numbertext::toDouble(band.place.x), y = numbertext::toDouble(band.place.y);
+    if (!x || !y || state.List8.ListCount() != 6 || state.List9.ListCount() != 6)
         return std::nullopt;
-    return numbertext::toDouble(list.List(band.index));
+    const auto lineAt = [&](const TextList& line) -> std::optional<double> {
+        const std::optional<double> slope = numbertext::toDouble(line.List(4)), constant = numbertext::toDouble(line.List(5));
+        if (!slope || !constant)
+            return std::nullopt;
+        return *slope * *x + *constant;
+    };
+    const std::optional<double> start = lineAt(state.List8), end = lineAt(state.List9);
+    if (!start || !end || *end == *start)
+        return std::nullopt;
+    return (*y - *start) / (*end - *start);
 }
 
 // The bands of the settings found in the table, from the left.
@@ -216,8 +227,7 @@ LoadingTable computeLoading(const QuantityTable& quantities, const MeasurementSt
                 lane.controlVolume = control.volume->volume;
             lane.controlClipped = clipped(quantities, control, picture, darkBands);
         }
-        if (lane.targetVolume && lane.controlVolume && *lane.controlVolume > 0 && !lane.targetClipped &&
-            !lane.controlClipped)
+        if (lane.targetVolume && lane.controlVolume && *lane.controlVolume > 0)
             lane.ratio = *lane.targetVolume / *lane.controlVolume;
         table.lanes.push_back(lane);
     }
@@ -232,23 +242,41 @@ LoadingTable computeLoading(const QuantityTable& quantities, const MeasurementSt
     for (const LoadingLane& lane : table.lanes)
         if (control.isEmpty() && !lane.group.isEmpty())
             control = lane.group;
-    std::vector<double> controlRatios;
-    for (LoadingLane& lane : table.lanes) {
-        if (control.isEmpty() && lane.ratio) {
-            lane.inControls = true;
-            controlRatios.push_back(*lane.ratio);
-            table.controlGroup = lane.laneNumber.isEmpty() ? QStringLiteral("%1 本目").arg(lane.order + 1)
-                                                           : QStringLiteral("レーン %1").arg(lane.laneNumber);
-            break;
+    // Clipped lanes count only where their group has no other.
+    const auto usable = [](const std::vector<const LoadingLane*>& lanes, bool* doubtful) {
+        std::vector<double> sound, all;
+        for (const LoadingLane* lane : lanes) {
+            if (!lane->ratio)
+                continue;
+            all.push_back(*lane->ratio);
+            if (!lane->clipped())
+                sound.push_back(*lane->ratio);
         }
-        if (!control.isEmpty() && lane.group == control) {
-            lane.inControls = true;
-            if (lane.ratio)
-                controlRatios.push_back(*lane.ratio);
+        *doubtful = sound.empty() && !all.empty();
+        return sound.empty() ? all : sound;
+    };
+    std::vector<const LoadingLane*> controlLanes;
+    if (control.isEmpty()) {
+        // Without groups: the first lane with a ratio, one not clipped where there is one.
+        LoadingLane* first = nullptr;
+        for (LoadingLane& lane : table.lanes)
+            if (lane.ratio && (!first || (first->clipped() && !lane.clipped())))
+                first = &lane;
+        if (first) {
+            first->inControls = true;
+            controlLanes.push_back(first);
+            table.controlGroup = first->laneNumber.isEmpty() ? QStringLiteral("%1 本目").arg(first->order + 1)
+                                                             : QStringLiteral("レーン %1").arg(first->laneNumber);
         }
-    }
-    if (!control.isEmpty())
+    } else {
         table.controlGroup = control;
+        for (LoadingLane& lane : table.lanes)
+            if (lane.group == control) {
+                lane.inControls = true;
+                controlLanes.push_back(&lane);
+            }
+    }
+    const std::vector<double> controlRatios = usable(controlLanes, &table.controlDoubtful);
     if (!controlRatios.empty()) {
         table.controlMean = std::accumulate(controlRatios.begin(), controlRatios.end(), 0.0) / double(controlRatios.size());
         for (LoadingLane& lane : table.lanes)
@@ -260,23 +288,30 @@ LoadingTable computeLoading(const QuantityTable& quantities, const MeasurementSt
 
     // The groups' figures, where the lanes have groups.
     std::vector<QString> order;
-    std::map<QString, std::vector<double>> values;
+    std::map<QString, std::vector<const LoadingLane*>> members;
     for (const LoadingLane& lane : table.lanes) {
         if (lane.group.isEmpty())
             continue;
-        if (!values.count(lane.group))
+        if (!members.count(lane.group))
             order.push_back(lane.group);
-        std::vector<double>& group = values[lane.group];
-        if (lane.foldChange)
-            group.push_back(*lane.foldChange);
+        members[lane.group].push_back(&lane);
     }
-    for (const QString& group : order)
-        table.groups.push_back(groupFigures(group, values[group]));
-    const auto clippedLanes = std::count_if(table.lanes.begin(), table.lanes.end(), [](const LoadingLane& lane) {
-        return lane.targetClipped || lane.controlClipped;
-    });
+    for (const QString& group : order) {
+        std::vector<double> folds;
+        bool doubtful = false;
+        for (const double ratio : usable(members[group], &doubtful))
+            if (table.controlMean && *table.controlMean > 0)
+                folds.push_back(ratio / *table.controlMean);
+        GroupFigures figures = groupFigures(group, folds);
+        figures.doubtful = doubtful || table.controlDoubtful;
+        table.groups.push_back(figures);
+    }
+    const auto clippedLanes = std::count_if(table.lanes.begin(), table.lanes.end(),
+                                            [](const LoadingLane& lane) { return lane.clipped(); });
     if (clippedLanes > 0)
-        table.notices << QStringLiteral("飽和または頭打ちのバンドがある %1 レーンは、比と倍率から除きました。").arg(clippedLanes);
+        table.notices << QStringLiteral("飽和または頭打ちのバンドがある %1 レーンは、その群にほかのレーンがあれば平均から除きます。"
+                                        "すべてが飽和した群の値は参考値です（体積は下限）。")
+                             .arg(clippedLanes);
     return table;
 }
 
@@ -350,6 +385,8 @@ QString loadingNotes(const LoadingLane& lane)
         notes << QStringLiteral("コントロールなし");
     if (lane.inControls)
         notes << QStringLiteral("対照");
+    if (lane.clipped() && lane.ratio)
+        notes << QStringLiteral("参考値");
     return notes.join(QStringLiteral("、"));
 }
 
@@ -367,10 +404,11 @@ QStringList loadingTableLines(const LoadingTable& table)
                              loadingNotes(lane)}
                      .join(QLatin1Char('\t'));
     if (!table.groups.empty()) {
-        lines << QString() << QStringLiteral("グループ\tn\t平均\tSD\tCV%");
+        lines << QString() << QStringLiteral("グループ\tn\t平均\tSD\tCV%\t備考");
         for (const GroupFigures& group : table.groups)
             lines << QStringList{group.group, QString::number(group.n), group.n > 0 ? number(group.mean, 2) : QString(),
-                                 group.sd ? number(*group.sd, 2) : QString(), group.cv ? number(*group.cv, 1) : QString()}
+                                 group.sd ? number(*group.sd, 2) : QString(), group.cv ? number(*group.cv, 1) : QString(),
+                                 group.doubtful ? QStringLiteral("参考値（飽和）") : QString()}
                          .join(QLatin1Char('\t'));
     }
     return lines;

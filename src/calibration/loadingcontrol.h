@@ -1,8 +1,9 @@
 // A Western blot read as a lab reports it: in each lane the target band divided by its loading
 // control (a band of the same lane, a band of another tier of lanes matched by order, or the
 // lane's whole signal), and relative to the control group's mean the fold change; per group the
-// mean, SD, n and CV. A clipped band, at the picture's limit or flat-topped, is marked and kept
-// out of every figure.
+// mean, SD, n and CV. A clipped band, at the picture's limit or flat-topped, is marked and its
+// lane kept out of the control mean and the groups' figures; a group whose every lane is clipped
+// is given from them all, marked as doubtful.
 #pragma once
 
 #include "calibration/quantities.h"
@@ -34,9 +35,10 @@ struct LoadingLane {
     std::optional<std::size_t> target, control;  // the bands (in the quantity table's order)
     std::optional<double> targetVolume, controlVolume;
     bool targetClipped = false, controlClipped = false;
-    std::optional<double> ratio;        // target ÷ control; none where either is clipped or missing
+    std::optional<double> ratio;        // target ÷ control; none where either is missing
     std::optional<double> foldChange;   // ratio ÷ the control group's mean ratio
     bool inControls = false;            // one of the lanes the fold change is taken against
+    bool clipped() const { return targetClipped || controlClipped; }
 };
 
 struct GroupFigures {
@@ -45,6 +47,7 @@ struct GroupFigures {
     double mean = 0;    // of their fold changes
     std::optional<double> sd;  // sample standard deviation, with n ≥ 2
     std::optional<double> cv;  // SD ÷ mean, %
+    bool doubtful = false;     // from clipped lanes: the group had no other
     bool operator==(const GroupFigures&) const = default;
 };
 
@@ -53,6 +56,7 @@ struct LoadingTable {
     std::vector<LoadingLane> lanes;
     QString controlGroup;                // what the fold change is relative to, as shown
     std::optional<double> controlMean;   // the control group's mean ratio
+    bool controlDoubtful = false;        // from clipped lanes: the control group had no other
     std::vector<GroupFigures> groups;    // in lane order of their first lane
     QStringList notices;                 // lines the window shows under the table
 };

@@ -2,6 +2,7 @@
 #include "calibration/quantitywindow.h"
 
 #include "calibration/lanenames.h"
+#include "calibration/loadingpanel.h"
 #include "measurement/commands/quantitycommand.h"
 #include "measurement/lanenamestext.h"
 #include "measurement/measurementdocument.h"
@@ -49,7 +50,7 @@ QuantityWindow::QuantityWindow(MeasurementDocument& document, const toolkit::Can
 {
     setWindowTitle(kTitle);
     setObjectName(QStringLiteral("QuantityWindow"));
-    resize(760, 460);
+    resize(760, 640);
 
     ladderLabel = new QLabel(this);
     loadEdit = new QLineEdit(this);
@@ -96,10 +97,18 @@ QuantityWindow::QuantityWindow(MeasurementDocument& document, const toolkit::Can
     buttons->addWidget(referenceButton);
     buttons->addWidget(copyButton);
 
+    loadingPanel = new LoadingPanel(document_, [this]() -> std::optional<quantitytext::BandPlace> {
+        const int row = bandTable->currentRow();
+        if (row < 0 || row >= int(table_.bands.size()))
+            return std::nullopt;
+        return table_.bands[std::size_t(row)].place;
+    }, this);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(settingsRow);
     layout->addWidget(bandTable, 1);
     layout->addLayout(buttons);
+    layout->addWidget(loadingPanel);
 
     connect(gaussianButton, &QRadioButton::clicked, this, [this] { chooseMethod(quantitytext::kGaussians); });
     connect(borderButton, &QRadioButton::clicked, this, [this] { chooseMethod(quantitytext::kBorders); });
@@ -219,6 +228,7 @@ void QuantityWindow::refresh()
         curve = QStringLiteral("標準がないため、量は出せません。量(ng)の欄に量を入れたバンドが標準になります。");
     }
     curveLabel->setText(curve);
+    loadingPanel->show(table_, picture);
     filling_ = false;
 }
 

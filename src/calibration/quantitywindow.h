@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 
+class LoadingPanel;
 class MeasurementDocument;
 class QLabel;
 class QLineEdit;
@@ -54,6 +55,7 @@ public:
     QPushButton* copyButton = nullptr;       // "コピー"
     QPushButton* laneNamesButton = nullptr;  // "レーン名...": the lane table
     QLabel* curveLabel = nullptr;            // the standard curve: its kind, its standards, its error
+    LoadingPanel* loadingPanel = nullptr;    // the target, the loading control and the fold change
 
 signals:
     // Shown or hidden; the method the table takes its volumes by.

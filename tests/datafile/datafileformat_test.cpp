@@ -515,6 +515,14 @@ TEST(DataFileLaneNames, WrittenLastAndReadOnlyThere)
             EXPECT_EQ(dataFileBytes(back, contents->fpath, contents->comment), kTwoMarkersFile + c.tail);
         }
     }
+    // The target and loading control follow the names as the file's last item.
+    st.loading = QString("target=s:1:2;total=1");
+    const auto withLoading = readDataFile(dataFileBytes(st, "/data/gels/run1.gim", ""));
+    ASSERT_TRUE(withLoading);
+    EXPECT_EQ(withLoading->loading, st.loading);
+    EXPECT_EQ(withLoading->laneNames, st.laneNames);
+    EXPECT_TRUE(dataFileBytes(st, "/data/gels/run1.gim", "").endsWith(tail + "\"mobirun-loading=target=s:1:2;total=1\"\r\n"));
+    st.loading.reset();
     st.laneNames.reset();
     st.quantity.reset();
     EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""), kTwoMarkersFile);

@@ -63,3 +63,25 @@ TEST(LaneNamesText, SpreadsheetCellsPastedFromTheCurrentCell)
     }
     EXPECT_EQ(lanenamestext::tableText({{2, {"CD 1", "CD"}}}, 3), QStringLiteral("レーン\t名前\tグループ\n1\t\t\n2\tCD 1\tCD\n3\t\t\n"));
 }
+
+#include "measurement/loadingtext.h"
+
+// The target, the loading control and the control group come back from their text; nothing set
+// gives no text, so that the data file gains no item.
+TEST(LoadingText, SettingsComeBackFromTheirText)
+{
+    loadingtext::Settings settings;
+    EXPECT_FALSE(loadingtext::text(settings));
+    settings.targets = {{true, "12,5", "40"}, {false, "60", "100"}};
+    settings.controls = {{true, "13", "90"}};
+    settings.controlGroup = QStringLiteral("対照 群");
+    const std::optional<QString> text = loadingtext::text(settings);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "target=s:12,5:40;target=m:60:100;control=s:13:90;controlgroup=%E5%AF%BE%E7%85%A7%20%E7%BE%A4");
+    EXPECT_EQ(loadingtext::parse(*text), settings);
+    settings = {};
+    settings.totalLane = true;
+    EXPECT_EQ(loadingtext::text(settings), "total=1");
+    for (const char* bad : {"target=x:1:2", "control=s:1", "total=2", "target"})
+        EXPECT_FALSE(loadingtext::parse(bad)) << bad;
+}
