@@ -2,6 +2,7 @@
 #include "app/commandline.h"
 
 #include "output/lanenamecolumns.h"
+#include "output/replicatetables.h"
 
 #include "toolkit/layout.h"
 
@@ -36,6 +37,12 @@ void setUp(QCommandLineParser& parser, const QString& helpPath)
         QStringLiteral("Print the calibration models compared for each data file, without a window: file, "
                        "model, loo_mean, loo_max, cross_lane_mean (two ladder lanes sized from each other), "
                        "recommended (1 for the model recommended).")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("groups"),
+        QStringLiteral("Combine the data files as replicate blots, without a window: per group of lanes (or lane "
+                       "name) the fold change of target / loading control against each file's control group, as "
+                       "group, n, mean, sd, cv_percent, clipped (lanes left out), doubtful (1: only clipped lanes); "
+                       "then Welch's t-test of each group against the first: group_a, group_b, t, df, p.")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("model"),
         QStringLiteral("With --bands, the calibration model that gives the masses instead of each file's "
@@ -105,7 +112,7 @@ bool asksForTextOnly(const QStringList& arguments)
 
 bool asksForTables(const QStringList& arguments)
 {
-    return hasOption(arguments, {QStringLiteral("--bands"), QStringLiteral("--models")});
+    return hasOption(arguments, {QStringLiteral("--bands"), QStringLiteral("--models"), QStringLiteral("--groups")});
 }
 
 QSize paintedCanvasPixels(int fwide2, int fheigh2)
@@ -128,6 +135,18 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
                        .arg(name);
             return 1;
         }
+    }
+    // Replicate blots: their own table.
+    if (parser.isSet(QStringLiteral("groups"))) {
+        QStringList failed;
+        const calibration::ReplicateTable table =
+            resulttables::replicateTable(parser.positionalArguments(), paintedCanvasPixels, &failed);
+        for (const QString& line : failed)
+            err << QStringLiteral("mobirun: %1\n").arg(line);
+        out << calibration::replicateTableLines(table).join(QLatin1Char('\n')) << '\n';
+        out.flush();
+        err.flush();
+        return failed.isEmpty() ? 0 : 2;
     }
     const bool bands = parser.isSet(QStringLiteral("bands"));
     const bool models = parser.isSet(QStringLiteral("models"));

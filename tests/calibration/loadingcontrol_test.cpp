@@ -82,3 +82,68 @@ TEST(LoadingGroups, MeanSdAndCvOfAGroup)
 }
 
 }  // namespace
+
+#include "calibration/replicates.h"
+
+namespace {
+
+// Welch's test against figures worked by hand (the t distribution's tail integrated apart).
+TEST(Replicates, WelchsTestOfTwoGroups)
+{
+    const std::optional<calibration::WelchTest> equal = calibration::welchTest({4, 5, 6}, {1, 2, 3});
+    ASSERT_TRUE(equal);
+    EXPECT_NEAR(equal->t, 3.674235, 1e-6);
+    EXPECT_NEAR(equal->df, 4, 1e-9);
+    EXPECT_NEAR(equal->p, 0.021312, 1e-6);
+    const std::optional<calibration::WelchTest> unequal = calibration::welchTest({1, 2, 3, 4}, {2, 4, 6, 8});
+    ASSERT_TRUE(unequal);
+    EXPECT_NEAR(unequal->t, -1.732051, 1e-6);
+    EXPECT_NEAR(unequal->df, 4.411765, 1e-6);
+    EXPECT_NEAR(unequal->p, 0.151580, 1e-5);
+    EXPECT_FALSE(calibration::welchTest({1}, {1, 2}));
+    EXPECT_FALSE(calibration::welchTest({1, 1}, {2, 2}));
+}
+
+calibration::LoadingLane lane(const QString& group, double fold, bool clipped = false)
+{
+    calibration::LoadingLane l;
+    l.group = group;
+    l.name = group + QStringLiteral(" lane");
+    l.ratio = fold;
+    l.foldChange = fold;
+    l.controlClipped = clipped;
+    return l;
+}
+
+// Three blots' lanes by group: each blot's fold changes pooled per group, a clipped lane left
+// out where its group has others, a group of clipped lanes only kept and marked doubtful.
+TEST(Replicates, BlotsCombineByGroupWithTheClippedLanesLeftOut)
+{
+    std::vector<calibration::Replicate> blots(3);
+    blots[0] = {"a.mrd", {}};
+    blots[0].table.lanes = {lane("CD", 1.0), lane("CD", 1.1), lane("HFD", 1.5), lane("KO", 2.0, true)};
+    blots[1] = {"b.mrd", {}};
+    blots[1].table.lanes = {lane("CD", 0.9), lane("HFD", 1.7), lane("HFD", 9, true), lane("KO", 2.2, true)};
+    blots[2] = {"c.mrd", {}};
+    const calibration::ReplicateTable table = calibration::combineReplicates(blots);
+    ASSERT_EQ(table.groups.size(), 3u);
+    EXPECT_EQ(table.groups[0].values, (std::vector<double>{1.0, 1.1, 0.9}));
+    EXPECT_EQ(table.groups[1].values, (std::vector<double>{1.5, 1.7}));
+    EXPECT_EQ(table.groups[1].clipped, 1);
+    EXPECT_FALSE(table.groups[1].figures.doubtful);
+    EXPECT_EQ(table.groups[2].values, (std::vector<double>{2.0, 2.2}));
+    EXPECT_TRUE(table.groups[2].figures.doubtful);
+    EXPECT_EQ(table.notices, QStringList{QStringLiteral("c.mrd: 対象が選ばれていません。")});
+    ASSERT_EQ(table.tests.size(), 2u);
+    EXPECT_EQ(table.tests[0].first, "HFD");
+    EXPECT_EQ(table.tests[0].second, "CD");
+    const QStringList lines = calibration::replicateTableLines(table);
+    EXPECT_EQ(lines.at(0), "group\tn\tmean\tsd\tcv_percent\tclipped\tdoubtful");
+    EXPECT_EQ(lines.at(1), "CD\t3\t1.000\t0.100\t10.0\t0\t0");
+    EXPECT_EQ(lines.at(2), "HFD\t2\t1.600\t0.141\t8.8\t1\t0");
+    EXPECT_EQ(lines.at(3), "KO\t2\t2.100\t0.141\t6.7\t2\t1");
+    EXPECT_EQ(lines.at(5), "group_a\tgroup_b\tt\tdf\tp");
+    EXPECT_TRUE(lines.at(6).startsWith("HFD\tCD\t5.")) << lines.at(6).toStdString();
+}
+
+}  // namespace

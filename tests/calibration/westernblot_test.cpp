@@ -2,6 +2,7 @@
 // window: the lanes named by a paste, BiP made the target and beta-actin (the membrane below,
 // its lanes not under the BiP lanes) the loading control in one lane each, both taken to every
 // lane, and the fold change of the high-fat-diet group over the control diet with its SD.
+#include "app/commandline.h"
 #include "app/form1.h"
 #include "calibration/lanenameswindow.h"
 #include "calibration/loadingpanel.h"
@@ -9,6 +10,7 @@
 #include "calibration/recompute.h"
 #include "datafile/datafileformat.h"
 #include "measurement/measurementdocument.h"
+#include "output/replicatetables.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/canvasview.h"
 #include "toolkit/numbertext.h"
@@ -153,6 +155,22 @@ TEST_F(WesternBlotTest, TargetAndLoadingControlTakenToEveryLaneWithTheClippedBan
     EXPECT_TRUE(panel->summaryLabel->text().contains(QStringLiteral("レーン 8 には同じ高さのバンドがありません。")))
         << panel->summaryLabel->text().toStdString();
     EXPECT_TRUE(panel->summaryLabel->text().contains(QStringLiteral("HFD: "))) << panel->summaryLabel->text().toStdString();
+
+    // The measurement saved twice as two replicate blots: the command line's table has each
+    // group's lanes of both, with the window's mean.
+    const QString path = QDir(f.appDir()).filePath("saved.mrd"), copy = QDir(f.appDir()).filePath("copy.mrd");
+    writeBytes(path, datafile::dataFileBytes(st(), kBlot, QString()));
+    writeBytes(copy, datafile::dataFileBytes(st(), kBlot, QString()));
+    QStringList failed;
+    const calibration::ReplicateTable replicates =
+        resulttables::replicateTable({path, copy}, commandline::paintedCanvasPixels, &failed);
+    EXPECT_TRUE(failed.isEmpty());
+    ASSERT_EQ(replicates.groups.size(), 2u);
+    EXPECT_EQ(replicates.groups[1].figures.group, "HFD");
+    EXPECT_EQ(replicates.groups[1].figures.n, 6);
+    EXPECT_NEAR(replicates.groups[1].figures.mean, table.groups[1].mean, 1e-9);
+    EXPECT_TRUE(replicates.groups[1].figures.doubtful);
+    ASSERT_EQ(replicates.tests.size(), 1u);
 
     // Kept with the measurement and undone as one step each.
     const std::optional<datafile::Contents> saved = datafile::readDataFile(datafile::dataFileBytes(st(), kBlot, QString()));
