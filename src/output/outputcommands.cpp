@@ -7,6 +7,7 @@
 #include "output/csvexport.h"
 #include "output/curvepage.h"
 #include "output/lanenamecolumns.h"
+#include "output/loadingpage.h"
 #include "output/quantitypage.h"
 #include "calibration/quantities.h"
 #include "toolkit/picture.h"
@@ -79,17 +80,22 @@ void OutputCommands::printReport()
         const gellanes::Lanes& lanes = hooks_.lanes ? hooks_.lanes() : noLanes;
         curvePage = report::curvePage(st_, now, dataPath, curvePlot(st_, lanes), lanes);
         // The quantities, when the measurement asks for them, from the picture at its full depth.
-        if (st_.quantity) {
+        if (st_.quantity || st_.loading) {
             const analysis::GelPicture picture(toolkit::LoadPicture(st_.fpath));
-            report::appendQuantityTable(*curvePage, calibration::computeQuantities({
-                                                        .state = st_,
-                                                        .lanes = lanes,
-                                                        .picture = &picture,
-                                                        .paintedSize = lanes.paintedSize,
-                                                        .ladder = std::nullopt,
-                                                        .wasJpeg = QImageReader(st_.fpath).format() == "jpeg",
-                                                        .defaultMethod = quantitytext::kGaussians,
-                                                    }));
+            const calibration::QuantityTable quantities = calibration::computeQuantities({
+                .state = st_,
+                .lanes = lanes,
+                .picture = &picture,
+                .paintedSize = lanes.paintedSize,
+                .ladder = std::nullopt,
+                .wasJpeg = QImageReader(st_.fpath).format() == "jpeg",
+                .defaultMethod = quantitytext::kGaussians,
+            });
+            if (st_.quantity)
+                report::appendQuantityTable(*curvePage, quantities);
+            // The target ÷ loading control, the fold changes and the groups', when a target is set.
+            if (st_.loading)
+                report::appendLoadingTable(*curvePage, calibration::computeLoading(quantities, st_, &picture));
         }
         report::appendLaneNameTable(*curvePage, st_.laneNames);
     }

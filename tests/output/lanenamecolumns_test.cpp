@@ -43,3 +43,52 @@ TEST(LaneNameColumns, TheReportTableOfTheNamedLanesFollowsThePagesOtherRows)
 }
 
 }  // namespace
+
+#include "output/loadingpage.h"
+
+namespace {
+
+TEST(LoadingPage, TheLanesAndTheGroupsFollowThePagesOtherRows)
+{
+    calibration::LoadingTable table;
+    report::CurvePage page;
+    report::appendLoadingTable(page, table);
+    EXPECT_TRUE(page.below.isEmpty());
+    calibration::LoadingLane cd, hfd;
+    cd.laneNumber = "2";
+    cd.name = "CD1";
+    cd.group = "CD";
+    cd.ratio = 0.5;
+    cd.foldChange = 1;
+    cd.inControls = true;
+    hfd.laneNumber = "3";
+    hfd.group = "HFD";
+    hfd.ratio = 0.8;
+    hfd.foldChange = 1.6;
+    hfd.controlClipped = true;
+    hfd.controlVolume = 10;
+    table.lanes = {cd, hfd};
+    table.controlGroup = "CD";
+    table.controlMean = 0.5;
+    calibration::GroupFigures cdFigures{"CD", 1, 1.0, std::nullopt, std::nullopt, false};
+    calibration::GroupFigures hfdFigures{"HFD", 2, 1.6, 0.2, 12.5, true};
+    table.groups = {cdFigures, hfdFigures};
+    page.below = {Row{{5, "before"}}};
+    report::appendLoadingTable(page, table);
+    const QList<Row> expected{
+        {{5, "before"}},
+        {},
+        {{5, "対象 / ローディングコントロール  倍率は CD に対して"}},
+        {{5, "レーン"}, {11, "名前"}, {27, "グループ"}, {39, "対象/コントロール"}, {51, "倍率"}, {60, "備考"}},
+        {{5, "2"}, {11, "CD1"}, {27, "CD"}, {39, "0.500"}, {51, "1.00"}, {60, "対照"}},
+        {{5, "3"}, {11, "—"}, {27, "HFD"}, {39, "0.800"}, {51, "1.60"}, {60, "コントロールが飽和、参考値"}},
+        {},
+        {{5, "グループ"}, {11, "n"}, {27, "平均"}, {39, "SD"}, {51, "CV%"}, {60, "備考"}},
+        {{5, "CD"}, {11, "1"}, {27, "1.00"}, {39, "—"}, {51, "—"}, {60, ""}},
+        {{5, "HFD"}, {11, "2"}, {27, "1.60"}, {39, "0.20"}, {51, "12.5"}, {60, "参考値（飽和）"}},
+    };
+    EXPECT_EQ(page.below, expected);
+    EXPECT_EQ(page.belowHeadings, (QList<int>{3, 7}));
+}
+
+}  // namespace
