@@ -61,6 +61,7 @@ TEST(LoadingPage, TheLanesAndTheGroupsFollowThePagesOtherRows)
     cd.ratio = 0.5;
     cd.foldChange = 1;
     cd.inControls = true;
+    cd.controlVolume = 5;
     hfd.laneNumber = "3";
     hfd.group = "HFD";
     hfd.ratio = 0.8;
