@@ -35,6 +35,7 @@ class MainLayout;
 class ProfileWindow;
 class QuantityWindow;
 class LaneNamesWindow;
+class ComparisonWindow;
 class ViewPanel;
 namespace toolkit { class CanvasView; }
 namespace calibration { class Recompute; }
@@ -137,6 +138,8 @@ public:
     void showQuantityWindow();
     LaneNamesWindow* laneNamesWindow() const;
     void showLaneNamesWindow();
+    ComparisonWindow* comparisonWindow() const;
+    void showComparisonWindow();
     Form2* imageOpenWindow() const;
     Form3* settingsWindow() const;
     HelpWindow* helpWindow() const;

@@ -84,6 +84,7 @@ std::vector<Form1::Command> Form1::commandTable()
          [this] { ViewPanel::showLanes(*Picture1, !Picture1->lanesShown()); }, Place::Window, true},
         {"ladders", {}, QStringLiteral("ラダーの編集"), {}, {}, [this] { showLadderWindow(); }, Place::Window},
         {"laneNames", {}, QStringLiteral("レーン名とグループ"), {}, {}, [this] { showLaneNamesWindow(); }, Place::Window},
+        {"comparison", {}, QStringLiteral("比較"), {}, {}, [this] { showComparisonWindow(); }, Place::Window},
         {"showAllInstructions", {}, QStringLiteral("案内メッセージをすべて表示する"), {}, {},
          [] { toolkit::Interaction::showAllInstructions(); }, Place::Window},
         {"keys", {}, QStringLiteral("キーの一覧"), {}, {}, [this] { showKeys(); }, Place::Window},

@@ -39,7 +39,7 @@ std::vector<MenuEntry> menuEntries()
         {"編集(&E)", {"btnUndo", "btnRedo", "", "btnReset"}},
         {"表示(&V)",
          {"zoomIn", "zoomOut", "zoomToFit", "zoomActual", "", "btnView", "laneOutlines", "", "btnCurve",
-          "btnProfile", "btnQuantity", "", "showAllInstructions"}},
+          "btnProfile", "btnQuantity", "comparison", "", "showAllInstructions"}},
         {"解析(&A)", {"btnSetting", "btnAnalyze", "", "btnSnap", "btnDetect", "btnLanes", "laneNames", "", "ladders"}},
         {"ヘルプ(&H)", {"btnHelp", "keys", "version"}},
     };

@@ -7,6 +7,8 @@
 #include "calibration/curvewindow.h"
 #include "calibration/quantitywindow.h"
 #include "calibration/lanenameswindow.h"
+#include "app/commandline.h"
+#include "output/comparisonwindow.h"
 #include "calibration/recompute.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/form3.h"
@@ -40,6 +42,7 @@ SecondaryWindows::~SecondaryWindows()
     delete profileWindow_.data();
     delete quantityWindow_.data();
     delete laneNamesWindow_.data();
+    delete comparisonWindow_.data();
     form3_.reset();
     form2_.reset();
 }
@@ -49,6 +52,7 @@ ViewPanel* SecondaryWindows::viewPanel() const { return viewPanel_.data(); }
 ProfileWindow* SecondaryWindows::profileWindow() const { return profileWindow_.data(); }
 QuantityWindow* SecondaryWindows::quantityWindow() const { return quantityWindow_.data(); }
 LaneNamesWindow* SecondaryWindows::laneNamesWindow() const { return laneNamesWindow_.data(); }
+ComparisonWindow* SecondaryWindows::comparisonWindow() const { return comparisonWindow_.data(); }
 HelpWindow* SecondaryWindows::helpWindow() const { return helpWindow_.data(); }
 
 void SecondaryWindows::closeAll()
@@ -160,6 +164,18 @@ void SecondaryWindows::showQuantityWindow()
     quantityWindow_->show();
     quantityWindow_->raise();
     quantityWindow_->activateWindow();
+}
+
+void SecondaryWindows::showComparisonWindow()
+{
+    if (!comparisonWindow_) {
+        comparisonWindow_ = new ComparisonWindow(ui_, doc_.state().datapath, commandline::paintedCanvasPixels, &main_);
+        toolkit::placeBeside(*comparisonWindow_, main_);
+        beside(*comparisonWindow_);
+    }
+    comparisonWindow_->show();
+    comparisonWindow_->raise();
+    comparisonWindow_->activateWindow();
 }
 
 void SecondaryWindows::showLaneNamesWindow()

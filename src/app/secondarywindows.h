@@ -17,6 +17,7 @@ class MeasurementDocument;
 class ProfileWindow;
 class QuantityWindow;
 class LaneNamesWindow;
+class ComparisonWindow;
 class QEvent;
 class QWidget;
 class ViewPanel;
@@ -39,6 +40,8 @@ public:
     void showQuantityWindow();
     LaneNamesWindow* laneNamesWindow() const;
     void showLaneNamesWindow();
+    ComparisonWindow* comparisonWindow() const;
+    void showComparisonWindow();
     HelpWindow* helpWindow() const;
     void help();
 
@@ -78,6 +81,7 @@ private:
     QPointer<ProfileWindow> profileWindow_;
     QPointer<QuantityWindow> quantityWindow_;
     QPointer<LaneNamesWindow> laneNamesWindow_;
+    QPointer<ComparisonWindow> comparisonWindow_;
     QPointer<ViewPanel> viewPanel_;
     std::optional<QPointF> lastBandClick_;  // canvas position of the last marker or sample click
 };

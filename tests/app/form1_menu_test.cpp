@@ -113,7 +113,7 @@ TEST(MenuBar, HoldsEveryCommandWithItsCaptionTipAndKey)
          {"拡大\t" + keyText(QKeySequence::ZoomIn), "縮小\t" + keyText(QKeySequence::ZoomOut),
           "全体を表示\t" + ctrl(Qt::Key_0), "100 %\t" + ctrl(Qt::Key_1), "-", "表示の調整 (View)",
           "レーンの輪郭を表示", "-", "検量線 (Curve)\t" + ctrl(Qt::Key_K),
-          "レーンプロファイル (Profile)\t" + ctrl(Qt::Key_J), "バンド定量 (Quantity)\t" + ctrlShift(Qt::Key_A), "-",
+          "レーンプロファイル (Profile)\t" + ctrl(Qt::Key_J), "バンド定量 (Quantity)\t" + ctrlShift(Qt::Key_A), "比較", "-",
           "案内メッセージをすべて表示する"}},
         {"解析(&A)",
          {"泳動範囲、マーカーの設定 (Setting)\t" + ctrl(Qt::Key_L), "分子量測定 (Analyze)\t" + ctrl(Qt::Key_M), "-",
@@ -247,7 +247,7 @@ TEST_F(MeasurementFixture, EveryCommandIsReachedFromTheMenusByTheRealMouse)
                 menuOnly << key;
         }
         EXPECT_EQ(menuOnly, (QStringList{"saveCsv", "zoomIn", "zoomOut", "zoomToFit", "zoomActual", "laneOutlines",
-                                         "showAllInstructions", "laneNames", "ladders", "keys", "version"}));
+                                         "comparison", "showAllInstructions", "laneNames", "ladders", "keys", "version"}));
     }
 }
 

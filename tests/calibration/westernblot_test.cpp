@@ -10,6 +10,8 @@
 #include "calibration/recompute.h"
 #include "datafile/datafileformat.h"
 #include "measurement/measurementdocument.h"
+#include "output/comparisonwindow.h"
+#include "support/scriptedinteraction.h"
 #include "output/replicatetables.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/canvasview.h"
@@ -171,6 +173,29 @@ TEST_F(WesternBlotTest, TargetAndLoadingControlTakenToEveryLaneWithTheClippedBan
     EXPECT_NEAR(replicates.groups[1].figures.mean, table.groups[1].mean, 1e-9);
     EXPECT_TRUE(replicates.groups[1].figures.doubtful);
     ASSERT_EQ(replicates.tests.size(), 1u);
+
+    // The window "比較" over the same files, one added by its open dialog: the same table, its
+    // chart copied as a picture with the table, and saved as SVG.
+    form().showComparisonWindow();
+    ComparisonWindow* comparison = form().comparisonWindow();
+    ASSERT_TRUE(comparison && QTest::qWaitForWindowExposed(comparison));
+    EXPECT_EQ(comparison->windowTitle(), QStringLiteral("比較"));
+    comparison->setFiles({path});
+    f.ui->fileAnswers = {copy};
+    QTest::mouseClick(comparison->addButton, Qt::LeftButton);
+    EXPECT_EQ(comparison->files(), QStringList({path, copy}));
+    EXPECT_EQ(comparison->tableText(), calibration::replicateTableLines(replicates).join('\n') + '\n');
+    ASSERT_EQ(comparison->groupTable->rowCount(), 2);
+    EXPECT_EQ(comparison->groupTable->item(1, 1)->text(), "6");
+    EXPECT_TRUE(comparison->testLabel->text().contains(QStringLiteral("HFD 対 CD: Welch の t 検定")));
+    QTest::mouseClick(comparison->copyButton, Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), comparison->tableText());
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+    const QString svg = QDir(f.appDir()).filePath("chart.svg");
+    f.ui->fileAnswers = {svg};
+    QTest::mouseClick(comparison->saveButton, Qt::LeftButton);
+    EXPECT_TRUE(readBytes(svg).contains("<svg"));
+    comparison->close();
 
     // Kept with the measurement and undone as one step each.
     const std::optional<datafile::Contents> saved = datafile::readDataFile(datafile::dataFileBytes(st(), kBlot, QString()));

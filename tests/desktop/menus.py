@@ -21,7 +21,7 @@ MENUS = (
     ("ファイル", ("Open", "Data open", "Save", "Print", "Output", "CSV", "Quit")),
     ("編集", ("Undo", "Redo", "Reset")),
     ("表示", ("拡大", "縮小", "全体を表示", "100 %", "View", "レーンの輪郭を表示", "Curve",
-            "Profile", "Quantity", "案内メッセージをすべて表示する")),
+            "Profile", "Quantity", "比較", "案内メッセージをすべて表示する")),
     ("解析", ("Setting", "Analyze", "Snap", "Detect", "Lanes", "レーン名とグループ", "ラダーの編集")),
     ("ヘルプ", ("Help", "キーの一覧", "バージョン情報")),
 )
