@@ -2,12 +2,14 @@
 // the groups' figures.
 #include "calibration/loadingcontrol.h"
 
+#include "analysis/bandvolume.h"
 #include "analysis/lanes.h"
 #include "analysis/profile.h"
 #include "measurement/lanenamestext.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/numbertext.h"
 
+#include <QImageReader>
 #include <QLocale>
 
 #include <algorithm>
@@ -106,6 +108,39 @@ std::optional<double> wholeLane(const QuantityTable& quantities, const QuantityB
 
 QString number(double value, int decimals) { return QLocale().toString(value, 'f', decimals); }
 
+// A control of another tier: its volume in a lane as wide as its target's about it (the usual
+// width where the target has no lane), over rows as many as the lane is wide about the band, the
+// membrane just beside that lane as background.
+struct OwnLane {
+    double volume = 0;
+    bool clipped = false;
+};
+
+std::optional<OwnLane> ownLane(const QuantityBand& band, const analysis::GelPicture& picture, const gellanes::Lanes& lanes,
+                               const QuantityTable& quantities, const analysis::Lane* targetLane, bool darkBands,
+                               bool wasJpeg)
+{
+    const std::optional<double> x = numbertext::toDouble(band.place.x), y = numbertext::toDouble(band.place.y);
+    if (!x || !y || lanes.paintedSize.isEmpty() || lanes.empty())
+        return std::nullopt;
+    const analysis::PixelMapping mapping{lanes.paintedSize, picture.size()};
+    analysis::Lane lane = lanes.laneAround(*x);
+    if (targetLane && targetLane->width > 0) {
+        const double middle = mapping.toPictureX(*x) + 0.5;
+        lane = analysis::straightLane(middle - targetLane->width / 2, middle + targetLane->width / 2);
+    }
+    const double row = mapping.toPictureY(*y);
+    const int reach = std::max(20, static_cast<int>(std::lround(lane.width)));
+    const analysis::LaneVolumes volumes =
+        analysis::measureVolumes(picture, lane, int(row) - reach, int(row) + reach + 1, {row}, volumeMethod(quantities.settings),
+                                 darkBands, analysis::clippingOf(picture, darkBands, wasJpeg));
+    if (volumes.bands.empty())
+        return std::nullopt;
+    const analysis::BandVolume& measured = volumes.bands.front();
+    return OwnLane{measured.volume,
+                   measured.saturatedPixels > 0 || flatTopped(picture, lane, measured.centre, darkBands)};
+}
+
 }  // namespace
 
 bool flatTopped(const analysis::Profile& profile, double centreRow)
@@ -175,9 +210,10 @@ GroupFigures groupFigures(const QString& group, const std::vector<double>& value
 }
 
 LoadingTable computeLoading(const QuantityTable& quantities, const MeasurementState& state,
-                            const analysis::GelPicture* picture)
+                            const analysis::GelPicture* picture, const gellanes::Lanes* lanes)
 {
     const bool darkBands = picture && analysis::bandsAreDark(*picture);
+    const bool wasJpeg = !state.fpath.isEmpty() && QImageReader(state.fpath).format() == "jpeg";
     LoadingTable table;
     table.settings = loadingSettings(state);
     const std::vector<std::size_t> targets = bandsOf(quantities, table.settings.targets);
@@ -188,9 +224,12 @@ LoadingTable computeLoading(const QuantityTable& quantities, const MeasurementSt
     // Controls in the targets' own lanes go with them; controls of another tier of lanes (in no
     // lane, or in lanes that do not match) go with the targets in order from the left.
     std::map<QString, std::size_t> controlByLane;
-    for (const std::size_t c : controls)
-        if (!quantities.bands[c].laneNumber.isEmpty())
+    for (const std::size_t c : controls) {
+        const std::optional<double> rf = rfOf(quantities.bands[c], state);
+        const bool otherTier = rf && (*rf < 0 || *rf > 1);
+        if (!quantities.bands[c].laneNumber.isEmpty() && !otherTier)
             controlByLane.emplace(quantities.bands[c].laneNumber, c);
+    }
     bool byLane = !table.settings.totalLane && !controls.empty();
     for (const std::size_t t : targets)
         byLane = byLane && controlByLane.count(quantities.bands[t].laneNumber) > 0;
@@ -223,9 +262,20 @@ LoadingTable computeLoading(const QuantityTable& quantities, const MeasurementSt
         }
         if (lane.control) {
             const QuantityBand& control = quantities.bands[*lane.control];
-            if (control.volume)
-                lane.controlVolume = control.volume->volume;
-            lane.controlClipped = clipped(quantities, control, picture, darkBands);
+            const std::optional<double> rf = rfOf(control, state);
+            const std::optional<OwnLane> own = picture && lanes && rf && (*rf < 0 || *rf > 1)
+                                                   ? ownLane(control, *picture, *lanes, quantities,
+                                                             laneShapeOf(quantities, target), darkBands, wasJpeg)
+                                                   : std::nullopt;
+            if (own) {
+                lane.controlOwnLane = true;
+                lane.controlVolume = own->volume;
+                lane.controlClipped = own->clipped;
+            } else {
+                if (control.volume)
+                    lane.controlVolume = control.volume->volume;
+                lane.controlClipped = clipped(quantities, control, picture, darkBands);
+            }
         }
         if (lane.targetVolume && lane.controlVolume && *lane.controlVolume > 0)
             lane.ratio = *lane.targetVolume / *lane.controlVolume;

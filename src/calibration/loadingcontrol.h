@@ -35,6 +35,7 @@ struct LoadingLane {
     std::optional<std::size_t> target, control;  // the bands (in the quantity table's order)
     std::optional<double> targetVolume, controlVolume;
     bool targetClipped = false, controlClipped = false;
+    bool controlOwnLane = false;        // the control of another tier, measured in a lane of its own
     std::optional<double> ratio;        // target ÷ control; none where either is missing
     std::optional<double> foldChange;   // ratio ÷ the control group's mean ratio
     bool inControls = false;            // one of the lanes the fold change is taken against
@@ -66,9 +67,12 @@ loadingtext::Settings loadingSettings(const MeasurementState& state);
 
 // The table of the target ÷ control and fold change of every lane, from the band quantities.
 // picture: the one the volumes were taken from, where the flat tops are looked for; none: only
-// the bands the quantities call saturated are clipped.
+// the bands the quantities call saturated are clipped. lanes: the gel's; with them and the
+// picture, a control band outside the range lines (another tier of lanes, a second membrane
+// below the first, whose lanes need not sit under these) is measured in a lane of its own, of
+// the lanes' usual width centred on it, with the membrane beside it as background.
 LoadingTable computeLoading(const QuantityTable& quantities, const MeasurementState& state,
-                            const analysis::GelPicture* picture = nullptr);
+                            const analysis::GelPicture* picture = nullptr, const gellanes::Lanes* lanes = nullptr);
 
 // Mean, SD, n and CV of a group's values.
 GroupFigures groupFigures(const QString& group, const std::vector<double>& values);

@@ -95,11 +95,13 @@ LoadingPanel::LoadingPanel(MeasurementDocument& document,
     });
 }
 
-void LoadingPanel::show(const calibration::QuantityTable& quantities, std::shared_ptr<const analysis::GelPicture> picture)
+void LoadingPanel::show(const calibration::QuantityTable& quantities, std::shared_ptr<const analysis::GelPicture> picture,
+                        const gellanes::Lanes& lanes)
 {
     quantities_ = quantities;
     picture_ = std::move(picture);
-    table_ = calibration::computeLoading(quantities, document_.state(), picture_.get());
+    lanes_ = lanes;
+    table_ = calibration::computeLoading(quantities, document_.state(), picture_.get(), &lanes_);
     filling_ = true;
     totalLaneBox->setChecked(table_.settings.totalLane);
     controlGroupBox->clear();
@@ -162,7 +164,7 @@ void LoadingPanel::edit(const loadingtext::Settings& settings, const QString& wh
 {
     const std::optional<QString> text = loadingtext::text(settings);
     if (text == document_.state().loading) {
-        show(quantities_, picture_);
+        show(quantities_, picture_, lanes_);
         return;
     }
     const MeasurementDocument::Step step(document_);

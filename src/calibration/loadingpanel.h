@@ -30,7 +30,8 @@ public:
                  std::function<std::optional<quantitytext::BandPlace>()> selected, QWidget* parent = nullptr);
 
     // Shows the lanes' figures from the quantities as they now stand.
-    void show(const calibration::QuantityTable& quantities, std::shared_ptr<const analysis::GelPicture> picture);
+    void show(const calibration::QuantityTable& quantities, std::shared_ptr<const analysis::GelPicture> picture,
+              const gellanes::Lanes& lanes);
     const calibration::LoadingTable& table() const { return table_; }
     // The lanes' table and the groups' as tab-separated text: what "コピー" copies.
     QString tableText() const;
@@ -56,6 +57,7 @@ private:
     std::function<std::optional<quantitytext::BandPlace>()> selected_;
     calibration::QuantityTable quantities_;
     std::shared_ptr<const analysis::GelPicture> picture_;  // where flat tops are looked for
+    gellanes::Lanes lanes_;                                // where a control of another tier is measured
     calibration::LoadingTable table_;
     QString missing_;  // the lanes "すべてのレーンで" found no band in, until the next edit
     bool filling_ = false;

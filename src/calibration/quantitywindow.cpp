@@ -228,7 +228,7 @@ void QuantityWindow::refresh()
         curve = QStringLiteral("標準がないため、量は出せません。量(ng)の欄に量を入れたバンドが標準になります。");
     }
     curveLabel->setText(curve);
-    loadingPanel->show(table_, picture);
+    loadingPanel->show(table_, picture, lanes);
     filling_ = false;
 }
 

@@ -95,7 +95,7 @@ void OutputCommands::printReport()
                 report::appendQuantityTable(*curvePage, quantities);
             // The target ÷ loading control, the fold changes and the groups', when a target is set.
             if (st_.loading)
-                report::appendLoadingTable(*curvePage, calibration::computeLoading(quantities, st_, &picture));
+                report::appendLoadingTable(*curvePage, calibration::computeLoading(quantities, st_, &picture, &lanes));
         }
         report::appendLaneNameTable(*curvePage, st_.laneNames);
     }

@@ -16,7 +16,7 @@ calibration::Replicate replicateOf(const QString& file, const Measurement& measu
         .wasJpeg = measurement.wasJpeg,
         .defaultMethod = quantitytext::kGaussians,
     });
-    return {file, calibration::computeLoading(quantities, measurement.state, measurement.picture.get())};
+    return {file, calibration::computeLoading(quantities, measurement.state, measurement.picture.get(), &measurement.lanes)};
 }
 
 calibration::ReplicateTable replicateTable(const QStringList& files, const PaintedSize& paintedSize,

@@ -160,91 +160,97 @@ TEST(Replicates, BlotsCombineByGroupWithTheClippedLanesLeftOut)
 namespace {
 
 // A drawn blot of known amounts: six lanes, a target band in each and a loading-control band
-// lower in the same lane, every band a Gaussian down the lane and flat across it, on a white
-// membrane, the control bands given in another order than the targets. Each lane's
-// target ÷ control is the ratio of the amounts drawn within 2 %, and the fold changes follow.
+// lower down, every band a Gaussian down the lane and flat across it, on a white membrane, the
+// control bands given in another order than the targets. The controls lie in the same lanes, or
+// in a second tier below the range lines whose lanes sit half a lane to the right (a second
+// membrane), each then measured in a lane of its own and paired in order from the left. Each
+// lane's target ÷ control is the ratio of the amounts drawn within 2 %, and the fold changes follow.
 TEST(DrawnBlot, TargetOverControlIsTheAmountsRatio)
 {
-    const QSize canvas = commandline::paintedCanvasPixels(9510, 7995);
-    ASSERT_FALSE(canvas.isEmpty());
-    QImage picture(canvas, QImage::Format_Grayscale8);
-    picture.fill(255);
-    const double targets[6] = {40, 50, 45, 90, 100, 80}, controls[6] = {100, 120, 90, 110, 100, 95};
-    const double pitch = canvas.width() / 8.0, targetRow = canvas.height() * 0.3, controlRow = canvas.height() * 0.7;
-    const auto draw = [&](double centreX, double row, double amplitude) {
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = int(centreX - pitch * 0.3); x <= int(centreX + pitch * 0.3); ++x) {
-                uchar* pixel = picture.scanLine(y) + x;
-                const double value = amplitude * std::exp(-0.5 * std::pow((y - row) / 5.0, 2));
-                *pixel = uchar(std::clamp<long>(std::lround(*pixel - value), 0, 255));
-            }
-    };
-    for (int k = 0; k < 6; ++k) {
-        draw(pitch * (k + 1.5), targetRow, targets[k]);
-        draw(pitch * (k + 1.5), controlRow + 3 * (k % 2), controls[k]);
-    }
-    QTemporaryDir dir;
-    const QString picturePath = QDir(dir.path()).filePath("blot.png");
-    ASSERT_TRUE(picture.save(picturePath));
+    for (const bool otherTier : {false, true}) {
+        SCOPED_TRACE(otherTier ? "another tier" : "the same lanes");
+        const QSize canvas = commandline::paintedCanvasPixels(9510, 7995);
+        ASSERT_FALSE(canvas.isEmpty());
+        QImage picture(canvas, QImage::Format_Grayscale8);
+        picture.fill(255);
+        const double targets[6] = {40, 50, 45, 90, 100, 80}, controls[6] = {100, 120, 90, 110, 100, 95};
+        const double pitch = canvas.width() / 8.0, targetRow = canvas.height() * 0.3, controlRow = canvas.height() * 0.7;
+        const auto draw = [&](double centreX, double row, double amplitude) {
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = int(centreX - pitch * 0.3); x <= int(centreX + pitch * 0.3); ++x) {
+                    uchar* pixel = picture.scanLine(y) + x;
+                    const double value = amplitude * std::exp(-0.5 * std::pow((y - row) / 5.0, 2));
+                    *pixel = uchar(std::clamp<long>(std::lround(*pixel - value), 0, 255));
+                }
+        };
+        for (int k = 0; k < 6; ++k) {
+            draw(pitch * (k + 1.5), targetRow, targets[k]);
+            draw(pitch * (k + 1.5 + (otherTier ? 0.5 : 0)), controlRow + 3 * (k % 2), controls[k]);
+        }
+        QTemporaryDir dir;
+        const QString picturePath = QDir(dir.path()).filePath("blot.png");
+        ASSERT_TRUE(picture.save(picturePath));
 
-    MeasurementState m;
-    const auto text = [](double v) { return numbertext::singleText(static_cast<float>(v)); };
-    QStringList lanes, xs, ys, targetPlaces, controlPlaces;
-    for (int k = 0; k < 6; ++k) {
-        lanes << text(pitch * (k + 1.5) - pitch * 0.4) + ':' + text(pitch * (k + 1.5) + pitch * 0.4);
-        xs << text(pitch * (k + 1.5));
-        ys << text(targetRow);
-    }
-    for (int k = 5; k >= 0; --k) {
-        xs << text(pitch * (k + 1.5));
-        ys << text(controlRow + 3 * (k % 2));
-    }
-    m.List2.setItems(xs);
-    m.List3.setItems(ys);
-    m.List5.setItems({"100", "50"});
-    // Two markers in lane 1, far from its bands.
-    m.List6.setItems({text(canvas.height() * 0.15), text(canvas.height() * 0.85)});
-    m.List7.setItems({text(pitch * 1.5), text(pitch * 1.5)});
-    m.List11.setItems({"10", "20"});
-    const auto line = [&](double y) {
-        return QStringList{"0", text(y), text(canvas.width() - 1), text(y), "0", numbertext::doubleText(y)};
-    };
-    m.List8.setItems(line(canvas.height() * 0.1));
-    m.List9.setItems(line(canvas.height() * 0.9));
-    m.fwide2 = 9510;
-    m.fheigh2 = 7995;
-    m.lanes = lanes.join(';');
-    m.laneNames = QStringLiteral("1=A1:A;2=A2:A;3=A3:A;4=B1:B;5=B2:B;6=B3:B");
-    loadingtext::Settings settings;
-    for (int k = 0; k < 6; ++k) {
-        settings.targets.push_back({true, xs[k], ys[k]});
-        settings.controls.push_back({true, xs[11 - k], ys[11 - k]});
-    }
-    m.loading = loadingtext::text(settings);
-    m.quantity = QStringLiteral("method=gaussians");
-    const QString path = QDir(dir.path()).filePath("blot.mrd");
-    writeBytes(path, datafile::dataFileBytes(m, picturePath, QString()));
+        MeasurementState m;
+        const auto text = [](double v) { return numbertext::singleText(static_cast<float>(v)); };
+        QStringList lanes, xs, ys, targetPlaces, controlPlaces;
+        for (int k = 0; k < 6; ++k) {
+            lanes << text(pitch * (k + 1.5) - pitch * 0.4) + ':' + text(pitch * (k + 1.5) + pitch * 0.4);
+            xs << text(pitch * (k + 1.5));
+            ys << text(targetRow);
+        }
+        for (int k = 5; k >= 0; --k) {
+            xs << text(pitch * (k + 1.5 + (otherTier ? 0.5 : 0)));
+            ys << text(controlRow + 3 * (k % 2));
+        }
+        m.List2.setItems(xs);
+        m.List3.setItems(ys);
+        m.List5.setItems({"100", "50"});
+        // Two markers in a lane of their own, right of the six.
+        m.List6.setItems({text(canvas.height() * 0.15), text(canvas.height() * 0.4)});
+        m.List7.setItems({text(pitch * 7.5), text(pitch * 7.5)});
+        m.List11.setItems({"10", "20"});
+        const auto line = [&](double y) {
+            return QStringList{"0", text(y), text(canvas.width() - 1), text(y), "0", numbertext::doubleText(y)};
+        };
+        m.List8.setItems(line(canvas.height() * 0.1));
+        m.List9.setItems(line(canvas.height() * (otherTier ? 0.5 : 0.9)));
+        m.fwide2 = 9510;
+        m.fheigh2 = 7995;
+        m.lanes = (lanes + QStringList{text(pitch * 7.1) + ':' + text(pitch * 7.9)}).join(';');
+        m.laneNames = QStringLiteral("1=A1:A;2=A2:A;3=A3:A;4=B1:B;5=B2:B;6=B3:B");
+        loadingtext::Settings settings;
+        for (int k = 0; k < 6; ++k) {
+            settings.targets.push_back({true, xs[k], ys[k]});
+            settings.controls.push_back({true, xs[11 - k], ys[11 - k]});
+        }
+        m.loading = loadingtext::text(settings);
+        m.quantity = QStringLiteral("method=gaussians");
+        const QString path = QDir(dir.path()).filePath("blot.mrd");
+        writeBytes(path, datafile::dataFileBytes(m, picturePath, QString()));
 
-    QString why;
-    const std::unique_ptr<resulttables::Measurement> measurement =
-        resulttables::readMeasurement(path, commandline::paintedCanvasPixels, &why);
-    ASSERT_TRUE(measurement) << why.toStdString();
-    const calibration::Replicate blot = resulttables::replicateOf("blot.mrd", *measurement);
-    ASSERT_EQ(blot.table.lanes.size(), 6u);
-    const double controlMean = (targets[0] / controls[0] + targets[1] / controls[1] + targets[2] / controls[2]) / 3;
-    for (std::size_t k = 0; k < 6; ++k) {
-        SCOPED_TRACE(k);
-        const calibration::LoadingLane& lane = blot.table.lanes[k];
-        EXPECT_EQ(lane.name, QString(k < 3 ? "A%1" : "B%1").arg(k % 3 + 1));
-        EXPECT_EQ(lane.control, 13 - k);  // after the two markers and the six targets, from the right
-        ASSERT_TRUE(lane.ratio && lane.foldChange);
-        EXPECT_FALSE(lane.clipped());
-        EXPECT_NEAR(*lane.ratio / (targets[k] / controls[k]), 1, 0.02);
-        EXPECT_NEAR(*lane.foldChange / (targets[k] / controls[k] / controlMean), 1, 0.02);
+        QString why;
+        const std::unique_ptr<resulttables::Measurement> measurement =
+            resulttables::readMeasurement(path, commandline::paintedCanvasPixels, &why);
+        ASSERT_TRUE(measurement) << why.toStdString();
+        const calibration::Replicate blot = resulttables::replicateOf("blot.mrd", *measurement);
+        ASSERT_EQ(blot.table.lanes.size(), 6u);
+        const double controlMean = (targets[0] / controls[0] + targets[1] / controls[1] + targets[2] / controls[2]) / 3;
+        for (std::size_t k = 0; k < 6; ++k) {
+            SCOPED_TRACE(k);
+            const calibration::LoadingLane& lane = blot.table.lanes[k];
+            EXPECT_EQ(lane.name, QString(k < 3 ? "A%1" : "B%1").arg(k % 3 + 1));
+            EXPECT_EQ(lane.control, 13 - k);  // after the two markers and the six targets, from the right
+            ASSERT_TRUE(lane.ratio && lane.foldChange);
+            EXPECT_FALSE(lane.clipped());
+            EXPECT_EQ(lane.controlOwnLane, otherTier);
+            EXPECT_NEAR(*lane.ratio / (targets[k] / controls[k]), 1, 0.02);
+            EXPECT_NEAR(*lane.foldChange / (targets[k] / controls[k] / controlMean), 1, 0.02);
+        }
+        ASSERT_EQ(blot.table.groups.size(), 2u);
+        EXPECT_EQ(blot.table.controlGroup, "A");
+        EXPECT_FALSE(blot.table.groups[1].doubtful);
     }
-    ASSERT_EQ(blot.table.groups.size(), 2u);
-    EXPECT_EQ(blot.table.controlGroup, "A");
-    EXPECT_FALSE(blot.table.groups[1].doubtful);
 }
 
 }  // namespace
