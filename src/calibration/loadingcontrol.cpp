@@ -277,9 +277,17 @@ LoadingTable computeLoading(const QuantityTable& quantities, const MeasurementSt
                 lane.controlClipped = clipped(quantities, control, picture, darkBands);
             }
         }
+        table.lanes.push_back(lane);
+    }
+    // A control read as next to nothing (a fit that failed on a clipped band) gives no ratio.
+    double largestControl = 0;
+    for (const LoadingLane& lane : table.lanes)
+        largestControl = std::max(largestControl, lane.controlVolume.value_or(0));
+    for (LoadingLane& lane : table.lanes) {
+        if (lane.controlVolume && *lane.controlVolume <= 0.01 * largestControl)
+            lane.controlVolume.reset();
         if (lane.targetVolume && lane.controlVolume && *lane.controlVolume > 0)
             lane.ratio = *lane.targetVolume / *lane.controlVolume;
-        table.lanes.push_back(lane);
     }
 
     // The control group: the one chosen, else the first group from the left; without groups the

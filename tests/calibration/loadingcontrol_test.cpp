@@ -254,3 +254,92 @@ TEST(DrawnBlot, TargetOverControlIsTheAmountsRatio)
 }
 
 }  // namespace
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// The three replicate blots of the shared figure, each its gammaH2AX panel in the range lines and
+// its histone H4 panel below as the loading control (tests/data/gels/README.md and the .json
+// there give the lanes and bands): the first replicate's gammaH2AX bands are sound, every lane of
+// the other two, black-clipped, is marked as clipped, and no ratio of a control read as nothing
+// is given.
+TEST(ReplicateBlots, TheFirstReplicatesRatiosAndTheOthersClipped)
+{
+    QFile json(QStringLiteral(MOBIRUN_TEST_DATA "/gels/western-replicates.json"));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    const QJsonObject replicates = QJsonDocument::fromJson(json.readAll()).object()["replicates"].toObject();
+    const QSize canvas = commandline::paintedCanvasPixels(9510, 7995);
+    const double sx = canvas.width() / 4800.0, sy = canvas.height() / 4800.0;
+    const auto text = [](double v) { return numbertext::singleText(static_cast<float>(v)); };
+    QTemporaryDir dir;
+    for (const QString rep : {"rep1", "rep2", "rep3"}) {
+        SCOPED_TRACE(rep.toStdString());
+        const QJsonObject target = replicates[rep]["gH2AX_panel"].toObject(), control = replicates[rep]["H4_panel"].toObject();
+        const QJsonArray box = target["panel_box_x0y0x1y1"].toArray();
+        MeasurementState m;
+        QStringList lanes, xs, ys;
+        loadingtext::Settings settings;
+        for (const QJsonValue value : target["lanes"].toArray()) {
+            const QJsonObject lane = value.toObject();
+            lanes << text(lane["x0"].toDouble() * sx) + ':' + text(lane["x1"].toDouble() * sx);
+            xs << text((lane["x0"].toDouble() + lane["x1"].toDouble()) / 2 * sx);
+            ys << text(lane["bands"]["gH2AX"]["y_centre"].toDouble() * sy);
+            settings.targets.push_back({true, xs.back(), ys.back()});
+        }
+        for (const QJsonValue value : control["lanes"].toArray()) {
+            const QJsonObject lane = value.toObject();
+            xs << text((lane["x0"].toDouble() + lane["x1"].toDouble()) / 2 * sx);
+            ys << text(lane["bands"]["H4"]["y_centre"].toDouble() * sy);
+            settings.controls.push_back({true, xs.back(), ys.back()});
+        }
+        // Two markers in a lane of their own at the panel's left edge, where the figure has none.
+        lanes.prepend(text((box[0].toDouble() + 10) * sx) + ':' + text((box[0].toDouble() + 90) * sx));
+        m.List5.setItems({"100", "50"});
+        m.List6.setItems({text((box[1].toDouble() + 40) * sy), text((box[1].toDouble() + 80) * sy)});
+        m.List7.setItems({text((box[0].toDouble() + 50) * sx), text((box[0].toDouble() + 50) * sx)});
+        m.List11.setItems({"1", "2"});
+        m.List2.setItems(xs);
+        m.List3.setItems(ys);
+        const auto line = [&](double y) {
+            return QStringList{"0", text(y), text(canvas.width() - 1), text(y), "0", numbertext::doubleText(y)};
+        };
+        m.List8.setItems(line((box[1].toDouble() + 5) * sy));
+        m.List9.setItems(line((box[3].toDouble() - 5) * sy));
+        m.fwide2 = 9510;
+        m.fheigh2 = 7995;
+        m.lanes = lanes.join(';');
+        m.loading = loadingtext::text(settings);
+        const QString path = QDir(dir.path()).filePath(rep + ".mrd");
+        writeBytes(path, datafile::dataFileBytes(m, QStringLiteral(MOBIRUN_TEST_DATA "/gels/western-replicates.tif"), QString()));
+        QString why;
+        const std::unique_ptr<resulttables::Measurement> measurement =
+            resulttables::readMeasurement(path, commandline::paintedCanvasPixels, &why);
+        ASSERT_TRUE(measurement) << why.toStdString();
+        const calibration::Replicate blot = resulttables::replicateOf(rep, *measurement);
+        ASSERT_EQ(blot.table.lanes.size(), 7u);
+        int clipped = 0;
+        for (std::size_t k = 0; k < 7; ++k) {
+            const calibration::LoadingLane& lane = blot.table.lanes[k];
+            EXPECT_TRUE(lane.controlOwnLane);
+            if (!lane.foldChange) {
+                EXPECT_TRUE(lane.clipped()) << k;
+                clipped += 1;
+                continue;
+            }
+            clipped += lane.clipped();
+            if (rep == "rep1") {
+                EXPECT_FALSE(lane.targetClipped) << k;
+            }
+            EXPECT_LT(*lane.foldChange, 100) << k;
+        }
+        if (rep != "rep1") {
+            EXPECT_EQ(clipped, 7);
+        }
+    }
+}
+
+}  // namespace
