@@ -51,6 +51,17 @@ bool fillLaneNameSheet(Worksheet& sheet, const QString& laneNames)
     return true;
 }
 
+bool fillTableSheet(Worksheet& sheet, const QStringList& lines)
+{
+    for (int row = 0; row < lines.size(); ++row) {
+        const QStringList cells = lines[row].split(QLatin1Char('\t'));
+        for (int column = 0; column < cells.size(); ++column)
+            if (!cells[column].isEmpty() && !sheet.putCell(row + 1, column + 1, cells[column]))
+                return false;
+    }
+    return true;
+}
+
 }  // namespace spreadsheet
 
 namespace report {

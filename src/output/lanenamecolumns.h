@@ -29,6 +29,8 @@ class Worksheet;
 // A worksheet of the named lanes: the heading row "レーン", "名前", "グループ", then one row a
 // named lane in lane order. False when a cell is refused.
 bool fillLaneNameSheet(Worksheet& sheet, const QString& laneNames);
+// A worksheet of a table's tab-separated lines, one row a line from the first.
+bool fillTableSheet(Worksheet& sheet, const QStringList& lines);
 
 }  // namespace spreadsheet
 

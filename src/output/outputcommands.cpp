@@ -139,11 +139,34 @@ bool OutputCommands::sebdData2Excel(spreadsheet::Workbook* xlsBook, spreadsheet:
     if (!spreadsheet::fillWorksheet(
             *xlsSheet, {st_.List5.items(), st_.List10.items(), st_.List1.items(), st_.List4.items()}))
         return false;
-    // The lanes' names, when the measurement has them, on a sheet of their own after the results.
-    if (!st_.laneNames || !xlsBook)
+    if (!xlsBook)
         return true;
-    const std::shared_ptr<spreadsheet::Worksheet> names = xlsBook->addSheet();
-    return names && spreadsheet::fillLaneNameSheet(*names, *st_.laneNames);
+    // The lanes' names, when the measurement has them, on a sheet of their own after the results.
+    if (st_.laneNames) {
+        const std::shared_ptr<spreadsheet::Worksheet> names = xlsBook->addSheet();
+        if (!names || !spreadsheet::fillLaneNameSheet(*names, *st_.laneNames))
+            return false;
+    }
+    // The target ÷ loading control and the fold changes, when a target is set, on one more.
+    if (st_.loading) {
+        const gellanes::Lanes noLanes;
+        const gellanes::Lanes& lanes = hooks_.lanes ? hooks_.lanes() : noLanes;
+        const analysis::GelPicture picture(toolkit::LoadPicture(st_.fpath));
+        const calibration::QuantityTable quantities = calibration::computeQuantities({
+            .state = st_,
+            .lanes = lanes,
+            .picture = &picture,
+            .paintedSize = lanes.paintedSize,
+            .ladder = std::nullopt,
+            .wasJpeg = QImageReader(st_.fpath).format() == "jpeg",
+            .defaultMethod = quantitytext::kGaussians,
+        });
+        const std::shared_ptr<spreadsheet::Worksheet> sheet = xlsBook->addSheet();
+        if (!sheet || !spreadsheet::fillTableSheet(
+                          *sheet, calibration::loadingTableLines(calibration::computeLoading(quantities, st_, &picture, &lanes))))
+            return false;
+    }
+    return true;
 }
 
 void OutputCommands::SaveCsv()

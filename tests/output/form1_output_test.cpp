@@ -240,7 +240,8 @@ TEST_F(OutputCommand, TwiceIntoAnOpenWorkbookAddsTwoSheets)
     EXPECT_EQ(book.active, book.sheets[2]);
 }
 
-// A measurement with named lanes: the results' sheet as always, then a sheet of the lanes' names.
+// A measurement with named lanes: the results' sheet as always, then a sheet of the lanes' names;
+// with a target set, then a sheet of the lanes' target ÷ loading control and fold changes.
 TEST_F(OutputCommand, NamedLanesGoOnASheetOfTheirOwnAfterTheResults)
 {
     auto office = std::make_shared<fake::Office>();
@@ -261,6 +262,13 @@ TEST_F(OutputCommand, NamedLanesGoOnASheetOfTheirOwnAfterTheResults)
         {{2, 1}, "2"}, {{2, 2}, "CD 1"}, {{2, 3}, "CD"},
         {{3, 1}, "4"}, {{3, 2}, "KO 1"}, {{3, 3}, "KO"}};
     EXPECT_EQ(book.sheets[2]->cells, names);
+
+    // A target set: one more sheet, of the lanes' target ÷ loading control and fold changes.
+    form().document().setLoading(QStringLiteral("target=s:1:2"));
+    form().Toolbar1_ButtonClick(QStringLiteral("btnOutput"));
+    ASSERT_EQ(book.sheets.size(), 6u);
+    EXPECT_EQ(book.sheets[5]->cells.value({1, 1}), QStringLiteral("レーン"));
+    EXPECT_EQ(book.sheets[5]->cells.value({1, 7}), QStringLiteral("倍率"));
 }
 
 // A spreadsheet reached that refuses a cell has not got the results: the user is asked
