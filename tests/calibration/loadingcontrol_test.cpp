@@ -250,6 +250,19 @@ TEST(DrawnBlot, TargetOverControlIsTheAmountsRatio)
         ASSERT_EQ(blot.table.groups.size(), 2u);
         EXPECT_EQ(blot.table.controlGroup, "A");
         EXPECT_FALSE(blot.table.groups[1].doubtful);
+
+        // Each lane's whole signal as its control (total-protein normalisation): the target's
+        // share of the light between the range lines, the control band's with it where it lies there.
+        settings.controls.clear();
+        settings.totalLane = true;
+        measurement->state.loading = loadingtext::text(settings);
+        const calibration::Replicate total = resulttables::replicateOf("blot.mrd", *measurement);
+        ASSERT_EQ(total.table.lanes.size(), 6u);
+        for (std::size_t k = 0; k < 6; ++k) {
+            ASSERT_TRUE(total.table.lanes[k].ratio) << k;
+            const double share = otherTier ? 1 : targets[k] / (targets[k] + controls[k]);
+            EXPECT_NEAR(*total.table.lanes[k].ratio / share, 1, 0.02) << k;
+        }
     }
 }
 
