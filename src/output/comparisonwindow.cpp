@@ -15,7 +15,9 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMimeData>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableWidget>
@@ -66,6 +68,7 @@ ComparisonWindow::ComparisonWindow(toolkit::Interaction& ui, QString dataFolder,
     copyButton->setToolTip(QStringLiteral("表をタブ区切りの文字として、グラフを画像として、クリップボードにコピー"));
     saveButton = new QPushButton(QStringLiteral("グラフを保存..."), this);
     saveButton->setToolTip(QStringLiteral("グラフを PNG または SVG ファイルに保存"));
+    printButton = new QPushButton(QStringLiteral("印刷..."), this);
     groupTable = new QTableWidget(0, 7, this);
     groupTable->setObjectName(QStringLiteral("groupTable"));
     groupTable->setHorizontalHeaderLabels({QStringLiteral("グループ"), QStringLiteral("n"), QStringLiteral("平均"),
@@ -96,6 +99,7 @@ ComparisonWindow::ComparisonWindow(toolkit::Interaction& ui, QString dataFolder,
     buttons->addStretch(1);
     buttons->addWidget(copyButton);
     buttons->addWidget(saveButton);
+    buttons->addWidget(printButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("同じ実験の繰り返しのブロット（対象とローディングコントロールを選んで保存したデータファイル）を、"
                                                 "グループ（なければレーン名）ごとにまとめます。"),
@@ -108,6 +112,7 @@ ComparisonWindow::ComparisonWindow(toolkit::Interaction& ui, QString dataFolder,
     connect(clearButton, &QPushButton::clicked, this, [this] { setFiles({}); });
     connect(copyButton, &QPushButton::clicked, this, &ComparisonWindow::copy);
     connect(saveButton, &QPushButton::clicked, this, &ComparisonWindow::saveChart);
+    connect(printButton, &QPushButton::clicked, this, &ComparisonWindow::print);
     refresh();
 }
 
@@ -165,6 +170,7 @@ void ComparisonWindow::refresh()
     testLabel->setText(lines.join(QLatin1Char('\n')));
     copyButton->setEnabled(!table_.groups.empty());
     saveButton->setEnabled(!table_.groups.empty());
+    printButton->setEnabled(!table_.groups.empty());
     chart->update();
 }
 
@@ -213,4 +219,40 @@ void ComparisonWindow::saveChart()
     }
     if (!written)
         ui_.msgBox(kSaveFailed.arg(QDir::toNativeSeparators(choice->path), error));
+}
+
+void ComparisonWindow::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("MRComparison"));
+    if (!ui_.showPrinter(printer))
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ui_.msgBox(QStringLiteral("印刷できませんでした。"));
+        return;
+    }
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    QFont font = painter.font();
+    font.setPointSizeF(10);
+    painter.setFont(font);
+    const double line = QFontMetricsF(font, &printer).height();
+    double y = 0;
+    QStringList lines{QStringLiteral("--------------- 比較 ---------------")};
+    for (const QString& file : files_)
+        lines << QDir::toNativeSeparators(file);
+    lines << QString();
+    for (const QString& row : calibration::replicateTableLines(table_))
+        lines << QString(row).replace(QLatin1Char('\t'), QStringLiteral("    "));
+    lines << table_.notices << failed_;
+    for (const QString& text : lines) {
+        painter.drawText(QPointF(0, y + line), text);
+        y += line;
+    }
+    // The chart below the table, as wide as half the page.
+    const QSizeF chartSize(page.width() / 2, page.width() / 2 * 0.7);
+    QFont chartFont = font;
+    chartFont.setPointSizeF(9);
+    comparisonchart::paint(painter, QRectF(QPointF(0, y + line), chartSize), table_, chartFont);
+    painter.end();
 }

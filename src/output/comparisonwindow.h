@@ -32,6 +32,7 @@ public:
     void addFiles();   // "データファイルを追加...": the open dialog, one file at a time
     void copy();
     void saveChart();  // "グラフを保存...": PNG or SVG
+    void print();      // "印刷...": the files, the groups' table, the tests and the chart on one page
 
     QListWidget* fileList = nullptr;
     QTableWidget* groupTable = nullptr;
@@ -41,6 +42,7 @@ public:
     QPushButton* clearButton = nullptr;
     QPushButton* copyButton = nullptr;
     QPushButton* saveButton = nullptr;
+    QPushButton* printButton = nullptr;
 
 private:
     void refresh();

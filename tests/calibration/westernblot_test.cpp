@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QClipboard>
 #include <QDir>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -195,6 +196,20 @@ TEST_F(WesternBlotTest, TargetAndLoadingControlTakenToEveryLaneWithTheClippedBan
     f.ui->fileAnswers = {svg};
     QTest::mouseClick(comparison->saveButton, Qt::LeftButton);
     EXPECT_TRUE(readBytes(svg).contains("<svg"));
+    // Printed: the files, the table and the chart on one page.
+    const QString pdf = QDir(f.appDir()).filePath("comparison.pdf");
+    f.ui->printerAnswers = {true};
+    f.ui->printerOutputFile = pdf;
+    QTest::mouseClick(comparison->printButton, Qt::LeftButton);
+    EXPECT_TRUE(readBytes(pdf).startsWith("%PDF"));
+    QProcess text;
+    text.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(printed.contains("saved.mrd") && printed.contains("copy.mrd") &&
+                printed.contains("group n mean sd cv_percent clipped doubtful") && printed.contains("HFD 6 ") &&
+                printed.contains("group_a group_b t df p HFD CD"))
+        << printed.toStdString();
     comparison->close();
 
     // Kept with the measurement and undone as one step each.
