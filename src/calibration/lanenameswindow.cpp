@@ -65,11 +65,12 @@ LaneNamesWindow::LaneNamesWindow(MeasurementDocument& document, std::function<co
     connect(laneTable, &QTableWidget::itemChanged, this, &LaneNamesWindow::takeCell);
     connect(pasteButton, &QPushButton::clicked, this, &LaneNamesWindow::pasteClipboard);
     connect(copyButton, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(tableText()); });
-    auto* paste = new QShortcut(QKeySequence::Paste, laneTable, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    // The table's own keys, not while a cell is typed in, whose editor keeps them.
+    auto* paste = new QShortcut(QKeySequence::Paste, laneTable, nullptr, nullptr, Qt::WidgetShortcut);
     connect(paste, &QShortcut::activated, this, &LaneNamesWindow::pasteClipboard);
-    auto* copy = new QShortcut(QKeySequence::Copy, laneTable, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto* copy = new QShortcut(QKeySequence::Copy, laneTable, nullptr, nullptr, Qt::WidgetShortcut);
     connect(copy, &QShortcut::activated, this, [this] { QApplication::clipboard()->setText(tableText()); });
-    auto* clear = new QShortcut(QKeySequence::Delete, laneTable, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto* clear = new QShortcut(QKeySequence::Delete, laneTable, nullptr, nullptr, Qt::WidgetShortcut);
     connect(clear, &QShortcut::activated, this, &LaneNamesWindow::clearSelected);
 
     const auto follow = [this] {

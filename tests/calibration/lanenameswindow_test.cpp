@@ -126,6 +126,15 @@ TEST_F(LaneNamesWindowTest, NamesPastedFromASpreadsheetInOneActionAndTyped)
     EXPECT_EQ(form().document().history().undoText(), QStringLiteral("レーン名"));
     EXPECT_EQ(window.tableText(), QStringLiteral("レーン\t名前\tグループ\n1\tLadder\t\n2\tCD 1\tCD\n3\tCD 2\tCD\n4\tKO 1\tKO\n"));
 
+    // Delete empties the cells chosen: lane 4's name and group.
+    clickCell(window, 3, LaneNamesWindow::NameColumn);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      table->visualItemRect(table->item(3, LaneNamesWindow::GroupColumn)).center());
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_EQ(st().laneNames, "1=Ladder:;2=CD%201:CD;3=CD%202:CD");
+    EXPECT_EQ(form().document().history().undoText(), QStringLiteral("レーン名の消去"));
+    form().document().history().undo();
+
     // Each undone on its own; the table follows.
     form().document().history().undo();
     EXPECT_EQ(st().laneNames, kNames);
