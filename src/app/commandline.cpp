@@ -141,7 +141,7 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
         QStringList failed;
         const calibration::ReplicateTable table =
             resulttables::replicateTable(parser.positionalArguments(), paintedCanvasPixels, &failed);
-        for (const QString& line : failed)
+        for (const QString& line : failed + table.notices)
             err << QStringLiteral("mobirun: %1\n").arg(line);
         out << calibration::replicateTableLines(table).join(QLatin1Char('\n')) << '\n';
         out.flush();
@@ -161,6 +161,9 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
     const bool laneNames = bands && std::any_of(files.begin(), files.end(), resulttables::fileNamesLanes);
     if (laneNames)
         bandLines.front() += QLatin1Char('\t') + resulttables::laneNamesHeader();
+    const bool loading = bands && std::any_of(files.begin(), files.end(), resulttables::fileSetsTarget);
+    if (loading)
+        bandLines.front() += QLatin1Char('\t') + resulttables::loadingHeader();
     int status = 0;
     for (const QString& file : parser.positionalArguments()) {
         QString why;
@@ -177,10 +180,14 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
         }
         if (model)
             resulttables::useModel(*measurement, *model);
-        if (bands)
-            bandLines << (laneNames ? resulttables::withLaneNameColumns(
-                                          resulttables::bandRows(file, *measurement, quantities), *measurement)
-                                    : resulttables::bandRows(file, *measurement, quantities));
+        if (bands) {
+            QStringList rows = resulttables::bandRows(file, *measurement, quantities);
+            if (laneNames)
+                rows = resulttables::withLaneNameColumns(rows, *measurement);
+            if (loading)
+                rows = resulttables::withLoadingColumns(rows, *measurement);
+            bandLines << rows;
+        }
         if (models)
             modelLines << resulttables::modelRows(file, *measurement);
     }

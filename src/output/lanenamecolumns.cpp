@@ -3,10 +3,12 @@
 
 #include "datafile/datafileformat.h"
 #include "measurement/lanenamestext.h"
+#include "output/replicatetables.h"
 #include "output/resulttables.h"
 #include "output/spreadsheet.h"
 
 #include <QFile>
+#include <QLocale>
 
 namespace resulttables {
 
@@ -29,6 +31,36 @@ QStringList withLaneNameColumns(QStringList rows, const Measurement& measurement
             lanenamestext::nameOf(measurement.state.laneNames, row.section(QLatin1Char('\t'), 2, 2));
         row += QLatin1Char('\t') + name.name + QLatin1Char('\t') + name.group;
     }
+    return rows;
+}
+
+bool fileSetsTarget(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<datafile::Contents> contents = datafile::readDataFile(file.readAll());
+    return contents && contents->loading;
+}
+
+QString loadingHeader() { return QStringLiteral("role\ttarget_over_control\tfold_change"); }
+
+QStringList withLoadingColumns(QStringList rows, const Measurement& measurement)
+{
+    std::vector<QStringList> cells(std::size_t(rows.size()), QStringList{{}, {}, {}});
+    if (measurement.state.loading) {
+        const calibration::Replicate blot = replicateOf(QString(), measurement);
+        const QLocale c = QLocale::c();
+        for (const calibration::LoadingLane& lane : blot.table.lanes) {
+            if (lane.control && *lane.control < cells.size())
+                cells[*lane.control][0] = QStringLiteral("control");
+            if (lane.target && *lane.target < cells.size())
+                cells[*lane.target] = {QStringLiteral("target"), lane.ratio ? c.toString(*lane.ratio, 'f', 4) : QString(),
+                                       lane.foldChange ? c.toString(*lane.foldChange, 'f', 3) : QString()};
+        }
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i] += QLatin1Char('\t') + cells[std::size_t(i)].join(QLatin1Char('\t'));
     return rows;
 }
 

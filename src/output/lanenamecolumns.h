@@ -20,6 +20,13 @@ QString laneNamesHeader();
 // and group after its other columns; both empty for a band in no lane or a lane without name.
 QStringList withLaneNameColumns(QStringList rows, const Measurement& measurement);
 
+// Whether the data file sets a target: only then does the band table gain the three columns.
+bool fileSetsTarget(const QString& path);
+QString loadingHeader();
+// Each band row (markers, then samples, as bandRows gives them) with its role (target or
+// control), and on a target's row its lane's target ÷ control and fold change.
+QStringList withLoadingColumns(QStringList rows, const Measurement& measurement);
+
 }  // namespace resulttables
 
 namespace spreadsheet {

@@ -224,3 +224,18 @@ TEST(CommandLine, BandsGainTheLaneNameColumnsWhereAFileNamesItsLanes)
     const Printed plain = runProgram({"--bands", "a.mrd"}, dir.path());
     EXPECT_EQ(plain.out.split('\n').at(0), "file\tkind\tlane\tx\ty\trf\tmass\tmodel\tloo_percent\tlow\thigh\tnote");
 }
+
+// Replicate blots: a file without a target is said so on standard error, the table of the
+// groups and the tests is printed all the same, and a file that cannot be read fails the run.
+TEST(CommandLine, GroupsOfReplicateBlotsWithoutATargetSaySo)
+{
+    QTemporaryDir dir;
+    writeMeasurement(dir.filePath("a.mrd"), calibration::Model::Line);
+    const Printed run = runProgram({"--groups", "a.mrd"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "group\tn\tmean\tsd\tcv_percent\tclipped\tdoubtful\n\ngroup_a\tgroup_b\tt\tdf\tp\n");
+    EXPECT_TRUE(run.err.contains(QStringLiteral("a.mrd: 対象が選ばれていません。"))) << run.err.toStdString();
+    const Printed missing = runProgram({"--groups", "a.mrd", "none.mrd"}, dir.path());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains("none.mrd")) << missing.err.toStdString();
+}

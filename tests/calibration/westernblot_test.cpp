@@ -12,6 +12,7 @@
 #include "measurement/measurementdocument.h"
 #include "output/comparisonwindow.h"
 #include "support/scriptedinteraction.h"
+#include "output/lanenamecolumns.h"
 #include "output/replicatetables.h"
 #include "measurement/measurementstate.h"
 #include "toolkit/canvasview.h"
@@ -174,6 +175,23 @@ TEST_F(WesternBlotTest, TargetAndLoadingControlTakenToEveryLaneWithTheClippedBan
     EXPECT_NEAR(replicates.groups[1].figures.mean, table.groups[1].mean, 1e-9);
     EXPECT_TRUE(replicates.groups[1].figures.doubtful);
     ASSERT_EQ(replicates.tests.size(), 1u);
+
+    // The band table of the command line: the targets' rows with their lane's ratio and fold change.
+    {
+        QString why;
+        const std::unique_ptr<resulttables::Measurement> measurement =
+            resulttables::readMeasurement(path, commandline::paintedCanvasPixels, &why);
+        ASSERT_TRUE(measurement && resulttables::fileSetsTarget(path));
+        const QStringList rows = resulttables::withLoadingColumns(resulttables::bandRows("saved.mrd", *measurement),
+                                                                  *measurement);
+        ASSERT_EQ(rows.size(), 14);
+        EXPECT_TRUE(rows[0].endsWith("\t\t\t")) << rows[0].toStdString();
+        EXPECT_TRUE(rows[2].endsWith(QStringLiteral("\ttarget\t%1\t%2")
+                                         .arg(QLocale::c().toString(*table.lanes[0].ratio, 'f', 4),
+                                              QLocale::c().toString(*table.lanes[0].foldChange, 'f', 3))))
+            << rows[2].toStdString();
+        EXPECT_TRUE(rows[8].endsWith("\tcontrol\t\t")) << rows[8].toStdString();
+    }
 
     // The window "比較" over the same files, one added by its open dialog: the same table, its
     // chart copied as a picture with the table, and saved as SVG.
