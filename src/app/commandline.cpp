@@ -4,6 +4,8 @@
 #include "datafile/datafileformat.h"
 #include "datafile/savefiles.h"
 #include "app/figurecommand.h"
+#include "output/lanenamecolumns.h"
+#include "output/replicatetables.h"
 #include "toolkit/layout.h"
 
 #include <QCommandLineParser>
@@ -40,6 +42,12 @@ void setUp(QCommandLineParser& parser, const QString& helpPath)
         QStringLiteral("Print the calibration models compared for each data file, without a window: file, "
                        "model, loo_mean, loo_max, cross_lane_mean (two ladder lanes sized from each other), "
                        "recommended (1 for the model recommended).")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("groups"),
+        QStringLiteral("Combine the data files as replicate blots, without a window: per group of lanes (or lane "
+                       "name) the fold change of target / loading control against each file's control group, as "
+                       "group, n, mean, sd, cv_percent, clipped (lanes left out), doubtful (1: only clipped lanes); "
+                       "then Welch's t-test of each group against the first: group_a, group_b, t, df, p.")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("model"),
         QStringLiteral("With --bands, the calibration model that gives the masses instead of each file's "
@@ -116,7 +124,7 @@ bool asksForTextOnly(const QStringList& arguments)
 
 bool asksForTables(const QStringList& arguments)
 {
-    return hasOption(arguments, {QStringLiteral("--bands"), QStringLiteral("--models")});
+    return hasOption(arguments, {QStringLiteral("--bands"), QStringLiteral("--models"), QStringLiteral("--groups")});
 }
 
 QSize paintedCanvasPixels(int fwide2, int fheigh2) { return datafile::paintedCanvasPixels(fwide2, fheigh2); }
@@ -162,6 +170,18 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
             return 1;
         }
     }
+    // Replicate blots: their own table.
+    if (parser.isSet(QStringLiteral("groups"))) {
+        QStringList failed;
+        const calibration::ReplicateTable table =
+            resulttables::replicateTable(parser.positionalArguments(), paintedCanvasPixels, &failed);
+        for (const QString& line : failed + table.notices)
+            err << QStringLiteral("mobirun: %1\n").arg(line);
+        out << calibration::replicateTableLines(table).join(QLatin1Char('\n')) << '\n';
+        out.flush();
+        err.flush();
+        return failed.isEmpty() ? 0 : 2;
+    }
     const bool bands = parser.isSet(QStringLiteral("bands"));
     const bool models = parser.isSet(QStringLiteral("models"));
     QStringList bandLines{resulttables::bandsHeader()}, modelLines{resulttables::modelsHeader()};
@@ -171,6 +191,13 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
     const bool quantities = bands && std::any_of(files.begin(), files.end(), resulttables::fileAsksForQuantities);
     if (quantities)
         bandLines.front() += QLatin1Char('\t') + resulttables::quantityHeader();
+    // The lanes' names, likewise, only where a file names its lanes.
+    const bool laneNames = bands && std::any_of(files.begin(), files.end(), resulttables::fileNamesLanes);
+    if (laneNames)
+        bandLines.front() += QLatin1Char('\t') + resulttables::laneNamesHeader();
+    const bool loading = bands && std::any_of(files.begin(), files.end(), resulttables::fileSetsTarget);
+    if (loading)
+        bandLines.front() += QLatin1Char('\t') + resulttables::loadingHeader();
     int status = 0;
     for (const QString& file : parser.positionalArguments()) {
         QString why;
@@ -199,8 +226,14 @@ int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream&
         }
         if (model)
             resulttables::useModel(*measurement, *model);
-        if (bands)
-            bandLines << resulttables::bandRows(file, *measurement, quantities);
+        if (bands) {
+            QStringList rows = resulttables::bandRows(file, *measurement, quantities);
+            if (laneNames)
+                rows = resulttables::withLaneNameColumns(rows, *measurement);
+            if (loading)
+                rows = resulttables::withLoadingColumns(rows, *measurement);
+            bandLines << rows;
+        }
         if (models)
             modelLines << resulttables::modelRows(file, *measurement);
     }

@@ -34,6 +34,8 @@ class MainControllers;
 class MainLayout;
 class ProfileWindow;
 class QuantityWindow;
+class LaneNamesWindow;
+class ComparisonWindow;
 class ViewPanel;
 namespace toolkit { class CanvasView; }
 namespace calibration { class Recompute; }
@@ -138,6 +140,10 @@ public:
     void showProfileWindow();
     QuantityWindow* quantityWindow() const;
     void showQuantityWindow();
+    LaneNamesWindow* laneNamesWindow() const;
+    void showLaneNamesWindow();
+    ComparisonWindow* comparisonWindow() const;
+    void showComparisonWindow();
     Form2* imageOpenWindow() const;
     Form3* settingsWindow() const;
     HelpWindow* helpWindow() const;

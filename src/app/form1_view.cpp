@@ -84,6 +84,10 @@ ProfileWindow* Form1::profileWindow() const { return controllers_->windows->prof
 void Form1::showProfileWindow() { controllers_->windows->showProfileWindow(); }
 QuantityWindow* Form1::quantityWindow() const { return controllers_->windows->quantityWindow(); }
 void Form1::showQuantityWindow() { controllers_->windows->showQuantityWindow(); }
+LaneNamesWindow* Form1::laneNamesWindow() const { return controllers_->windows->laneNamesWindow(); }
+void Form1::showLaneNamesWindow() { controllers_->windows->showLaneNamesWindow(); }
+ComparisonWindow* Form1::comparisonWindow() const { return controllers_->windows->comparisonWindow(); }
+void Form1::showComparisonWindow() { controllers_->windows->showComparisonWindow(); }
 Form2* Form1::imageOpenWindow() const { return controllers_->windows->imageOpenWindow(); }
 Form3* Form1::settingsWindow() const { return controllers_->windows->settingsWindow(); }
 HelpWindow* Form1::helpWindow() const { return controllers_->windows->helpWindow(); }

@@ -98,6 +98,8 @@ std::vector<Form1::Command> Form1::commandTable()
         {"labelsApart", {}, QStringLiteral("ラベルを重ねない"), {}, {},
          [this] { setLabelsApart(!Picture1->image().labelsApart()); }, Place::Window, true},
         {"ladders", {}, QStringLiteral("ラダーの編集"), {}, {}, [this] { showLadderWindow(); }, Place::Window},
+        {"laneNames", {}, QStringLiteral("レーン名とグループ"), {}, {}, [this] { showLaneNamesWindow(); }, Place::Window},
+        {"comparison", {}, QStringLiteral("比較"), {}, {}, [this] { showComparisonWindow(); }, Place::Window},
         {"showAllInstructions", {}, QStringLiteral("案内メッセージをすべて表示する"), {}, {},
          [] { toolkit::Interaction::showAllInstructions(); }, Place::Window},
         {"keys", {}, QStringLiteral("キーの一覧"), {}, {}, [this] { showKeys(); }, Place::Window},

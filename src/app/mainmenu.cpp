@@ -41,8 +41,8 @@ std::vector<MenuEntry> menuEntries()
           "flipTopBottom", "cropDrag", "cropToGel", "pictureAsFile"}},
         {"表示(&V)",
          {"zoomIn", "zoomOut", "zoomToFit", "zoomActual", "", "btnView", "laneOutlines", "labelsApart", "keepAspect", "", "btnCurve",
-          "btnProfile", "btnQuantity", "", "showAllInstructions"}},
-        {"解析(&A)", {"btnSetting", "btnAnalyze", "", "btnSnap", "btnDetect", "btnLanes", "", "ladders"}},
+          "btnProfile", "btnQuantity", "comparison", "", "showAllInstructions"}},
+        {"解析(&A)", {"btnSetting", "btnAnalyze", "", "btnSnap", "btnDetect", "btnLanes", "laneNames", "", "ladders"}},
         {"ヘルプ(&H)", {"btnHelp", "keys", "version"}},
     };
 }

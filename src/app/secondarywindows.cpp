@@ -6,6 +6,9 @@
 #include "app/viewpanel.h"
 #include "calibration/curvewindow.h"
 #include "calibration/quantitywindow.h"
+#include "calibration/lanenameswindow.h"
+#include "app/commandline.h"
+#include "output/comparisonwindow.h"
 #include "calibration/recompute.h"
 #include "canvas/canvasclicks.h"
 #include "canvas/form3.h"
@@ -38,6 +41,8 @@ SecondaryWindows::~SecondaryWindows()
     delete curveWindow_.data();
     delete profileWindow_.data();
     delete quantityWindow_.data();
+    delete laneNamesWindow_.data();
+    delete comparisonWindow_.data();
     form3_.reset();
     form2_.reset();
 }
@@ -46,6 +51,8 @@ CurveWindow* SecondaryWindows::curveWindow() const { return curveWindow_.data();
 ViewPanel* SecondaryWindows::viewPanel() const { return viewPanel_.data(); }
 ProfileWindow* SecondaryWindows::profileWindow() const { return profileWindow_.data(); }
 QuantityWindow* SecondaryWindows::quantityWindow() const { return quantityWindow_.data(); }
+LaneNamesWindow* SecondaryWindows::laneNamesWindow() const { return laneNamesWindow_.data(); }
+ComparisonWindow* SecondaryWindows::comparisonWindow() const { return comparisonWindow_.data(); }
 HelpWindow* SecondaryWindows::helpWindow() const { return helpWindow_.data(); }
 
 void SecondaryWindows::closeAll()
@@ -151,11 +158,38 @@ void SecondaryWindows::showQuantityWindow()
             if (profileWindow_)
                 profileWindow_->setQuantitiesShown(shown, method);
         });
+        connect(quantityWindow_, &QuantityWindow::laneNamesWanted, this, &SecondaryWindows::showLaneNamesWindow);
         beside(*quantityWindow_);
     }
     quantityWindow_->show();
     quantityWindow_->raise();
     quantityWindow_->activateWindow();
+}
+
+void SecondaryWindows::showComparisonWindow()
+{
+    if (!comparisonWindow_) {
+        comparisonWindow_ = new ComparisonWindow(ui_, doc_.state().datapath, commandline::paintedCanvasPixels, &main_);
+        toolkit::placeBeside(*comparisonWindow_, main_);
+        beside(*comparisonWindow_);
+    }
+    comparisonWindow_->show();
+    comparisonWindow_->raise();
+    comparisonWindow_->activateWindow();
+}
+
+void SecondaryWindows::showLaneNamesWindow()
+{
+    if (!laneNamesWindow_) {
+        laneNamesWindow_ = new LaneNamesWindow(
+            doc_, [this]() -> const gellanes::Lanes& { return main_.recompute().lanes(); }, &main_);
+        toolkit::placeBeside(*laneNamesWindow_, main_);
+        beside(*laneNamesWindow_);
+    }
+    laneNamesWindow_->refresh();
+    laneNamesWindow_->show();
+    laneNamesWindow_->raise();
+    laneNamesWindow_->activateWindow();
 }
 
 void SecondaryWindows::bandChosen(double x, double y)

@@ -16,6 +16,8 @@ class HelpWindow;
 class MeasurementDocument;
 class ProfileWindow;
 class QuantityWindow;
+class LaneNamesWindow;
+class ComparisonWindow;
 class QEvent;
 class QWidget;
 class ViewPanel;
@@ -36,6 +38,10 @@ public:
     void showProfileWindow();
     QuantityWindow* quantityWindow() const;
     void showQuantityWindow();
+    LaneNamesWindow* laneNamesWindow() const;
+    void showLaneNamesWindow();
+    ComparisonWindow* comparisonWindow() const;
+    void showComparisonWindow();
     HelpWindow* helpWindow() const;
     void help();
 
@@ -74,6 +80,8 @@ private:
     QPointer<CurveWindow> curveWindow_;
     QPointer<ProfileWindow> profileWindow_;
     QPointer<QuantityWindow> quantityWindow_;
+    QPointer<LaneNamesWindow> laneNamesWindow_;
+    QPointer<ComparisonWindow> comparisonWindow_;
     QPointer<ViewPanel> viewPanel_;
     std::optional<QPointF> lastBandClick_;  // canvas position of the last marker or sample click
 };

@@ -5,6 +5,7 @@
 #include "calibration/bandmass.h"
 #include "calibration/curveplot.h"
 #include "calibration/laddermasses.h"
+#include "calibration/lanenames.h"
 #include "calibration/lanenumbers.h"
 #include "calibration/ranges.h"
 #include "measurement/measurementdocument.h"
@@ -288,15 +289,15 @@ void CurveWindow::refresh()
     showModel();
     markerLanes_ = sampleLanes_ = std::nullopt;
     if (const std::optional<calibration::BandLanes> numbers = calibration::bandLanes(lanes, document_.state())) {
-        markerLanes_ = numbers->markers;
-        sampleLanes_ = numbers->samples;
+        markerLanes_ = calibration::withLaneNames(numbers->markers, document_.state().laneNames);
+        sampleLanes_ = calibration::withLaneNames(numbers->samples, document_.state().laneNames);
     }
     // Two ladders size the samples by the chosen model whatever the markers together allow.
     const std::optional<calibration::LadderPair> ladders = calibration::ladderPair(document_.state(), lanes);
     laddersLabel->setText(ladders ? QStringLiteral("サンプルの分子量は2本のラダーから: %1（%2 点）と%3（%4 点）")
-                                        .arg(calibration::laneName(lanes, ladders->firstLane))
+                                        .arg(calibration::namedLane(lanes, ladders->firstLane, document_.state().laneNames))
                                         .arg(ladders->first.markers.size())
-                                        .arg(calibration::laneName(lanes, ladders->secondLane))
+                                        .arg(calibration::namedLane(lanes, ladders->secondLane, document_.state().laneNames))
                                         .arg(ladders->second.markers.size())
                                   : QString());
     laddersLabel->setVisible(drawn && ladders);

@@ -1,6 +1,7 @@
 // The tool tips of the Marker and Sample lists.
 #include "calibration/listtooltips.h"
 
+#include "calibration/lanenames.h"
 #include "calibration/lanenumbers.h"
 #include "measurement/measurementdocument.h"
 #include "measurement/measurementstate.h"
@@ -13,6 +14,9 @@ namespace calibration {
 
 QString listEntryTip(const gellanes::Lanes& lanes, const MeasurementState& state, bool marker, int index)
 {
+    // A named lane is told by its name and group.
+    if (const QString named = bandToolTip(lanes, state, !marker, index); !named.isEmpty())
+        return named;
     const std::optional<BandLanes> numbers = bandLanes(lanes, state);
     const int entries = marker ? state.List5.ListCount() : state.List1.ListCount();
     if (!numbers || index < 0 || index >= entries)

@@ -14,7 +14,8 @@ struct MeasurementState;
 
 namespace calibration {
 
-// "レーン n" for entry index of the markers (List5) or the samples (List1), "レーンの外" for a
+// "レーン n: NAME（GROUP）" where the lane is named (bandToolTip), else "レーン n" for entry index
+// of the markers (List5) or the samples (List1), "レーンの外" for a
 // band between lanes; empty when the lists show no lanes (no lanes found, no marker, or a
 // marker outside every lane) or there is no such entry.
 QString listEntryTip(const gellanes::Lanes& lanes, const MeasurementState& state, bool marker, int index);

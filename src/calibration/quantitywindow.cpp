@@ -2,7 +2,10 @@
 #include "calibration/quantitywindow.h"
 
 #include "ladder/ladder.h"
+#include "calibration/lanenames.h"
+#include "calibration/loadingpanel.h"
 #include "measurement/commands/quantitycommand.h"
+#include "measurement/lanenamestext.h"
 #include "measurement/measurementdocument.h"
 #include "toolkit/canvasimage.h"
 #include "toolkit/numbertext.h"
@@ -48,7 +51,7 @@ QuantityWindow::QuantityWindow(MeasurementDocument& document, const toolkit::Can
 {
     setWindowTitle(kTitle);
     setObjectName(QStringLiteral("QuantityWindow"));
-    resize(760, 460);
+    resize(760, 640);
 
     ladderLabel = new QLabel(this);
     loadEdit = new QLineEdit(this);
@@ -89,19 +92,31 @@ QuantityWindow::QuantityWindow(MeasurementDocument& document, const toolkit::Can
     curveLabel->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(curveLabel, 1);
+    laneNamesButton = new QPushButton(QStringLiteral("レーン名..."), this);
+    laneNamesButton->setObjectName(QStringLiteral("laneNamesButton"));
+    buttons->addWidget(laneNamesButton);
     buttons->addWidget(referenceButton);
     buttons->addWidget(copyButton);
+
+    loadingPanel = new LoadingPanel(document_, [this]() -> std::optional<quantitytext::BandPlace> {
+        const int row = bandTable->currentRow();
+        if (row < 0 || row >= int(table_.bands.size()))
+            return std::nullopt;
+        return table_.bands[std::size_t(row)].place;
+    }, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(settingsRow);
     layout->addWidget(bandTable, 1);
     layout->addLayout(buttons);
+    layout->addWidget(loadingPanel);
 
     connect(gaussianButton, &QRadioButton::clicked, this, [this] { chooseMethod(quantitytext::kGaussians); });
     connect(borderButton, &QRadioButton::clicked, this, [this] { chooseMethod(quantitytext::kBorders); });
     connect(loadEdit, &QLineEdit::editingFinished, this, &QuantityWindow::takeLoad);
     connect(referenceButton, &QPushButton::clicked, this, &QuantityWindow::takeReference);
     connect(copyButton, &QPushButton::clicked, this, &QuantityWindow::copyTable);
+    connect(laneNamesButton, &QPushButton::clicked, this, &QuantityWindow::laneNamesWanted);
     connect(bandTable, &QTableWidget::itemChanged, this, &QuantityWindow::takeAmount);
     auto* copy = new QShortcut(QKeySequence::Copy, bandTable, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(copy, &QShortcut::activated, this, &QuantityWindow::copyTable);
@@ -189,6 +204,13 @@ void QuantityWindow::refresh()
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             bandTable->setItem(row, column, item);
         }
+        // A named lane shows its name beside its number.
+        const QString name = calibration::laneNameText(state.laneNames, table_.bands[std::size_t(row)].laneNumber);
+        if (!name.isEmpty()) {
+            QTableWidgetItem* lane = bandTable->item(row, LaneColumn);
+            lane->setText(lane->text() + QLatin1Char(' ') + name);
+            lane->setToolTip(QStringLiteral("レーン %1: %2").arg(table_.bands[std::size_t(row)].laneNumber, name));
+        }
     }
     if (selected >= 0 && selected < bandTable->rowCount())
         bandTable->selectRow(selected);
@@ -207,10 +229,25 @@ void QuantityWindow::refresh()
         curve = QStringLiteral("標準がないため、量は出せません。量(ng)の欄に量を入れたバンドが標準になります。");
     }
     curveLabel->setText(curve);
+    loadingPanel->show(table_, picture, lanes);
     filling_ = false;
 }
 
-QString QuantityWindow::tableText() const { return calibration::quantityTableLines(table_).join(QLatin1Char('\n')) + QLatin1Char('\n'); }
+QString QuantityWindow::tableText() const
+{
+    QStringList lines = calibration::quantityTableLines(table_);
+    // With named lanes, each band's lane name and group follow as two more columns.
+    const std::optional<QString>& laneNames = document_.state().laneNames;
+    if (laneNames && !lines.isEmpty()) {
+        lines[0] += QStringLiteral("\t名前\tグループ");
+        for (int row = 1; row < lines.size() && row <= int(table_.bands.size()); ++row) {
+            const lanenamestext::LaneName name =
+                lanenamestext::nameOf(laneNames, table_.bands[std::size_t(row - 1)].laneNumber);
+            lines[row] += QLatin1Char('\t') + name.name + QLatin1Char('\t') + name.group;
+        }
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
 
 void QuantityWindow::copyTable() { QApplication::clipboard()->setText(tableText()); }
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 
+class LoadingPanel;
 class MeasurementDocument;
 class QLabel;
 class QLineEdit;
@@ -52,11 +53,15 @@ public:
     QTableWidget* bandTable = nullptr;
     QPushButton* referenceButton = nullptr;  // "参照にする": the selected band becomes the reference
     QPushButton* copyButton = nullptr;       // "コピー"
+    QPushButton* laneNamesButton = nullptr;  // "レーン名...": the lane table
     QLabel* curveLabel = nullptr;            // the standard curve: its kind, its standards, its error
+    LoadingPanel* loadingPanel = nullptr;    // the target, the loading control and the fold change
 
 signals:
     // Shown or hidden; the method the table takes its volumes by.
     void shownChanged(bool shown, const QString& method);
+    // The user asks for the lane table.
+    void laneNamesWanted();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -52,10 +52,11 @@ bool MeasurementSteps::startOver()
     hooks_.keepUnsavedWork();
     document_.setMode(st.flag, 0);
     // The lanes set belong to the picture, which stays: the measurement on it starts over.
-    const std::optional<QString> lanes = st.lanes;
+    const std::optional<QString> lanes = st.lanes, laneNames = st.laneNames;
     const std::optional<QString> transform = st.pictureTransform;
     hooks_.syokika();
     document_.keepLanes(lanes);
+    document_.setLaneNames(laneNames);
     document_.setPictureTransform(transform);
     if (st.flag == kNoPicture)
         return true;

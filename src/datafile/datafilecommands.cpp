@@ -168,7 +168,7 @@ void DataFileCommands::openDataFileAt(const QString& path)
 
     document_.setContents(contents->fpath, contents->lists, contents->fitconst, contents->fitslope, contents->model,
                           contents->lanes, contents->quantity, contents->doubtfulMarkers,
-                          contents->unreadItems);
+                          contents->unreadItems, contents->laneNames, contents->loading);
     document_.setPictureTransform(contents->picture);
     document_.setComment(contents->comment);
 

@@ -7,6 +7,8 @@
 #include "measurement/doubtfulmarkers.h"
 #include "measurement/quantitytext.h"
 #include "toolkit/picturetransform.h"
+#include "measurement/lanenamestext.h"
+#include "measurement/loadingtext.h"
 #include "measurement/measurementstate.h"
 #include "ladder/ladder.h"
 #include "toolkit/layout.h"
@@ -163,14 +165,36 @@ QString readPicture(const QString& value, const QSize&, Contents& contents)
 
 std::optional<QString> writtenPicture(const MeasurementState& st) { return st.pictureTransform; }
 
-const std::array<ItemKind, 5>& itemKinds()
+QString readLaneNames(const QString& value, const QSize&, Contents& contents)
 {
-    static const std::array<ItemKind, 5> kinds{{
+    if (!lanenamestext::parse(value))
+        return QStringLiteral("レーンの名前とグループの並びとして読めません");
+    contents.laneNames = value;
+    return {};
+}
+
+std::optional<QString> writtenLaneNames(const MeasurementState& st) { return st.laneNames; }
+
+QString readLoading(const QString& value, const QSize&, Contents& contents)
+{
+    if (!loadingtext::parse(value))
+        return QStringLiteral("対象とローディングコントロールの設定として読めません");
+    contents.loading = value;
+    return {};
+}
+
+std::optional<QString> writtenLoading(const MeasurementState& st) { return st.loading; }
+
+const std::array<ItemKind, 7>& itemKinds()
+{
+    static const std::array<ItemKind, 7> kinds{{
         {OptionalItem::Model, QStringLiteral("mobirun-calibration"), readModel, writtenModel},
         {OptionalItem::Lanes, QStringLiteral("mobirun-lanes"), readLanes, writtenLanes},
         {OptionalItem::Quantity, QStringLiteral("mobirun-quantity"), readQuantity, writtenQuantity},
         {OptionalItem::Doubtful, QStringLiteral("mobirun-doubtful"), readDoubtful, writtenDoubtful},
         {OptionalItem::Picture, QStringLiteral("mobirun-picture"), readPicture, writtenPicture},
+        {OptionalItem::LaneNames, QStringLiteral("mobirun-lanenames"), readLaneNames, writtenLaneNames},
+        {OptionalItem::Loading, QStringLiteral("mobirun-loading"), readLoading, writtenLoading},
     }};
     return kinds;
 }
@@ -333,6 +357,8 @@ void applyContents(const Contents& contents, MeasurementState& st)
     st.doubtfulMarkers = contents.doubtfulMarkers;
     st.unreadItems = contents.unreadItems;
     st.pictureTransform = contents.picture;
+    st.laneNames = contents.laneNames;
+    st.loading = contents.loading;
 }
 
 std::optional<std::pair<std::int16_t, std::int16_t>> storedWindowSize(const Contents& contents)

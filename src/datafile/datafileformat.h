@@ -29,7 +29,7 @@ inline const QString kQuantityItemPrefix = QStringLiteral("mobirun-quantity=");
 inline const QString kDoubtfulItemPrefix = QStringLiteral("mobirun-doubtful=");
 
 // The optional items by their names: "mobirun-calibration", "mobirun-lanes", "mobirun-quantity",
-// "mobirun-doubtful", "mobirun-picture".
+// "mobirun-doubtful", "mobirun-picture", "mobirun-lanenames", "mobirun-loading".
 QString optionalItemName(OptionalItem item);
 
 // The most lanes a lanes item may hold: more than any comb makes, fewer than would slow the
@@ -40,6 +40,11 @@ inline constexpr int kMostStandards = 1000;
 
 // The item after those that keeps how the picture is shown, turned, flipped and cropped.
 inline const QString kPictureItemPrefix = QStringLiteral("mobirun-picture=");
+// The lanes' names and groups: "mobirun-lanenames=" and the text of measurement/lanenamestext.h.
+inline const QString kLaneNamesItemPrefix = QStringLiteral("mobirun-lanenames=");
+// The target, the loading control and the control group: "mobirun-loading=" and the text of
+// measurement/loadingtext.h.
+inline const QString kLoadingItemPrefix = QStringLiteral("mobirun-loading=");
 
 // The lists by number, in the order their sections stand in the file.
 inline constexpr std::array<int, 11> kSectionOrder{1, 2, 3, 4, 5, 10, 11, 6, 7, 8, 9};
@@ -58,7 +63,8 @@ QString copyPath(const QString& dataFilePath);
 // "mobirun-lanes=12.5:40;60:90" (canvas pixels, left to right), then, where quantities were
 // asked for, "mobirun-quantity=method=gaussians;load=0.5;..." (measurement/quantitytext.h),
 // then the doubtful sizes' item, then, for a picture shown turned, flipped or cropped,
-// "mobirun-picture=turn=1;crop=..." (toolkit/picturetransform.h). An optional item of the file
+// "mobirun-picture=turn=1;crop=..." (toolkit/picturetransform.h), then the lane names' and the
+// loading settings' items. An optional item of the file
 // opened that could not be used, and that the user has not set anew, is written back in its
 // place with its bytes as the file held them.
 QByteArray dataFileBytes(const MeasurementState& st, const QString& copyPath,
@@ -91,6 +97,8 @@ struct Contents {
     // The names of the optional items the file holds more than once (the last one is used).
     QStringList repeated;
     std::optional<QString> picture;    // how the picture is shown (toolkit/picturetransform.h); none: as its file holds it
+    std::optional<QString> laneNames;  // the lanes' names and groups; none: no lane named
+    std::optional<QString> loading;    // the target, the loading control, the control group; none: not set
 
     QStringList& list(int number) { return lists.at(number - 1); }
     const QStringList& list(int number) const { return lists.at(number - 1); }

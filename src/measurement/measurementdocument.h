@@ -73,6 +73,10 @@ public:
     bool setLanes(const std::optional<QString>& lanes, Recalculation& recalculation);
     // What the user set for band quantities (the data file's quantity item); none: nothing set.
     void setQuantity(const std::optional<QString>& quantity);
+    // The lanes' names and groups (the data file's lane names item); none: no lane named.
+    void setLaneNames(const std::optional<QString>& laneNames);
+    // The target, the loading control and the control group (the data file's loading item).
+    void setLoading(const std::optional<QString>& loading);
     // The comment as typed in its box, an edit of its own once it differs.
     bool commitComment(const QString& typed);
     // A new measurement on the picture shown: the lists, the comment, the fit and the lanes
@@ -129,7 +133,9 @@ public:
                      double fitslope, std::uint8_t model, const std::optional<QString>& lanes,
                      const std::optional<QString>& quantity = std::nullopt,
                      const std::optional<QString>& doubtfulMarkers = std::nullopt,
-                     const std::map<OptionalItem, QByteArray>& unreadItems = {});
+                     const std::map<OptionalItem, QByteArray>& unreadItems = {},
+                     const std::optional<QString>& laneNames = std::nullopt,
+                     const std::optional<QString>& loading = std::nullopt);
     // The results the recompute derives from the lists. The markers' fit: every marker's Rf
     // (List10 and as numbers), the range length it was measured over and the coefficients.
     void setMarkerFit(const QStringList& rfTexts, const std::vector<double>& rf, double yspan, double slope,

@@ -182,6 +182,10 @@ void MeasurementDocument::setQuantity(const std::optional<QString>& quantity)
     st_.quantity = quantity;
 }
 
+void MeasurementDocument::setLaneNames(const std::optional<QString>& laneNames) { st_.laneNames = laneNames; }
+
+void MeasurementDocument::setLoading(const std::optional<QString>& loading) { st_.loading = loading; }
+
 bool MeasurementDocument::commitComment(const QString& typed)
 {
     if (typed == comment_)
@@ -201,6 +205,7 @@ void MeasurementDocument::startMeasurement(std::uint8_t model)
     st_.lanes.reset();
     st_.unreadItems.clear();
     st_.pictureTransform.reset();
+    st_.laneNames.reset();
     st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
     setCommentEditable(true);
 }
@@ -213,6 +218,7 @@ void MeasurementDocument::returnToStart(const QString& lockedText)
     st_.lanes.reset();
     st_.unreadItems.clear();
     st_.pictureTransform.reset();
+    st_.laneNames.reset();
     st_.startslope = st_.startconst = st_.endslope = st_.endconst = 0;
     st_.sselx = st_.ssely = st_.mselx = st_.msely = 0;
     st_.fwide2 = st_.fheigh2 = 0;

@@ -121,7 +121,8 @@ void MeasurementDocument::setContents(const QString& fpath, const std::array<QSt
                                       double fitconst, double fitslope, std::uint8_t model,
                                       const std::optional<QString>& lanes, const std::optional<QString>& quantity,
                                       const std::optional<QString>& doubtfulMarkers,
-                                      const std::map<OptionalItem, QByteArray>& unreadItems)
+                                      const std::map<OptionalItem, QByteArray>& unreadItems,
+                                      const std::optional<QString>& laneNames, const std::optional<QString>& loading)
 {
     st_.fpath = fpath;
     for (int number = 1; number <= 11; ++number)
@@ -133,6 +134,8 @@ void MeasurementDocument::setContents(const QString& fpath, const std::array<QSt
     st_.quantity = quantity;
     st_.doubtfulMarkers = doubtfulMarkers;
     st_.unreadItems = unreadItems;
+    st_.laneNames = laneNames;
+    st_.loading = loading;
 }
 
 void MeasurementDocument::setMarkerFit(const QStringList& rfTexts, const std::vector<double>& rf, double yspan,

@@ -20,6 +20,8 @@ MeasurementRecord MeasurementRecord::of(const MeasurementState& st)
     r.doubtfulMarkers = st.doubtfulMarkers;
     r.unreadItems = st.unreadItems;
     r.pictureTransform = st.pictureTransform;
+    r.laneNames = st.laneNames;
+    r.loading = st.loading;
     r.flag = st.flag;
     r.flag2 = st.flag2;
     r.fpath = st.fpath;
@@ -49,6 +51,8 @@ void MeasurementRecord::applyTo(MeasurementState& st) const
     st.doubtfulMarkers = doubtfulMarkers;
     st.unreadItems = unreadItems;
     st.pictureTransform = pictureTransform;
+    st.laneNames = laneNames;
+    st.loading = loading;
     st.flag = flag;
     st.flag2 = flag2;
     st.fpath = fpath;
@@ -90,6 +94,10 @@ MeasurementParts differences(const MeasurementRecord& a, const MeasurementRecord
         parts |= MeasurementPart::Quantity;
     if (a.doubtfulMarkers != b.doubtfulMarkers)
         parts |= MeasurementPart::Markers;
+    if (a.laneNames != b.laneNames)
+        parts |= MeasurementPart::LaneNames;
+    if (a.loading != b.loading)
+        parts |= MeasurementPart::Loading;
     if (a.mfopen != b.mfopen || a.mfeof != b.mfeof || a.markerReader != b.markerReader)
         parts |= MeasurementPart::MarkerFile;
     return parts;

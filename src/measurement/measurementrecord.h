@@ -26,6 +26,8 @@ enum class MeasurementPart : unsigned {
     MarkerFile = 1 << 8,   // where the next marker mass is offered from
     Lanes = 1 << 9,        // the lanes as the user set them
     Quantity = 1 << 10,    // the band quantities' method, load, reference and standards
+    LaneNames = 1 << 11,   // the lanes' names and groups
+    Loading = 1 << 12,     // the target, the loading control and the control group
 };
 Q_DECLARE_FLAGS(MeasurementParts, MeasurementPart)
 Q_DECLARE_OPERATORS_FOR_FLAGS(MeasurementParts)
@@ -40,6 +42,8 @@ struct MeasurementRecord {
     std::optional<QString> doubtfulMarkers;
     std::map<OptionalItem, QByteArray> unreadItems;
     std::optional<QString> pictureTransform;
+    std::optional<QString> laneNames;
+    std::optional<QString> loading;
     std::uint8_t flag = 0, flag2 = 0;
     QString fpath;
     std::int16_t fwide2 = 0, fheigh2 = 0;

@@ -22,4 +22,5 @@ void MeasurementState::clearLists()
     // The quantities' reference and standards name bands of the lists: they go with them.
     quantity.reset();
     doubtfulMarkers.reset();
+    loading.reset();
 }

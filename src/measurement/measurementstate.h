@@ -22,7 +22,7 @@ enum Mode : std::uint8_t {
 };
 
 // The optional items a data file may hold after its comment.
-enum class OptionalItem : std::uint8_t { Model, Lanes, Quantity, Doubtful, Picture };
+enum class OptionalItem : std::uint8_t { Model, Lanes, Quantity, Doubtful, Picture, LaneNames, Loading };
 
 struct MeasurementState {
     // Mode and workflow flags.
@@ -66,6 +66,11 @@ struct MeasurementState {
     // How the picture is shown, turned, flipped and cropped (toolkit/picturetransform.h); none
     // while it is shown as its file holds it.
     std::optional<QString> pictureTransform;
+    // The lanes' names and groups (measurement/lanenamestext.h); none while no lane is named.
+    std::optional<QString> laneNames;
+    // The target, the loading control and the control group (measurement/loadingtext.h); none
+    // while none is set.
+    std::optional<QString> loading;
 
     // Highlight on the canvas; (0, 0) is nothing.
     std::int16_t selno = 0;

@@ -4,6 +4,7 @@
 #include "calibration/bandmass.h"
 #include "calibration/curvefigures.h"
 #include "calibration/laddermasses.h"
+#include "calibration/lanenames.h"
 #include "calibration/lanenumbers.h"
 #include "calibration/modelmasses.h"
 #include "calibration/models.h"
@@ -91,8 +92,8 @@ CurvePage curvePage(const MeasurementState& state, const QDateTime& printed, con
     // The lane numbers, by List5 and List1 entry, when they are shown.
     const std::optional<calibration::BandLanes> numbers = calibration::bandLanes(lanes, state);
     const bool withLanes = numbers.has_value();
-    const QStringList markerLanes = numbers ? numbers->markers : QStringList();
-    const QStringList sampleLanes = numbers ? numbers->samples : QStringList();
+    const QStringList markerLanes = numbers ? calibration::withLaneNames(numbers->markers, state.laneNames) : QStringList();
+    const QStringList sampleLanes = numbers ? calibration::withLaneNames(numbers->samples, state.laneNames) : QStringList();
     const auto withLane = [withLanes](Row printed, const QString& lane) {
         if (withLanes)
             printed.append({kLaneColumn, lane});

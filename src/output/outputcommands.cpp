@@ -6,6 +6,8 @@
 #include "datafile/datafileformat.h"
 #include "output/csvexport.h"
 #include "output/curvepage.h"
+#include "output/lanenamecolumns.h"
+#include "output/loadingpage.h"
 #include "output/quantitypage.h"
 #include "calibration/quantities.h"
 #include "toolkit/picture.h"
@@ -78,18 +80,24 @@ void OutputCommands::printReport()
         const gellanes::Lanes& lanes = hooks_.lanes ? hooks_.lanes() : noLanes;
         curvePage = report::curvePage(st_, now, dataPath, curvePlot(st_, lanes), lanes);
         // The quantities, when the measurement asks for them, from the picture at its full depth.
-        if (st_.quantity) {
+        if (st_.quantity || st_.loading) {
             const analysis::GelPicture picture(toolkit::LoadPicture(st_.fpath));
-            report::appendQuantityTable(*curvePage, calibration::computeQuantities({
-                                                        .state = st_,
-                                                        .lanes = lanes,
-                                                        .picture = &picture,
-                                                        .paintedSize = lanes.paintedSize,
-                                                        .ladder = std::nullopt,
-                                                        .wasJpeg = QImageReader(st_.fpath).format() == "jpeg",
-                                                        .defaultMethod = quantitytext::kGaussians,
-                                                    }));
+            const calibration::QuantityTable quantities = calibration::computeQuantities({
+                .state = st_,
+                .lanes = lanes,
+                .picture = &picture,
+                .paintedSize = lanes.paintedSize,
+                .ladder = std::nullopt,
+                .wasJpeg = QImageReader(st_.fpath).format() == "jpeg",
+                .defaultMethod = quantitytext::kGaussians,
+            });
+            if (st_.quantity)
+                report::appendQuantityTable(*curvePage, quantities);
+            // The target ÷ loading control, the fold changes and the groups', when a target is set.
+            if (st_.loading)
+                report::appendLoadingTable(*curvePage, calibration::computeLoading(quantities, st_, &picture, &lanes));
         }
+        report::appendLaneNameTable(*curvePage, st_.laneNames);
     }
     if (!report::paint(printer, content, hooks_.textHeightTwips(), curvePage ? &*curvePage : nullptr) ||
         printer.printerState() == QPrinter::Error)
@@ -124,12 +132,41 @@ void OutputCommands::ExportToSpreadsheet()
         SaveCsv();
 }
 
-bool OutputCommands::sebdData2Excel(spreadsheet::Workbook* /*xlsBook*/, spreadsheet::Worksheet* xlsSheet)
+bool OutputCommands::sebdData2Excel(spreadsheet::Workbook* xlsBook, spreadsheet::Worksheet* xlsSheet)
 {
     if (!xlsSheet)
         return false;
-    return spreadsheet::fillWorksheet(
-        *xlsSheet, {st_.List5.items(), st_.List10.items(), st_.List1.items(), st_.List4.items()});
+    if (!spreadsheet::fillWorksheet(
+            *xlsSheet, {st_.List5.items(), st_.List10.items(), st_.List1.items(), st_.List4.items()}))
+        return false;
+    if (!xlsBook)
+        return true;
+    // The lanes' names, when the measurement has them, on a sheet of their own after the results.
+    if (st_.laneNames) {
+        const std::shared_ptr<spreadsheet::Worksheet> names = xlsBook->addSheet();
+        if (!names || !spreadsheet::fillLaneNameSheet(*names, *st_.laneNames))
+            return false;
+    }
+    // The target ÷ loading control and the fold changes, when a target is set, on one more.
+    if (st_.loading) {
+        const gellanes::Lanes noLanes;
+        const gellanes::Lanes& lanes = hooks_.lanes ? hooks_.lanes() : noLanes;
+        const analysis::GelPicture picture(toolkit::LoadPicture(st_.fpath));
+        const calibration::QuantityTable quantities = calibration::computeQuantities({
+            .state = st_,
+            .lanes = lanes,
+            .picture = &picture,
+            .paintedSize = lanes.paintedSize,
+            .ladder = std::nullopt,
+            .wasJpeg = QImageReader(st_.fpath).format() == "jpeg",
+            .defaultMethod = quantitytext::kGaussians,
+        });
+        const std::shared_ptr<spreadsheet::Worksheet> sheet = xlsBook->addSheet();
+        if (!sheet || !spreadsheet::fillTableSheet(
+                          *sheet, calibration::loadingTableLines(calibration::computeLoading(quantities, st_, &picture, &lanes))))
+            return false;
+    }
+    return true;
 }
 
 void OutputCommands::SaveCsv()

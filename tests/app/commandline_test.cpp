@@ -354,3 +354,46 @@ TEST(CommandLine, AFigureOfADataFileWithoutADisplay)
     EXPECT_EQ(lost.status, 2);
     EXPECT_TRUE(lost.err.endsWith("mobirun: lost.mrd: its picture cannot be read\n")) << lost.err.toStdString();
 }
+
+// A file that names its lanes adds the columns lane_name and group to the table, after the
+// others, for every file; the table of files without names is as it always was.
+TEST(CommandLine, BandsGainTheLaneNameColumnsWhereAFileNamesItsLanes)
+{
+    QTemporaryDir dir;
+    writeMeasurement(dir.filePath("a.mrd"), calibration::Model::Line);
+    {
+        MeasurementState m;
+        QFile file(dir.filePath("a.mrd"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        datafile::applyContents(*datafile::readDataFile(file.readAll()), m);
+        m.fwide2 = 9510;
+        m.fheigh2 = 7995;
+        m.laneNames = QStringLiteral("1=CD%201:CD");
+        writeBytes(dir.filePath("n.mrd"), datafile::dataFileBytes(m, QStringLiteral("/nowhere/gel.bmp"), QString()));
+    }
+    const Printed run = runProgram({"--bands", "a.mrd", "n.mrd"}, dir.path());
+    // Neither has its picture copy beside it, which the status says; the rows are the lists'.
+    EXPECT_EQ(run.status, 2);
+    const QStringList lines = run.out.split('\n');
+    ASSERT_EQ(lines.size(), 1 + 5 + 5 + 1);
+    EXPECT_EQ(lines.at(0), "file\tkind\tlane\tx\ty\trf\tmass\tmodel\tloo_percent\tlow\thigh\tnote\tlane_name\tgroup");
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(lines.at(i).split('\t').size(), 14) << i;
+    const Printed plain = runProgram({"--bands", "a.mrd"}, dir.path());
+    EXPECT_EQ(plain.out.split('\n').at(0), "file\tkind\tlane\tx\ty\trf\tmass\tmodel\tloo_percent\tlow\thigh\tnote");
+}
+
+// Replicate blots: a file without a target is said so on standard error, the table of the
+// groups and the tests is printed all the same, and a file that cannot be read fails the run.
+TEST(CommandLine, GroupsOfReplicateBlotsWithoutATargetSaySo)
+{
+    QTemporaryDir dir;
+    writeMeasurement(dir.filePath("a.mrd"), calibration::Model::Line);
+    const Printed run = runProgram({"--groups", "a.mrd"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "group\tn\tmean\tsd\tcv_percent\tclipped\tdoubtful\n\ngroup_a\tgroup_b\tt\tdf\tp\n");
+    EXPECT_TRUE(run.err.contains(QStringLiteral("a.mrd: 対象が選ばれていません。"))) << run.err.toStdString();
+    const Printed missing = runProgram({"--groups", "a.mrd", "none.mrd"}, dir.path());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains("none.mrd")) << missing.err.toStdString();
+}

@@ -114,12 +114,12 @@ TEST(MenuBar, HoldsEveryCommandWithItsCaptionTipAndKey)
          {"拡大\t" + keyText(QKeySequence::ZoomIn), "縮小\t" + keyText(QKeySequence::ZoomOut),
           "全体を表示\t" + ctrl(Qt::Key_0), "100 %\t" + ctrl(Qt::Key_1), "-", "表示の調整 (View)",
           "レーンの輪郭を表示", "ラベルを重ねない", "縦横比を保つ", "-", "検量線 (Curve)\t" + ctrl(Qt::Key_K),
-          "レーンプロファイル (Profile)\t" + ctrl(Qt::Key_J), "バンド定量 (Quantity)\t" + ctrlShift(Qt::Key_A), "-",
+          "レーンプロファイル (Profile)\t" + ctrl(Qt::Key_J), "バンド定量 (Quantity)\t" + ctrlShift(Qt::Key_A), "比較", "-",
           "案内メッセージをすべて表示する"}},
         {"解析(&A)",
          {"泳動範囲、マーカーの設定 (Setting)\t" + ctrl(Qt::Key_L), "分子量測定 (Analyze)\t" + ctrl(Qt::Key_M), "-",
           "バンドの中心に合わせる (Snap)\t" + ctrl(Qt::Key_B), "バンド検出 (Detect)\t" + ctrl(Qt::Key_D),
-          "レーンの編集 (Lanes)\t" + ctrlShift(Qt::Key_L), "-", "ラダーの編集"}},
+          "レーンの編集 (Lanes)\t" + ctrlShift(Qt::Key_L), "レーン名とグループ", "-", "ラダーの編集"}},
         {"ヘルプ(&H)", {"ﾍﾙﾌﾟ (Help)\t" + keyText(QKeySequence::HelpContents), "キーの一覧", "バージョン情報"}},
     };
     ASSERT_EQ(form.menuBar()->actions().size(), qsizetype(expected.size()));
@@ -249,8 +249,8 @@ TEST_F(MeasurementFixture, EveryCommandIsReachedFromTheMenusByTheRealMouse)
         }
         EXPECT_EQ(menuOnly, (QStringList{"saveCsv", "exportFigure", "turnLeft", "turnRight", "turnAngle", "wellsDrag",
                                          "flipLeftRight", "flipTopBottom", "cropDrag", "cropToGel", "pictureAsFile", "zoomIn", "zoomOut", "zoomToFit",
-                                         "zoomActual", "laneOutlines", "labelsApart", "keepAspect",
-                                         "showAllInstructions", "ladders", "keys", "version"}));
+                                         "zoomActual", "laneOutlines", "labelsApart", "keepAspect", "comparison",
+                                         "showAllInstructions", "laneNames", "ladders", "keys", "version"}));
     }
 }
 

@@ -716,3 +716,54 @@ TEST(DataFilePicture, TheTransformIsWrittenLastAndReadWhereverItStands)
         }
     }
 }
+
+// The lanes' names are one more item after the others, read only in its place as the last one;
+// a file without it is the bytes it always was.
+TEST(DataFileLaneNames, WrittenLastAndReadWhereverTheyStand)
+{
+    MeasurementState st;
+    fillTwoMarkers(st);
+    const QString names("2=CD%201:CD;4=KO%201:KO");
+    st.laneNames = names;
+    st.quantity = QString("method=borders");
+    const QByteArray tail = "\"mobirun-quantity=method=borders\"\r\n\"mobirun-lanenames=" + names.toUtf8() + "\"\r\n";
+    EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""), kTwoMarkersFile + tail);
+    struct Case {
+        const char* what;
+        QByteArray tail;
+        std::optional<QString> laneNames;
+        bool asWritten = true;  // the items in the order Save writes them
+    };
+    const Case cases[] = {
+        {"after the quantities", tail, names},
+        {"alone", "\"mobirun-lanenames=1=M:\"\r\n", QString("1=M:")},
+        {"before the quantities", "\"mobirun-lanenames=1=M:\"\r\n\"mobirun-quantity=method=borders\"\r\n", QString("1=M:"), false},
+        {"not last", "\"mobirun-lanenames=1=M:\"\r\n\"more\"\r\n", QString("1=M:"), false},
+        {"no names", "\"mobirun-lanenames=one\"\r\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto contents = readDataFile(kTwoMarkersFile + c.tail);
+        ASSERT_TRUE(contents);
+        EXPECT_EQ(contents->laneNames, c.laneNames);
+        MeasurementState back;
+        datafile::applyContents(*contents, back);
+        back.fheigh2 = std::int16_t(contents->height);
+        back.fwide2 = std::int16_t(contents->width);
+        EXPECT_EQ(back.laneNames, c.laneNames);
+        if (c.laneNames && c.asWritten) {
+            EXPECT_EQ(dataFileBytes(back, contents->fpath, contents->comment), kTwoMarkersFile + c.tail);
+        }
+    }
+    // The target and loading control follow the names as the file's last item.
+    st.loading = QString("target=s:1:2;total=1");
+    const auto withLoading = readDataFile(dataFileBytes(st, "/data/gels/run1.gim", ""));
+    ASSERT_TRUE(withLoading);
+    EXPECT_EQ(withLoading->loading, st.loading);
+    EXPECT_EQ(withLoading->laneNames, st.laneNames);
+    EXPECT_TRUE(dataFileBytes(st, "/data/gels/run1.gim", "").endsWith(tail + "\"mobirun-loading=target=s:1:2;total=1\"\r\n"));
+    st.loading.reset();
+    st.laneNames.reset();
+    st.quantity.reset();
+    EXPECT_EQ(dataFileBytes(st, "/data/gels/run1.gim", ""), kTwoMarkersFile);
+}

@@ -24,8 +24,8 @@ MENUS = (
             "画像を元の向きに戻す")),
     ("表示", ("拡大", "縮小", "全体を表示", "100 %", "View", "レーンの輪郭を表示", "ラベルを重ねない",
             "縦横比を保つ", "Curve",
-            "Profile", "Quantity", "案内メッセージをすべて表示する")),
-    ("解析", ("Setting", "Analyze", "Snap", "Detect", "Lanes", "ラダーの編集")),
+            "Profile", "Quantity", "比較", "案内メッセージをすべて表示する")),
+    ("解析", ("Setting", "Analyze", "Snap", "Detect", "Lanes", "レーン名とグループ", "ラダーの編集")),
     ("ヘルプ", ("Help", "キーの一覧", "バージョン情報")),
 )
 RECENT_MENU, RECENT_AT, RECENT_MOST = "ファイル", 7, 8

@@ -240,6 +240,37 @@ TEST_F(OutputCommand, TwiceIntoAnOpenWorkbookAddsTwoSheets)
     EXPECT_EQ(book.active, book.sheets[2]);
 }
 
+// A measurement with named lanes: the results' sheet as always, then a sheet of the lanes' names;
+// with a target set, then a sheet of the lanes' target ÷ loading control and fold changes.
+TEST_F(OutputCommand, NamedLanesGoOnASheetOfTheirOwnAfterTheResults)
+{
+    auto office = std::make_shared<fake::Office>();
+    office->running = true;
+    office->openBook();
+    form().setSpreadsheet(std::make_unique<fake::Automation>(office));
+    form().document().setLaneNames(QStringLiteral("2=CD%201:CD;4=KO%201:KO"));
+    form().Toolbar1_ButtonClick(QStringLiteral("btnOutput"));
+
+    EXPECT_TRUE(ui().calls.empty());
+    ASSERT_EQ(office->books.size(), 1u);
+    const fake::Book& book = *office->books.front();
+    ASSERT_EQ(book.sheets.size(), 3u);
+    EXPECT_EQ(book.sheets[1]->cells.value({1, 1}), "Marker M.Mass");
+    EXPECT_EQ(book.sheets[1]->cells.size(), 10);
+    const QMap<QPair<int, int>, QString> names{
+        {{1, 1}, QStringLiteral("レーン")}, {{1, 2}, QStringLiteral("名前")}, {{1, 3}, QStringLiteral("グループ")},
+        {{2, 1}, "2"}, {{2, 2}, "CD 1"}, {{2, 3}, "CD"},
+        {{3, 1}, "4"}, {{3, 2}, "KO 1"}, {{3, 3}, "KO"}};
+    EXPECT_EQ(book.sheets[2]->cells, names);
+
+    // A target set: one more sheet, of the lanes' target ÷ loading control and fold changes.
+    form().document().setLoading(QStringLiteral("target=s:1:2"));
+    form().Toolbar1_ButtonClick(QStringLiteral("btnOutput"));
+    ASSERT_EQ(book.sheets.size(), 6u);
+    EXPECT_EQ(book.sheets[5]->cells.value({1, 1}), QStringLiteral("レーン"));
+    EXPECT_EQ(book.sheets[5]->cells.value({1, 7}), QStringLiteral("倍率"));
+}
+
 // A spreadsheet reached that refuses a cell has not got the results: the user is asked
 // whether to save them as CSV; Yes opens its dialog and writes the file, No ends there.
 TEST_F(OutputCommand, ASpreadsheetThatDidNotTakeTheResultsOffersTheCsvFile)
