@@ -1,6 +1,7 @@
 // The program's command line.
 #include "app/commandline.h"
 
+#include "app/batchcommand.h"
 #include "toolkit/layout.h"
 
 #include <QCommandLineParser>
@@ -45,6 +46,7 @@ void setUp(QCommandLineParser& parser, const QString& helpPath)
                        "(BMP, JPEG, GIF, PNG or TIFF) to measure; with --bands or --models, the data "
                        "files to print."),
         QStringLiteral("[file...]"));
+    batchcommand::addOptions(parser);
 }
 
 namespace {

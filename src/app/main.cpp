@@ -1,5 +1,6 @@
 // The program: the command line, the splash window, then the main window.
 #include "toolkit/apppaths.h"
+#include "app/batchcommand.h"
 #include "app/commandline.h"
 #include "app/form1.h"
 #include "app/splash.h"
@@ -46,6 +47,21 @@ int main(int argc, char** argv)
         nameApplication();
         parsedFiles(app);
         return 0;
+    }
+    if (batchcommand::asksForAnalysis(arguments)) {
+        // Pictures measured without a window: no display needed, the labels drawn offscreen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        nameApplication();
+        QCommandLineParser parser;
+        commandline::setUp(parser, apppaths::helpFile(QCoreApplication::applicationDirPath()));
+        parser.process(app);
+        QTextStream out(stdout), err(stderr);
+        out.setEncoding(QStringConverter::Utf8);
+        err.setEncoding(QStringConverter::Utf8);
+        return batchcommand::run(parser, QCoreApplication::applicationDirPath(),
+                                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), out, err);
     }
     if (commandline::asksForTables(arguments)) {
         // The results of data files, printed: no window, no display, over SSH or in a container.
