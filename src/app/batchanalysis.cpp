@@ -184,8 +184,10 @@ Outcome analyzePicture(const QString& picture, const QString& dataFile, const Se
         }
         for (const analysis::PictureLine& line : {start, end}) {
             for (const double x : {1.0, double(painted.width() - 2)}) {
-                const double y = mapping.toCanvasY(line.at(mapping.toPictureX(x)));
-                clicks.mouseDown(1, float(x), float(y));
+                // At the point the line's entries write, so that the lines clicked again at
+                // the listed points are these lines to the last digit.
+                const QString y = numbertext::singleText(float(mapping.toCanvasY(line.at(mapping.toPictureX(x)))));
+                clicks.mouseDown(1, float(x), float(numbertext::toDouble(y).value_or(0)));
             }
         }
         return st.flag == kMarkerEntry;
