@@ -9,12 +9,15 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
 #include <QTextStream>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -57,7 +60,19 @@ int main(int argc, char** argv)
         QCommandLineParser parser;
         commandline::setUp(parser, apppaths::helpFile(QCoreApplication::applicationDirPath()));
         parser.process(app);
-        QTextStream out(stdout), err(stderr);
+        // The picture decoders' own warnings (unknown TIFF tags, say) would mix with the
+        // progress and the lines naming the pictures that cannot be measured: standard error
+        // goes to nothing while the pictures are read, the program's lines to where it went.
+        std::fflush(stderr);
+        const int saved = ::dup(STDERR_FILENO);
+        if (const int null = saved >= 0 ? ::open("/dev/null", O_WRONLY) : -1; null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+            ::close(null);
+        }
+        QFile said;
+        if (saved < 0 || !said.open(saved, QIODevice::WriteOnly | QIODevice::Unbuffered))
+            said.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+        QTextStream out(stdout), err(&said);
         out.setEncoding(QStringConverter::Utf8);
         err.setEncoding(QStringConverter::Utf8);
         return batchcommand::run(parser, QCoreApplication::applicationDirPath(),
