@@ -9,14 +9,10 @@
 
 namespace analysis {
 
-namespace {
-
-// The rim the lane finder keeps below the wells' row before a band may lie (lanes.cpp).
+// As the lane finder keeps it (lanes.cpp).
 double wellsRim(int pictureHeight) { return 1 + 0.03 * pictureHeight; }
 
-}  // namespace
-
-std::optional<PictureLine> findWellsLine(const GelPicture& picture)
+std::optional<PictureLine> findWellsLine(const GelPicture& picture, std::optional<double> above)
 {
     const int height = picture.size().height();
     if (height < 16)
@@ -30,10 +26,12 @@ std::optional<PictureLine> findWellsLine(const GelPicture& picture)
     for (const Lane& lane : whole.lanes)
         for (const Peak& peak : detectBands(picture, lane, 0, height - 1, &whole))
             if (peak.centre < 0.5 * height)
-                for (const double above : {0.005, 0.01, 0.015, 0.02, 0.025, 0.03})
-                    starts.insert(std::max(0, int(std::lround((peak.centre - above * height) / step)) * step));
+                for (const double offset : {0.005, 0.01, 0.015, 0.02, 0.025, 0.03})
+                    starts.insert(std::max(0, int(std::lround((peak.centre - offset * height) / step)) * step));
     const double rim = wellsRim(height);
     for (const int start : starts) {
+        if (above && start >= *above)
+            break;
         const GelLanes lanes = findGelLanes(picture, start, height - 1);
         if (lanes.wellsEnd.empty() || lanes.wellsEnd.size() != lanes.lanes.size())
             continue;
@@ -50,7 +48,12 @@ std::optional<PictureLine> findWellsLine(const GelPicture& picture)
         }
         const double spread = n * sxx - sx * sx;
         const double slope = spread > 1e-9 ? (n * sxy - sx * sy) / spread : 0;
-        return PictureLine{slope, (sy - slope * sx) / n};
+        const PictureLine line{slope, (sy - slope * sx) / n};
+        const bool clear = !above || std::all_of(lanes.lanes.begin(), lanes.lanes.end(), [&](const Lane& lane) {
+            return line.at(lane.centreAt(*above)) < *above;
+        });
+        if (clear)
+            return line;
     }
     return std::nullopt;
 }

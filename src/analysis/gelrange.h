@@ -19,8 +19,13 @@ struct PictureLine {
 };
 
 // The wells' row: the line through the bottom of the wells across the lanes (rows below it
-// hold the lanes' bands); none when the picture shows no row of wells.
-std::optional<PictureLine> findWellsLine(const GelPicture& picture);
+// hold the lanes' bands); none when the picture shows no row of wells. With `above`, only a row
+// that lies above that row wherever it crosses the lanes (a row of bands, the ladder's top band
+// say, is no row of wells).
+std::optional<PictureLine> findWellsLine(const GelPicture& picture, std::optional<double> above = std::nullopt);
+
+// The rows the lane finder keeps clear below the wells before a band may lie there.
+double wellsRim(int pictureHeight);
 
 // The end line below the lowest of the bands given (picture rows, at the lanes' x), level, with
 // room for the band's foot; kept above the picture's last row.

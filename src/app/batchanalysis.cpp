@@ -174,7 +174,7 @@ Outcome analyzePicture(const QString& picture, const QString& dataFile, const Se
         const double slope = std::abs(dx) < 1e-9 ? 0 : (line.y2() - line.y1()) / dx;
         return analysis::PictureLine{slope, line.y1() - slope * line.x1()};
     };
-    const analysis::PictureLine start = settings.start ? lineOf(*settings.start) : *wells;
+    analysis::PictureLine start = settings.start ? lineOf(*settings.start) : *wells;
     canvas::CanvasClicks clicks(document, ui, canvas, recompute);
     const auto setRange = [&](const analysis::PictureLine& end) {
         if (st.flag != kPicturePainted) {
@@ -248,6 +248,43 @@ Outcome analyzePicture(const QString& picture, const QString& dataFile, const Se
     };
     if (!laddersAt || laddersAt->empty())
         return noLadderLane();
+
+    // A row of ladder bands across the lanes can look like a row of wells: where the ladder lanes
+    // begin below their top sizes, the wells are looked for above that row, and without them
+    // the start line goes above it.
+    if (!settings.start) {
+        const gellanes::Lanes& lanes = recompute.lanes();
+        std::optional<double> cut;
+        std::vector<int> numbers;
+        for (const int index : *laddersAt) {
+            numbers.push_back(lanes.number(index));
+            const std::vector<ladder::ProposedBand> proposal = proposalOf(index);
+            const auto first = std::find_if(proposal.begin(), proposal.end(),
+                                            [](const ladder::ProposedBand& band) { return band.ladderIndex.has_value(); });
+            if (first != proposal.end() && *first->ladderIndex > 0) {
+                const double x = lanes.lanes.at(std::size_t(index)).centreAt(mapping.toPictureY(first->canvasY));
+                cut = std::min(cut.value_or(1e300), start.at(x));
+            }
+        }
+        if (cut) {
+            const double rim = analysis::wellsRim(size.height());
+            wells = analysis::findWellsLine(*full, *cut - 0.5 * rim);
+            start = wells ? *wells : analysis::PictureLine{0, std::max(0.0, *cut - 2 * rim)};
+            if (!wells)
+                outcome.notes << QStringLiteral("no row of wells above the ladder's top band: the start line is drawn "
+                                                "level above it (give it with --start)");
+            if (!setRange(foot))
+                return fail(QStringLiteral("the range could not be set"));
+            std::vector<int> indices;
+            for (const int number : numbers)
+                for (int i = 0; i < recompute.lanes().count(); ++i)
+                    if (recompute.lanes().number(i) == number)
+                        indices.push_back(i);
+            laddersAt = indices;
+            if (laddersAt->empty())
+                return noLadderLane();
+        }
+    }
 
     // The end line below the ladder's lowest band, where none was given.
     if (!settings.end) {

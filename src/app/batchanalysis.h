@@ -36,6 +36,7 @@ struct Outcome {
     bool measured = false;
     QString why;       // in one line, when not measured
     QStringList rows;  // the table's lines for the picture, without the header
+    QStringList notes; // what the user should check of a picture measured, one line each
 };
 
 // The table's header: the columns of --bands (with the quantity columns when asked for), then

@@ -303,12 +303,14 @@ int run(const QCommandLineParser& parser, const QString& appDir, const QString& 
                 told[i] = true;
                 ++reported;
                 const Job& job = list[i];
-                if (job.outcome.measured)
+                if (job.outcome.measured) {
                     err << QStringLiteral("%1/%2 %3 %4 s\n")
                                .arg(reported)
                                .arg(list.size())
                                .arg(QFileInfo(job.picture).fileName(), QString::number(job.seconds, 'f', 2));
-                else
+                    for (const QString& note : job.outcome.notes)
+                        err << QStringLiteral("mobirun: %1: %2\n").arg(job.picture, note);
+                } else
                     err << QStringLiteral("mobirun: %1: %2\n").arg(job.picture, job.outcome.why);
                 err.flush();
             }
