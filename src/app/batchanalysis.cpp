@@ -92,17 +92,17 @@ std::vector<std::vector<calibration::MarkerPoint>> ladders(const calibration::Cu
     return result;
 }
 
-// A lane's proposal with the ladder: sized with no doubt when every band found is one of the
-// ladder's, none doubtful, and most of the ladder's bands are there.
+// A lane's proposal with the ladder: sized with no doubt when no size is doubtful, most of the
+// ladder's bands are there and few bands found are none of the ladder's.
 bool alignsWithoutDoubt(const std::vector<ladder::ProposedBand>& proposal, const ladder::Ladder& ladder)
 {
-    int sized = 0;
+    int sized = 0, other = 0;
     for (const ladder::ProposedBand& band : proposal) {
-        if (!band.ladderIndex || band.doubtful)
+        if (band.ladderIndex && band.doubtful)
             return false;
-        ++sized;
+        ++(band.ladderIndex ? sized : other);
     }
-    return sized >= 5 && sized * 3 >= int(ladder.bands.size()) * 2;
+    return sized >= 5 && sized * 3 >= int(ladder.bands.size()) * 2 && other * 4 <= sized;
 }
 
 QString figureText(double value) { return QString::number(value, 'f', 2); }

@@ -11,6 +11,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -284,4 +285,39 @@ TEST(BatchCommand, TheTableInThePicturesOrderAndNothingReplacedWithoutForce)
     printed.clear();
     said.clear();
     EXPECT_EQ(run(arguments + QStringList{"--force"}, folders, &printed, &said), 0) << said.toStdString();
+}
+
+// --ladder-lanes auto: on the PCR gel the two lanes of the ladder, found by their bands alone;
+// band quantities asked for: the ladder's amounts as the standards, every band's amount.
+TEST(BatchAnalysis, LadderLanesFoundByTheirBandsAndQuantities)
+{
+    Folders folders;
+    batch::Settings settings;
+    settings.ladder = QStringLiteral("Invitrogen 1 Kb Plus DNA Ladder");
+    settings.autoLanes = true;
+    settings.quantities = true;
+    settings.load = 0.5;
+    const batch::Outcome outcome = batch::analyzePicture(kData + QString::fromLatin1(pcrgel::kFile),
+                                                         folders.path(QStringLiteral("pcr.mrd")), settings, folders.places, false);
+    ASSERT_TRUE(outcome.measured) << outcome.why.toStdString();
+    QMap<QString, int> markersInLane;
+    int samplesWithAmount = 0;
+    const QStringList header = batch::tableHeader(true).split('\t');
+    const int amount = int(header.indexOf("amount"));
+    ASSERT_GT(amount, 0);
+    for (const QString& row : outcome.rows) {
+        ASSERT_EQ(row.split('\t').size(), header.size()) << row.toStdString();
+        if (Column::of(row, 1) == QLatin1String("marker"))
+            ++markersInLane[Column::of(row, 2)];
+        else if (!Column::of(row, amount).isEmpty())
+            ++samplesWithAmount;
+    }
+    EXPECT_EQ(markersInLane, (QMap<QString, int>{{"1", 17}, {"10", 17}}));
+    EXPECT_GT(samplesWithAmount, 16);
+    // The 1500 bp reference band of lane 1 keeps the ladder's 70 ng for 0.5 µg.
+    for (const QString& row : outcome.rows) {
+        if (Column::of(row, 1) == QLatin1String("marker") && Column::of(row, 6) == QLatin1String("1500")) {
+            EXPECT_EQ(Column::number(row, amount), 70);
+        }
+    }
 }
