@@ -2,6 +2,7 @@
 #include "app/batchcommand.h"
 
 #include "app/batchanalysis.h"
+#include "app/recipe.h"
 #include "ladder/ladder.h"
 #include "ladder/ladderchoice.h"
 #include "toolkit/apppaths.h"
@@ -119,6 +120,12 @@ void addOptions(QCommandLineParser& parser)
         QStringLiteral("n")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("force"), QStringLiteral("With --analyze, files already there are replaced.")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("recipe"),
+        QStringLiteral("With --analyze, the settings of a recipe file (saved from the window with この設定を保存): "
+                       "ladder, ladder-lanes, model and quantity; an option given as well takes the place of its "
+                       "recipe line."),
+        QStringLiteral("file")));
 }
 
 bool asksForAnalysis(const QStringList& arguments)
@@ -141,15 +148,38 @@ int run(const QCommandLineParser& parser, const QString& appDir, const QString& 
         return 1;
     };
 
+    // The recipe's settings, where the options do not give them.
+    recipe::Recipe fromFile;
+    if (parser.isSet(QStringLiteral("recipe"))) {
+        QString why;
+        const std::optional<recipe::Recipe> read = recipe::read(parser.value(QStringLiteral("recipe")), &why);
+        if (!read)
+            return refuse(QStringLiteral("--recipe %1: %2").arg(parser.value(QStringLiteral("recipe")), why));
+        fromFile = *read;
+    }
+    const auto given = [&](const QString& name, const QString& inRecipe) -> std::optional<QString> {
+        if (parser.isSet(name))
+            return parser.value(name);
+        if (!inRecipe.isEmpty())
+            return inRecipe;
+        return std::nullopt;
+    };
+    const std::optional<QString> ladderName = given(QStringLiteral("ladder"), fromFile.ladder);
+    const std::optional<QString> laneNumbers = given(QStringLiteral("ladder-lanes"), fromFile.ladderLanes);
+    const std::optional<QString> modelName = given(QStringLiteral("model"), fromFile.model);
+    QStringList quantityItems = parser.values(QStringLiteral("quantity"));
+    if (quantityItems.isEmpty() && !fromFile.quantity.isEmpty())
+        quantityItems << fromFile.quantity;
+
     batch::Settings settings;
     batch::Places places;
     places.appDir = appDir;
     places.dataDir = apppaths::chooseDataFolder(appDir, userDataDir).path;
 
     // The ladder, from the library.
-    if (!parser.isSet(QStringLiteral("ladder")))
+    if (!ladderName)
         return refuse(QStringLiteral("--analyze needs --ladder NAME (a ladder of the library)"));
-    settings.ladder = parser.value(QStringLiteral("ladder"));
+    settings.ladder = *ladderName;
     const ladder::LadderFolders folders = ladder::ladderFolders(places.appDir, places.dataDir);
     const ladder::LadderLibrary library = ladder::readLadderLibrary(folders.shipped, folders.user);
     if (!ladder::ladderNamed(library, settings.ladder)) {
@@ -160,9 +190,9 @@ int run(const QCommandLineParser& parser, const QString& appDir, const QString& 
                           .arg(settings.ladder, names.join(QStringLiteral(", "))));
     }
     // The ladder lanes.
-    if (!parser.isSet(QStringLiteral("ladder-lanes")))
+    if (!laneNumbers)
         return refuse(QStringLiteral("--analyze needs --ladder-lanes (lane numbers such as 1,12, or auto)"));
-    const QString lanes = parser.value(QStringLiteral("ladder-lanes")).trimmed();
+    const QString lanes = laneNumbers->trimmed();
     if (lanes.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0) {
         settings.autoLanes = true;
     } else {
@@ -176,8 +206,8 @@ int run(const QCommandLineParser& parser, const QString& appDir, const QString& 
         }
     }
     // The model.
-    if (parser.isSet(QStringLiteral("model"))) {
-        const QString name = parser.value(QStringLiteral("model"));
+    if (modelName) {
+        const QString name = *modelName;
         settings.model = calibration::modelFromKey(name);
         if (!settings.model)
             return refuse(
@@ -193,7 +223,7 @@ int run(const QCommandLineParser& parser, const QString& appDir, const QString& 
         (name == QLatin1String("start") ? settings.start : settings.end) = line;
     }
     // The quantities.
-    for (const QString& value : parser.values(QStringLiteral("quantity"))) {
+    for (const QString& value : quantityItems) {
         settings.quantities = true;
         for (const QString& item : value.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString key = item.section(QLatin1Char('='), 0, 0).trimmed();

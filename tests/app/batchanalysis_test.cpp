@@ -197,6 +197,10 @@ TEST(BatchCommand, BadPicturesAndBadOptions)
     QImage grey(200, 150, QImage::Format_Grayscale8);
     grey.fill(90);
     ASSERT_TRUE(grey.save(folders.path(QStringLiteral("blank.png"))));
+    QFile recipe(folders.path(QStringLiteral("later.txt")));
+    ASSERT_TRUE(recipe.open(QIODevice::WriteOnly));
+    recipe.write("ladder = 1 kb Plus DNA Ladder\ntransform = turn 3\n");
+    recipe.close();
     const QString gel = kData + QString::fromLatin1(pcrgel::kFile);
     const QString out = folders.path(QStringLiteral("out"));
     const QStringList ladder{QStringLiteral("--analyze"), QStringLiteral("--ladder"),
@@ -217,6 +221,9 @@ TEST(BatchCommand, BadPicturesAndBadOptions)
          "mobirun: unknown model \"cubic\" (line, point-to-point, monotone-cubic or southern)\n"},
         {QStringList{"--ladder-lanes", "1", "--quantity", "load=-1", gel}, 1,
          "mobirun: --quantity \"load=-1\": the load is a number of µg above 0\n"},
+        {QStringList{"--ladder-lanes", "1", "--recipe", folders.path("later.txt"), gel}, 1,
+         "mobirun: --recipe <dir>later.txt: line 2: \"transform = turn 3\" is no setting of a recipe (ladder, "
+         "ladder-lanes, model, quantity)\n"},
         {QStringList{"--ladder-lanes", "1", folders.path("notes.tif")}, 2,
          "mobirun: <dir>notes.tif: cannot be read as a picture\n"},
         {QStringList{"--ladder-lanes", "1", folders.path("blank.png")}, 2,

@@ -3,6 +3,8 @@
 // lanes, Analyze, "残りのレーンをすべてサンプルに" and the model give the same lists; the data file
 // --analyze wrote opens in the window with those lists and is saved again byte for byte.
 #include "app/batchanalysis.h"
+#include "app/batchcommand.h"
+#include "app/commandline.h"
 #include "analysis/gellanes.h"
 #include "app/form1.h"
 #include "calibration/recompute.h"
@@ -18,7 +20,10 @@
 #include "support/form1fixture.h"
 #include "support/scriptedinteraction.h"
 
+#include <QAction>
+#include <QCommandLineParser>
 #include <QDir>
+#include <QTextStream>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -140,3 +145,55 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Gel{"/gels/ladder-1kb-plus-4-lanes.tif", "1 kb Plus DNA Ladder", {1}},
                       Gel{"/gels/pcr-gel-18-lanes.tif", "Invitrogen 1 Kb Plus DNA Ladder", {1, 10}}),
     [](const ::testing::TestParamInfo<Gel>& info) { return info.index == 0 ? "OneKbGel" : "PcrGel"; });
+
+// The settings of a measurement saved from the window as a recipe, and --recipe applied to a
+// second picture of the same kind: the measurement the window's own has, on that picture.
+TEST(BatchRecipe, SavedFromTheWindowAndAppliedToTheNextPicture)
+{
+    Form1Fixture f;
+    Form1& form = *f.form;
+    QDir(f.appDir()).mkpath(QStringLiteral("ladders"));
+    for (const QString& name : QDir(kLadders).entryList(QDir::Files))
+        QFile::copy(kLadders + QLatin1Char('/') + name, QDir(f.appDir()).filePath(QStringLiteral("ladders/") + name));
+    const QString gel = QStringLiteral(MOBIRUN_TEST_DATA "/gels/pcr-gel-18-lanes.tif");
+    batch::Settings settings;
+    settings.ladder = QStringLiteral("Invitrogen 1 Kb Plus DNA Ladder");
+    settings.ladderLanes = {1, 10};
+    settings.model = calibration::Model::MonotoneCubic;
+    settings.quantities = true;
+    settings.load = 0.5;
+    const batch::Places places{f.appDir(), QDir(f.appDir()).filePath(QStringLiteral("data")) + '/'};
+    const QString first = QDir(f.appDir()).filePath(QStringLiteral("first.mrd"));
+    ASSERT_TRUE(batch::analyzePicture(gel, first, settings, places, false).measured);
+
+    // The measurement in the window, its settings saved.
+    form.openDataFileAt(first);
+    const QString recipeFile = QDir(f.appDir()).filePath(QStringLiteral("pcr.txt"));
+    f.ui->fileAnswers.push_back(recipeFile);
+    form.action(QStringLiteral("saveRecipe"))->trigger();
+    EXPECT_EQ(QString::fromUtf8(bytesOf(recipeFile)),
+              "# MOBI-RUN recipe: the settings mobirun --analyze --recipe applies to every picture\n"
+              "ladder = Invitrogen 1 Kb Plus DNA Ladder\n"
+              "ladder-lanes = 1,10\n"
+              "model = monotone-cubic\n"
+              "quantity = method=gaussians;load=0.5\n");
+
+    // The second picture of the kind, measured with the recipe alone.
+    const QString second = QDir(f.appDir()).filePath(QStringLiteral("second.tif"));
+    ASSERT_TRUE(QFile::copy(gel, second));
+    QCommandLineParser parser;
+    commandline::setUp(parser, QString());
+    ASSERT_TRUE(parser.parse({"mobirun", "--analyze", "--recipe", recipeFile, second}));
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    ASSERT_EQ(batchcommand::run(parser, f.appDir(), f.appDir(), o, e), 0) << err.toStdString();
+    const std::array<QStringList, 11> firstLists = listsOf(form.state());
+    const std::optional<QString> firstQuantity = form.state().quantity;
+    const std::uint8_t firstModel = form.state().model;
+    form.openDataFileAt(QDir(f.appDir()).filePath(QStringLiteral("second.mrd")));
+    const std::array<QStringList, 11> secondLists = listsOf(form.state());
+    for (std::size_t list = 0; list < 11; ++list)
+        EXPECT_EQ(secondLists[list].join(' ').toStdString(), firstLists[list].join(' ').toStdString()) << "List" << list + 1;
+    EXPECT_EQ(form.state().quantity, firstQuantity);
+    EXPECT_EQ(form.state().model, firstModel);
+}
