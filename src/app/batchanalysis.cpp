@@ -24,6 +24,7 @@
 #include "toolkit/layout.h"
 #include "toolkit/numbertext.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -217,16 +218,18 @@ Outcome analyzePicture(const QString& picture, const QString& dataFile, const Se
                     indices.push_back(i);
             return indices;
         }
+        bool all = true;
         for (const int number : settings.ladderLanes) {
             std::optional<int> found;
             for (int i = 0; i < lanes.count(); ++i)
                 if (lanes.number(i) == number)
                     found = i;
-            if (!found)
-                return std::nullopt;
-            indices.push_back(*found);
+            if (found)
+                indices.push_back(*found);
+            else
+                all = false;
         }
-        return indices;
+        return all ? std::optional<std::vector<int>>(indices) : std::nullopt;
     };
     if (recompute.lanes().empty())
         return fail(QStringLiteral("no lane was found on the gel"));
@@ -237,14 +240,12 @@ Outcome analyzePicture(const QString& picture, const QString& dataFile, const Se
         QStringList numbers;
         for (int i = 0; i < recompute.lanes().count(); ++i)
             numbers << QString::number(recompute.lanes().number(i));
+        QStringList missing;
+        for (const int n : settings.ladderLanes)
+            if (!numbers.contains(QString::number(n)))
+                missing << QString::number(n);
         return fail(QStringLiteral("no lane %1 among the lanes found (%2)")
-                        .arg([&] {
-                            QStringList asked;
-                            for (const int n : settings.ladderLanes)
-                                asked << QString::number(n);
-                            return asked.join(QLatin1Char(','));
-                        }(),
-                             numbers.join(QLatin1Char(','))));
+                        .arg(missing.join(QLatin1Char(',')), numbers.join(QLatin1Char(','))));
     };
     if (!laddersAt || laddersAt->empty())
         return noLadderLane();
@@ -376,8 +377,11 @@ Outcome analyzePicture(const QString& picture, const QString& dataFile, const Se
     QString why;
     const std::unique_ptr<resulttables::Measurement> saved =
         resulttables::readMeasurement(dataFile, commandline::paintedCanvasPixels, &why);
-    if (!saved)
+    if (!saved) {
+        QFile::remove(dataFile);
+        QFile::remove(datafile::copyPath(dataFile));
         return fail(QStringLiteral("the data file written cannot be read back: %1").arg(why));
+    }
     const QStringList rows = resulttables::bandRows(dataFile, *saved, settings.quantities);
     const int markerCount = saved->state.List5.ListCount();
     for (int i = 0; i < rows.size(); ++i) {

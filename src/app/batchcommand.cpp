@@ -3,6 +3,7 @@
 
 #include "app/batchanalysis.h"
 #include "app/recipe.h"
+#include "datafile/datafileformat.h"
 #include "ladder/ladder.h"
 #include "ladder/ladderchoice.h"
 #include "toolkit/apppaths.h"
@@ -299,6 +300,9 @@ int run(const QCommandLineParser& parser, const QString& appDir, const QString& 
                     !writeTable(job.tableFile, (QStringList{batch::tableHeader(settings.quantities)} + outcome.rows)
                                                        .join(QLatin1Char('\n')) + QLatin1Char('\n'),
                                 &error)) {
+                    // Nothing of a picture whose table cannot be written is left.
+                    QFile::remove(job.dataFile);
+                    QFile::remove(datafile::copyPath(job.dataFile));
                     outcome.measured = false;
                     outcome.why = QStringLiteral("%1: %2").arg(job.tableFile, error);
                 }

@@ -231,7 +231,7 @@ TEST(BatchCommand, BadPicturesAndBadOptions)
         {QStringList{"--ladder-lanes", "1", "--start", "100", folders.path("blank.png")}, 2,
          "mobirun: <dir>blank.png: no lane was found on the gel\n"},
         {QStringList{"--ladder-lanes", "1,19", gel}, 2,
-         "mobirun: " + gel + ": no lane 1,19 among the lanes found (1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,18)\n"},
+         "mobirun: " + gel + ": no lane 19 among the lanes found (1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,18)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
