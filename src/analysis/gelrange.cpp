@@ -12,6 +12,54 @@ namespace analysis {
 // As the lane finder keeps it (lanes.cpp).
 double wellsRim(int pictureHeight) { return 1 + 0.03 * pictureHeight; }
 
+namespace {
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// Whether a row found for the wells lies inside the gel: between the lanes it keeps the gel's
+// own level, as it does just below. An edge of the slab (bright, or the table beyond it) runs
+// between the lanes too, at a level of its own; the faint rims of wells no sample was loaded in
+// are far fainter than the bands.
+bool insideGel(const GelPicture& picture, const GelLanes& lanes, const PictureLine& line, double rim)
+{
+    const int height = picture.size().height();
+    std::vector<double> off;
+    double contrast = 0;
+    for (std::size_t i = 0; i + 1 < lanes.lanes.size(); ++i) {
+        const double middle = 0.5 * (lanes.lanes[i].centreAt(line.at(0)) + lanes.lanes[i + 1].centreAt(line.at(0)));
+        const double y = line.at(middle);
+        const Strip left = lanes.lanes[i].stripAt(y), right = lanes.lanes[i + 1].stripAt(y);
+        const int x0 = left.x1 + 1, x1 = right.x0 - 1;
+        if (x1 - x0 < 2)
+            continue;
+        const int row = int(std::lround(y));
+        // The row and the rows just above it: the gel goes on above its wells.
+        const std::vector<double> at = picture.rowMeans(x0, x1, std::max(0, int(std::lround(y - rim))), row + 2);
+        const std::vector<double> below =
+            picture.rowMeans(x0, x1, int(std::lround(y + 2 * rim)), std::min(height, int(std::lround(y + 6 * rim))));
+        if (at.empty() || below.empty())
+            continue;
+        const double ground = median(below);
+        double farthest = 0;
+        for (const double value : at)
+            farthest = std::max(farthest, std::abs(value - ground));
+        off.push_back(farthest);
+        // The bands of the lane beside: how far a band stands out of the gel here.
+        const std::vector<double> lane = picture.rowMeans(left.x0, left.x1, int(std::lround(y + rim)), height);
+        for (const double value : lane)
+            contrast = std::max(contrast, std::abs(value - ground));
+    }
+    return off.empty() || median(off) <= 0.15 * contrast;
+}
+
+}  // namespace
+
 std::optional<PictureLine> findWellsLine(const GelPicture& picture, std::optional<double> above)
 {
     const int height = picture.size().height();
@@ -52,7 +100,7 @@ std::optional<PictureLine> findWellsLine(const GelPicture& picture, std::optiona
         const bool clear = !above || std::all_of(lanes.lanes.begin(), lanes.lanes.end(), [&](const Lane& lane) {
             return line.at(lane.centreAt(*above)) < *above;
         });
-        if (clear)
+        if (clear && insideGel(picture, lanes, line, rim))
             return line;
     }
     return std::nullopt;
