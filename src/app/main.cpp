@@ -1,5 +1,6 @@
 // The program: the command line, the splash window, then the main window.
 #include "toolkit/apppaths.h"
+#include "app/batchcommand.h"
 #include "app/commandline.h"
 #include "app/form1.h"
 #include "app/splash.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QSocketNotifier>
@@ -19,7 +21,6 @@
 #include <functional>
 #include <memory>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -80,6 +81,24 @@ int main(int argc, char** argv)
         nameApplication();
         parsedFiles(app);
         return 0;
+    }
+    if (batchcommand::asksForAnalysis(arguments)) {
+        // Pictures measured without a window: no display needed, the labels drawn offscreen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        nameApplication();
+        QCommandLineParser parser;
+        commandline::setUp(parser, apppaths::helpFile(QCoreApplication::applicationDirPath()));
+        parser.process(app);
+        // The picture decoders' own warnings (unknown TIFF tags, say) would mix with the
+        // progress and the lines naming the pictures that cannot be measured.
+        const commandline::QuietDecoderWarnings quiet;
+        QTextStream out(stdout), err(stderr);
+        out.setEncoding(QStringConverter::Utf8);
+        err.setEncoding(QStringConverter::Utf8);
+        return batchcommand::run(parser, QCoreApplication::applicationDirPath(),
+                                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), out, err);
     }
     if (commandline::asksForTables(arguments)) {
         // The results of data files, printed: no window, no display, over SSH or in a container.

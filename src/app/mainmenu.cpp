@@ -35,7 +35,7 @@ std::vector<MenuEntry> menuEntries()
 {
     return {
         {"ファイル(&F)",
-         {"btnOpen", "btnFileOpen", "btnSave", "", "btnPrint", "btnOutput", "saveCsv", "", "recent", "", "quit"}},
+         {"btnOpen", "btnFileOpen", "btnSave", "", "btnPrint", "btnOutput", "saveCsv", "", "saveRecipe", "", "recent", "", "quit"}},
         {"編集(&E)", {"btnUndo", "btnRedo", "", "btnReset"}},
         {"表示(&V)",
          {"zoomIn", "zoomOut", "zoomToFit", "zoomActual", "", "btnView", "laneOutlines", "", "btnCurve",

@@ -104,7 +104,7 @@ TEST(MenuBar, HoldsEveryCommandWithItsCaptionTipAndKey)
           "データファイルを開く (Data open)\t" + ctrlShift(Qt::Key_O),
           "現在の状態をファイルに保存 (Save)\t" + keyText(QKeySequence::Save), "-",
           "データをプリンターに出力 (Print)\t" + keyText(QKeySequence::Print),
-          "Excel or CSVファイルに出力 (Output)\t" + ctrl(Qt::Key_E), "CSVファイルに出力", "-", "-",
+          "Excel or CSVファイルに出力 (Output)\t" + ctrl(Qt::Key_E), "CSVファイルに出力", "-", "この設定を保存", "-", "-",
           "終了\t" + keyText(QKeySequence::Quit)}},
         {"編集(&E)",
          {"取り消し (Undo)\t" + keyText(QKeySequence::Undo), "やり直し (Redo)\t" + ctrlShift(Qt::Key_Z), "-",
@@ -246,7 +246,7 @@ TEST_F(MeasurementFixture, EveryCommandIsReachedFromTheMenusByTheRealMouse)
             if (!key.startsWith("btn"))
                 menuOnly << key;
         }
-        EXPECT_EQ(menuOnly, (QStringList{"saveCsv", "zoomIn", "zoomOut", "zoomToFit", "zoomActual", "laneOutlines",
+        EXPECT_EQ(menuOnly, (QStringList{"saveCsv", "saveRecipe", "zoomIn", "zoomOut", "zoomToFit", "zoomActual", "laneOutlines",
                                          "showAllInstructions", "ladders", "keys", "version"}));
     }
 }

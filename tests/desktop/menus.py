@@ -18,14 +18,14 @@ from screen import Rect
 # The menus from left to right and their items from the top, as the program lists them
 # (separators left out). ファイル's data files used last come before its last item, 終了.
 MENUS = (
-    ("ファイル", ("Open", "Data open", "Save", "Print", "Output", "CSV", "Quit")),
+    ("ファイル", ("Open", "Data open", "Save", "Print", "Output", "CSV", "この設定を保存", "Quit")),
     ("編集", ("Undo", "Redo", "Reset")),
     ("表示", ("拡大", "縮小", "全体を表示", "100 %", "View", "レーンの輪郭を表示", "Curve",
             "Profile", "Quantity", "案内メッセージをすべて表示する")),
     ("解析", ("Setting", "Analyze", "Snap", "Detect", "Lanes", "ラダーの編集")),
     ("ヘルプ", ("Help", "キーの一覧", "バージョン情報")),
 )
-RECENT_MENU, RECENT_AT, RECENT_MOST = "ファイル", 6, 8
+RECENT_MENU, RECENT_AT, RECENT_MOST = "ファイル", 7, 8
 
 # The menu bar lies within this many rows of the client area's top, above the toolbar's icons.
 MENU_BAR_ROWS = 40
