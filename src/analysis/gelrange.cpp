@@ -78,12 +78,12 @@ std::optional<PictureLine> findWellsLine(const GelPicture& picture, std::optiona
                 for (const double offset : {0.005, 0.01, 0.015, 0.02, 0.025, 0.03})
                     starts.insert(std::max(0, int(std::lround((peak.centre - offset * height) / step)) * step));
     const double rim = wellsRim(height);
-    for (const int start : starts) {
-        if (above && start >= *above)
-            break;
+    // The row the lane finder sees as the wells from the range's start, where it lies inside
+    // the gel (and above `above`).
+    const auto rowFrom = [&](int start) -> std::optional<PictureLine> {
         const GelLanes lanes = findGelLanes(picture, start, height - 1);
         if (lanes.wellsEnd.empty() || lanes.wellsEnd.size() != lanes.lanes.size())
-            continue;
+            return std::nullopt;
         // The line through the wells' bottom over the lanes, least squares.
         double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
         for (std::size_t i = 0; i < lanes.lanes.size(); ++i) {
@@ -103,6 +103,24 @@ std::optional<PictureLine> findWellsLine(const GelPicture& picture, std::optiona
         });
         if (clear && insideGel(picture, lanes, line, rim))
             return line;
+        return std::nullopt;
+    };
+    // The lane finder takes a row for the wells only from a start a little above its highest
+    // end; a start a row or two lower may already cut into that row, and a row below it (the
+    // wells' lower rims, say) takes its place. So where a start first shows a row, the rows
+    // between it and the start before are tried first, from the top down: the first row of
+    // wells the lane finder sees is theirs.
+    std::optional<int> previous;
+    for (const int start : starts) {
+        if (above && start >= *above)
+            break;
+        if (const std::optional<PictureLine> row = rowFrom(start)) {
+            for (int between = std::max({0, start - step + 1, previous ? *previous + 1 : 0}); between < start; ++between)
+                if (const std::optional<PictureLine> higher = rowFrom(between))
+                    return higher;
+            return row;
+        }
+        previous = start;
     }
     return std::nullopt;
 }
