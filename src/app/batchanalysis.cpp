@@ -310,6 +310,16 @@ Outcome analyzePicture(const QString& picture, const QString& dataFile, const Se
             for (int i = 0; i < again.count(); ++i)
                 if (again.number(i) == number)
                     indices.push_back(i);
+        // Found by their bands, the ladder lanes are judged again between the lines the
+        // measurement keeps, on the lanes and bands as they are found there: a ladder lane
+        // judged down to the gel's foot may have shown a band too faint to size it without doubt.
+        if (settings.autoLanes) {
+            if (const std::optional<std::vector<int>> judged = ladderLanes())
+                for (const int index : *judged)
+                    if (std::find(indices.begin(), indices.end(), index) == indices.end())
+                        indices.push_back(index);
+            std::sort(indices.begin(), indices.end());
+        }
         laddersAt = indices;
         if (laddersAt->empty())
             return noLadderLane();
