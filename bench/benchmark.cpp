@@ -5,6 +5,8 @@
 #include "analysis/gelpicture.h"
 #include "analysis/lanes.h"
 #include "analysis/profile.h"
+#include "app/batchcommand.h"
+#include "app/commandline.h"
 #include "app/form1.h"
 #include "app/splash.h"
 #include "datafile/datafileformat.h"
@@ -17,6 +19,8 @@
 #include "toolkit/picture.h"
 
 #include <QAbstractItemModel>
+#include <QCommandLineParser>
+#include <QDir>
 #include <QApplication>
 #include <QListView>
 #include <QElapsedTimer>
@@ -32,6 +36,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -533,6 +538,65 @@ int main(int argc, char** argv)
                    .arg(ms(kept.cpu), ms(written.nsecsElapsed() / 1e9));
         row("Work kept after a change, 1,000 samples, user-interface thread, wall", ms(kept.wall),
             kept.wall / decode.wall, "< 5 ms", kept.wall < 0.005);
+        // --analyze over 40 gel pictures of 24 MP (the real 1 kb gel enlarged to 6000 x 4000, with
+        // grain, as a JPEG), on every core up to 8, and a few of them on one job.
+        out << "Making 40 pictures of the real 1 kb gel at 6000 x 4000..." << Qt::endl;
+        QImage real = toolkit::LoadPicture(QStringLiteral(MOBIRUN_BENCH_GEL))
+                          .convertToFormat(QImage::Format_RGB32)
+                          .scaled(6000, 4000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        quint32 seed = 777;
+        for (int y = 0; y < real.height(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(real.scanLine(y));
+            for (int x = 0; x < real.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int grey = std::clamp(qGray(line[x]) + int(seed >> 28) - 8, 0, 255);
+                line[x] = qRgb(grey, grey, grey);
+            }
+        }
+        const QString folder = dir.filePath(QStringLiteral("batch"));
+        QDir().mkpath(folder + QStringLiteral("/ladders"));
+        for (const QString& name : QDir(QStringLiteral(MOBIRUN_BENCH_LADDERS)).entryList(QDir::Files))
+            QFile::copy(QStringLiteral(MOBIRUN_BENCH_LADDERS "/") + name, folder + QStringLiteral("/ladders/") + name);
+        const QString first = folder + QStringLiteral("/gel00.jpg");
+        if (!real.save(first, "JPG", 90))
+            qFatal("cannot write the batch's JPEG");
+        QStringList pictures{first};
+        for (int i = 1; i < 40; ++i) {
+            pictures << folder + QStringLiteral("/gel%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+            QFile::copy(first, pictures.back());
+        }
+        const int cores = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+        const auto analyze = [&](const QStringList& which, int jobs, const QString& into) {
+            QCommandLineParser parser;
+            commandline::setUp(parser, QString());
+            const QStringList arguments = QStringList{QStringLiteral("mobirun"), QStringLiteral("--analyze"),
+                                                      QStringLiteral("--ladder"), QStringLiteral("1 kb Plus DNA Ladder"),
+                                                      QStringLiteral("--ladder-lanes"), QStringLiteral("1"),
+                                                      QStringLiteral("--jobs"), QString::number(jobs),
+                                                      QStringLiteral("--out"), folder + QLatin1Char('/') + into} +
+                                          which;
+            parser.parse(arguments);
+            QString table, said;
+            QTextStream tableOut(&table), saidOut(&said);
+            QElapsedTimer timer;
+            timer.start();
+            const int status = batchcommand::run(parser, folder, folder + QStringLiteral("/user"), tableOut, saidOut);
+            const double seconds = double(timer.nsecsElapsed()) * 1e-9;
+            if (status != 0)
+                qFatal("--analyze failed: %s", qPrintable(said));
+            return seconds;
+        };
+        const int few = std::min<int>(8, int(pictures.size()));
+        const double one = analyze(pictures.mid(0, few), 1, QStringLiteral("one")) / few;
+        const double all = analyze(pictures, cores, QStringLiteral("all")) / double(pictures.size());
+        out << QStringLiteral("(--analyze, wall a picture: %1 on one job (%2 pictures), %3 on %4 jobs (40 pictures))\n")
+                   .arg(ms(one))
+                   .arg(few)
+                   .arg(ms(all))
+                   .arg(cores);
+        const double speedUp = one / all;
+        row(qPrintable(QStringLiteral("Speed-up of %1 jobs over one, 40 pictures").arg(cores)),
+            QStringLiteral("%1 x").arg(speedUp, 0, 'f', 2), speedUp / cores, "> 0.7 x the jobs", speedUp >= 0.7 * cores);
     }
 
     {

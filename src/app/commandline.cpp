@@ -6,6 +6,7 @@
 #include "app/figurecommand.h"
 #include "output/lanenamecolumns.h"
 #include "output/replicatetables.h"
+#include "app/batchcommand.h"
 #include "toolkit/layout.h"
 
 #include <QCommandLineParser>
@@ -60,6 +61,7 @@ void setUp(QCommandLineParser& parser, const QString& helpPath)
                        "(BMP, JPEG, GIF, PNG or TIFF) to measure; with --bands or --models, the data "
                        "files to print."),
         QStringLiteral("[file...]"));
+    batchcommand::addOptions(parser);
 }
 
 namespace {
@@ -76,45 +78,35 @@ bool hasOption(const QStringList& arguments, const QStringList& options)
     return false;
 }
 
-// The picture decoders' own warnings (unknown TIFF tags, say) left out while a file is read:
-// they would mix with the program's one line for each file that cannot be read. They come
-// from libtiff's warning handler and Qt's message handler, which are turned off for the time;
-// standard error itself stays open to everything else, the sanitizers' reports among them.
-class QuietDecoderWarnings {
-public:
-    QuietDecoderWarnings()
-        : tiffWarnings_(TIFFSetWarningHandler(nullptr))
-    {
-        previous() = qInstallMessageHandler(&QuietDecoderWarnings::handle);
-    }
-    ~QuietDecoderWarnings()
-    {
-        qInstallMessageHandler(previous());
-        TIFFSetWarningHandler(tiffWarnings_);
-    }
-    QuietDecoderWarnings(const QuietDecoderWarnings&) = delete;
-    QuietDecoderWarnings& operator=(const QuietDecoderWarnings&) = delete;
-
-private:
-    static QtMessageHandler& previous()
-    {
-        static QtMessageHandler handler = nullptr;
-        return handler;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg)
-            return;
-        if (previous())
-            previous()(type, context, message);
-        else
-            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-    }
-
-    TIFFErrorHandler tiffWarnings_;
-};
-
 }  // namespace
+
+QuietDecoderWarnings::QuietDecoderWarnings() : tiffWarnings_(TIFFSetWarningHandler(nullptr))
+{
+    previous() = qInstallMessageHandler(&QuietDecoderWarnings::handle);
+}
+
+QuietDecoderWarnings::~QuietDecoderWarnings()
+{
+    qInstallMessageHandler(previous());
+    TIFFSetWarningHandler(tiffWarnings_);
+}
+
+QtMessageHandler& QuietDecoderWarnings::previous()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void QuietDecoderWarnings::handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg)
+        return;
+    if (previous())
+        previous()(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 
 bool asksForTextOnly(const QStringList& arguments)
 {

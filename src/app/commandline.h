@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+#include <cstdarg>
 
 class QCommandLineParser;
 class QTextStream;
@@ -36,5 +38,23 @@ QSize paintedCanvasPixels(int fwide2, int fheigh2);
 // and to err one line for each file that cannot be read, naming it and why. The exit status:
 // 0 when every file was read, 2 when one was not, 1 for a model name the program does not have.
 int writeTables(const QCommandLineParser& parser, QTextStream& out, QTextStream& err);
+
+// The picture decoders' own warnings (unknown TIFF tags, say) left out while one lives: they
+// would mix with the program's one line for each file that cannot be read. They come from
+// libtiff's warning handler and Qt's message handler, which are turned off for the time;
+// standard error itself stays open to everything else, the sanitizers' reports among them.
+class QuietDecoderWarnings {
+public:
+    QuietDecoderWarnings();
+    ~QuietDecoderWarnings();
+    QuietDecoderWarnings(const QuietDecoderWarnings&) = delete;
+    QuietDecoderWarnings& operator=(const QuietDecoderWarnings&) = delete;
+
+private:
+    using TiffHandler = void (*)(const char*, const char*, va_list);
+    static QtMessageHandler& previous();
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    TiffHandler tiffWarnings_;
+};
 
 }  // namespace commandline

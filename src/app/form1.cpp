@@ -6,6 +6,7 @@
 #include "app/mainactions.h"
 #include "app/maincontrollers.h"
 #include "app/mainlayout.h"
+#include "app/recipe.h"
 #include "app/secondarywindows.h"
 #include "toolkit/layout.h"
 #include "app/statustext.h"
@@ -23,6 +24,7 @@
 #include "canvas/laneediting.h"
 #include "calibration/modelchoice.h"
 #include "canvas/measurementsteps.h"
+#include "ladder/ladderchoice.h"
 #include "output/outputcommands.h"
 #include "output/spreadsheet.h"
 #include "toolkit/canvasview.h"
@@ -36,6 +38,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListView>
+#include <QSaveFile>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStringListModel>
@@ -423,6 +426,25 @@ void Form1::printReport() { controllers_->outputs->printReport(); }
 void Form1::output() { ExportToSpreadsheet(); }
 void Form1::ExportToSpreadsheet() { controllers_->outputs->ExportToSpreadsheet(); }
 void Form1::SaveCsv() { controllers_->outputs->SaveCsv(); }
+
+// The measurement's settings as a recipe, for mobirun --analyze --recipe to apply to more pictures.
+void Form1::saveRecipe()
+{
+    recipeDialog_.dialogTitle = QStringLiteral("この設定を保存");
+    recipeDialog_.defaultExt = QStringLiteral(".txt");
+    recipeDialog_.filter = QStringLiteral("*.txt|*.txt");
+    if (recipeDialog_.fileName.isEmpty())
+        recipeDialog_.fileName = QStringLiteral("MRRecipe.txt");
+    recipeDialog_.initDir = st_.datapath;
+    const std::optional<toolkit::SaveChoice> choice = toolkit::chooseSavePath(ui_, recipeDialog_);
+    if (!choice)
+        return;
+    const recipe::Recipe settings =
+        recipe::ofMeasurement(st_, controllers_->recompute->lanes(), ladder::chosenLadderName());
+    QSaveFile file(choice->path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(recipe::text(settings).toUtf8()) < 0 || !file.commit())
+        ui_.msgBox(QStringLiteral("設定を保存できませんでした。\n%1\n%2").arg(QDir::toNativeSeparators(choice->path), file.errorString()));
+}
 void Form1::sebdData2Excel(spreadsheet::Workbook* xlsBook, spreadsheet::Worksheet* xlsSheet)
 {
     controllers_->outputs->sebdData2Excel(xlsBook, xlsSheet);

@@ -219,6 +219,7 @@ public:
     // File dialogs: CSV save (3), data save (4), data open (5); the curve window's image.
     toolkit::CommonDialog CommonDialog3, CommonDialog4, CommonDialog5, CommonDialogCurve;
     toolkit::CommonDialog figureDialog_;  // "図を書き出す"
+    toolkit::CommonDialog recipeDialog_;  // この設定を保存
     // For tests: makes steps of writing a Save's files fail (see datafile::StepCheck).
     std::function<bool(datafile::SaveStep)> saveStepCheck;
 
@@ -258,6 +259,7 @@ private:
     void OpenDataFile();
     void help();
     void SaveCsv();
+    void saveRecipe();
     void ExportToSpreadsheet();
     void DrawRubberLine(float x, float y);
     void showLadderWindow();

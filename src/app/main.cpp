@@ -1,5 +1,6 @@
 // The program: the command line, the splash window, then the main window.
 #include "toolkit/apppaths.h"
+#include "app/batchcommand.h"
 #include "app/commandline.h"
 #include "app/figurecommand.h"
 #include "app/form1.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QSocketNotifier>
@@ -20,7 +22,6 @@
 #include <functional>
 #include <memory>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -81,6 +82,24 @@ int main(int argc, char** argv)
         nameApplication();
         parsedFiles(app);
         return 0;
+    }
+    if (batchcommand::asksForAnalysis(arguments)) {
+        // Pictures measured without a window: no display needed, the labels drawn offscreen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        nameApplication();
+        QCommandLineParser parser;
+        commandline::setUp(parser, apppaths::helpFile(QCoreApplication::applicationDirPath()));
+        parser.process(app);
+        // The picture decoders' own warnings (unknown TIFF tags, say) would mix with the
+        // progress and the lines naming the pictures that cannot be measured.
+        const commandline::QuietDecoderWarnings quiet;
+        QTextStream out(stdout), err(stderr);
+        out.setEncoding(QStringConverter::Utf8);
+        err.setEncoding(QStringConverter::Utf8);
+        return batchcommand::run(parser, QCoreApplication::applicationDirPath(),
+                                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), out, err);
     }
     // Results of data files written without a window: the command line parsed, its writer run
     // with standard output and error in UTF-8.

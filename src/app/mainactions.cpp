@@ -79,6 +79,7 @@ std::vector<Form1::Command> Form1::commandTable()
         // The commands of the menus only.
         {"saveCsv", {}, QStringLiteral("CSVファイルに出力"), {}, {}, [this] { SaveCsv(); }, Place::Menu},
         {"exportFigure", {}, QStringLiteral("図を書き出す"), {}, {}, [this] { exportFigure(); }, Place::Menu},
+        {"saveRecipe", {}, QStringLiteral("この設定を保存"), {}, {}, [this] { saveRecipe(); }, Place::Window},
         {"quit", {}, QStringLiteral("終了"), themed("application-exit", {}), {QKeySequence::Quit},
          [this] { close(); }, Place::Window},
         {"laneOutlines", {}, QStringLiteral("レーンの輪郭を表示"), {}, {},

@@ -35,7 +35,7 @@ std::vector<MenuEntry> menuEntries()
 {
     return {
         {"ファイル(&F)",
-         {"btnOpen", "btnFileOpen", "btnSave", "", "btnPrint", "btnOutput", "saveCsv", "exportFigure", "", "recent", "", "quit"}},
+         {"btnOpen", "btnFileOpen", "btnSave", "", "btnPrint", "btnOutput", "saveCsv", "exportFigure", "", "saveRecipe", "", "recent", "", "quit"}},
         {"編集(&E)",
          {"btnUndo", "btnRedo", "", "btnReset", "", "turnLeft", "turnRight", "turnAngle", "wellsDrag", "flipLeftRight",
           "flipTopBottom", "cropDrag", "cropToGel", "pictureAsFile"}},

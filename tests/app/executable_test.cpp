@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -124,4 +125,32 @@ TEST(Executable, CommandLineMistakesEndTheProgramWithAReason)
     EXPECT_TRUE(two.err.endsWith("\nMOBI-RUN: Only one file can be opened at a time.\n") ||
                 two.err == "MOBI-RUN: Only one file can be opened at a time.\n")
         << two.err.toStdString();
+}
+
+// --analyze without a display and without a platform named: the table on standard output, only
+// the program's own progress on standard error (no decoder's warning about the TIFF's tags).
+TEST(Executable, AnalyzeMeasuresWithoutADisplayAndSaysOnlyItsProgress)
+{
+    QTemporaryDir dir, runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(MOBIRUN_EXECUTABLE),
+                  {"--analyze", "--ladder", "1 kb Plus DNA Ladder", "--ladder-lanes", "1", "--out", dir.path(),
+                   QStringLiteral(MOBIRUN_TEST_DATA "/gels/ladder-1kb-plus-4-lanes.tif")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(QRegularExpression(R"(^1/1 ladder-1kb-plus-4-lanes\.tif \d+\.\d\d s\n$)").match(err).hasMatch())
+        << err.toStdString();
+    const QStringList rows = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.front().startsWith("file\tkind\tlane\t"));
+    EXPECT_EQ(rows.filter("\tmarker\t").size(), 15);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({"ladder-1kb-plus-4-lanes.gim", "ladder-1kb-plus-4-lanes.mrd", "ladder-1kb-plus-4-lanes.tsv"}));
 }

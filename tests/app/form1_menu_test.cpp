@@ -104,7 +104,7 @@ TEST(MenuBar, HoldsEveryCommandWithItsCaptionTipAndKey)
           "データファイルを開く (Data open)\t" + ctrlShift(Qt::Key_O),
           "現在の状態をファイルに保存 (Save)\t" + keyText(QKeySequence::Save), "-",
           "データをプリンターに出力 (Print)\t" + keyText(QKeySequence::Print),
-          "Excel or CSVファイルに出力 (Output)\t" + ctrl(Qt::Key_E), "CSVファイルに出力", "図を書き出す", "-", "-",
+          "Excel or CSVファイルに出力 (Output)\t" + ctrl(Qt::Key_E), "CSVファイルに出力", "図を書き出す", "-", "この設定を保存", "-", "-",
           "終了\t" + keyText(QKeySequence::Quit)}},
         {"編集(&E)",
          {"取り消し (Undo)\t" + keyText(QKeySequence::Undo), "やり直し (Redo)\t" + ctrlShift(Qt::Key_Z), "-",
@@ -247,7 +247,7 @@ TEST_F(MeasurementFixture, EveryCommandIsReachedFromTheMenusByTheRealMouse)
             if (!key.startsWith("btn"))
                 menuOnly << key;
         }
-        EXPECT_EQ(menuOnly, (QStringList{"saveCsv", "exportFigure", "turnLeft", "turnRight", "turnAngle", "wellsDrag",
+        EXPECT_EQ(menuOnly, (QStringList{"saveCsv", "exportFigure", "saveRecipe", "turnLeft", "turnRight", "turnAngle", "wellsDrag",
                                          "flipLeftRight", "flipTopBottom", "cropDrag", "cropToGel", "pictureAsFile", "zoomIn", "zoomOut", "zoomToFit",
                                          "zoomActual", "laneOutlines", "labelsApart", "keepAspect", "comparison",
                                          "showAllInstructions", "laneNames", "ladders", "keys", "version"}));

@@ -18,7 +18,7 @@ from screen import Rect
 # The menus from left to right and their items from the top, as the program lists them
 # (separators left out). ファイル's data files used last come before its last item, 終了.
 MENUS = (
-    ("ファイル", ("Open", "Data open", "Save", "Print", "Output", "CSV", "図を書き出す", "Quit")),
+    ("ファイル", ("Open", "Data open", "Save", "Print", "Output", "CSV", "図を書き出す", "この設定を保存", "Quit")),
     ("編集", ("Undo", "Redo", "Reset", "左に90°回転", "右に90°回転", "角度を指定して回転…",
             "ウェルに沿って回転", "左右反転", "上下反転", "ドラッグで切り抜く", "ゲルに合わせる",
             "画像を元の向きに戻す")),
@@ -28,7 +28,7 @@ MENUS = (
     ("解析", ("Setting", "Analyze", "Snap", "Detect", "Lanes", "レーン名とグループ", "ラダーの編集")),
     ("ヘルプ", ("Help", "キーの一覧", "バージョン情報")),
 )
-RECENT_MENU, RECENT_AT, RECENT_MOST = "ファイル", 7, 8
+RECENT_MENU, RECENT_AT, RECENT_MOST = "ファイル", 8, 8
 
 # The menu bar lies within this many rows of the client area's top, above the toolbar's icons.
 MENU_BAR_ROWS = 40
