@@ -142,6 +142,37 @@ TEST(Lanes, FanningLanesAreEachFollowed)
     }
 }
 
+// Lanes that touch, with no gel between them, are two where their bands stand apart: five lanes
+// 80 columns wide on a pitch of 80, every lane's bands at rows of its own. Not yet so: the
+// column profile shows them as one plateau, and 2 lanes are found (run it with
+// --gtest_also_run_disabled_tests).
+TEST(Lanes, DISABLED_TouchingLanesAreTwo)
+{
+    constexpr double kPitch = 80, kFirst = 160;
+    for (const bool darkBands : {true, false}) {
+        const Shading shading = darkBands ? kDarkOnLight : kLightOnDark;
+        QImage image(kWidth, kHeight, QImage::Format_Grayscale8);
+        std::mt19937 random(11);
+        std::normal_distribution<double> grain(0, 4);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const int lane = int(std::floor((x - kFirst + kPitch / 2) / kPitch));
+                double level = shading.gel;
+                if (lane >= 0 && lane < 5)
+                    for (int band = 0; band < 6; ++band) {
+                        const double row = 80 + 40 * band + 13 * lane + band * band;
+                        level += shading.band * std::exp(-std::pow((y - row) / 3.0, 2) / 2);
+                    }
+                image.scanLine(y)[x] = uchar(std::clamp(std::lround(level + grain(random)), 0L, 255L));
+            }
+        const analysis::GelLanes found = analysis::findGelLanes(GelPicture(image), 60, 340);
+        ASSERT_EQ(found.lanes.size(), 5u) << (darkBands ? "dark bands" : "light bands");
+        for (std::size_t lane = 0; lane < found.lanes.size(); ++lane)
+            EXPECT_NEAR(found.lanes[lane].centreAt(200), kFirst + kPitch * double(lane), 2)
+                << (darkBands ? "dark bands" : "light bands") << ", lane " << lane + 1;
+    }
+}
+
 TEST(Lanes, AnEvenPictureHasNone)
 {
     QImage flat(200, 100, QImage::Format_Grayscale8);
