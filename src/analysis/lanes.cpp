@@ -433,41 +433,66 @@ Drift driftOf(const Grid& grid, double slope, double position, double width, dou
         offsets.push_back(span->middle - position);
         weights.push_back(span->strength);
     }
-    Drift drift;
     if (ts.size() < 2)
-        return drift;
-    // Weighted least squares of the order the places allow.
-    const int order = ts.size() >= 5 ? 2 : 1;
-    double m[3][4] = {};
-    for (std::size_t i = 0; i < ts.size(); ++i) {
-        const double basis[3] = {1, ts[i], ts[i] * ts[i]};
-        for (int j = 0; j <= order; ++j) {
-            for (int k = 0; k <= order; ++k)
-                m[j][k] += weights[i] * basis[j] * basis[k];
-            m[j][3] += weights[i] * basis[j] * offsets[i];
+        return {};
+    // Weighted least squares of the given order; nothing where the places do not fix it.
+    const auto fit = [&](int order) -> std::optional<Drift> {
+        double m[3][4] = {};
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            const double basis[3] = {1, ts[i], ts[i] * ts[i]};
+            for (int j = 0; j <= order; ++j) {
+                for (int k = 0; k <= order; ++k)
+                    m[j][k] += weights[i] * basis[j] * basis[k];
+                m[j][3] += weights[i] * basis[j] * offsets[i];
+            }
         }
-    }
-    const int n = order + 1;
-    for (int j = 0; j < n; ++j) {
-        int pivot = j;
-        for (int k = j + 1; k < n; ++k)
-            if (std::abs(m[k][j]) > std::abs(m[pivot][j]))
-                pivot = k;
-        std::swap(m[j], m[pivot]);
-        if (std::abs(m[j][j]) < 1e-12)
-            return drift;
-        for (int k = 0; k < n; ++k) {
-            if (k == j)
-                continue;
-            const double factor = m[k][j] / m[j][j];
-            for (int l = j; l < 4; ++l)
-                m[k][l] -= factor * m[j][l];
+        const int n = order + 1;
+        for (int j = 0; j < n; ++j) {
+            int pivot = j;
+            for (int k = j + 1; k < n; ++k)
+                if (std::abs(m[k][j]) > std::abs(m[pivot][j]))
+                    pivot = k;
+            std::swap(m[j], m[pivot]);
+            if (std::abs(m[j][j]) < 1e-12)
+                return std::nullopt;
+            for (int k = 0; k < n; ++k) {
+                if (k == j)
+                    continue;
+                const double factor = m[k][j] / m[j][j];
+                for (int l = j; l < 4; ++l)
+                    m[k][l] -= factor * m[j][l];
+            }
         }
+        Drift result;
+        result.a = m[0][3] / m[0][0];
+        result.b = m[1][3] / m[1][1];
+        if (order == 2)
+            result.c = m[2][3] / m[2][2];
+        return result;
+    };
+    const auto squaresOff = [&](const Drift& curve) {
+        double sum = 0;
+        for (std::size_t i = 0; i < ts.size(); ++i)
+            sum += weights[i] * std::pow(offsets[i] - curve.at(ts[i]), 2);
+        return sum;
+    };
+    // A lane runs straight on its own slant, which may differ from the comb's (lanes that fan
+    // out); it bends only where the places show it clearly: the curve leaves less than half of
+    // what the line leaves, and the line misses them by more than a band's edge scatters (a
+    // column). The end pieces' scatter would otherwise bend a straight lane at its ends.
+    const std::optional<Drift> line = fit(1);
+    if (!line)
+        return {};
+    Drift drift = *line;
+    if (ts.size() >= 5) {
+        double total = 0;
+        for (const double w : weights)
+            total += w;
+        const double lineSquares = squaresOff(*line);
+        const std::optional<Drift> curve = fit(2);
+        if (curve && std::sqrt(lineSquares / total) > 1 && squaresOff(*curve) < 0.5 * lineSquares)
+            drift = *curve;
     }
-    drift.a = m[0][3] / m[0][0];
-    drift.b = m[1][3] / m[1][1];
-    if (order == 2)
-        drift.c = m[2][3] / m[2][2];
     // A lane drifts little from the comb's slant, and its places down the gel agree with the
     // curve through them: more is another lane taken for it in some bands of rows.
     const double most = pitch / 4;

@@ -215,6 +215,37 @@ TEST(Bands, ASpeckIsNoBandABowedBandIs)
     EXPECT_EQ(detectBands(GelPicture(bowed), {0, 60}, 0, 200).size(), 1u);
 }
 
+// A smear with no peak of its own is no band: a band trailing a smear down the lane (fading over
+// 80 rows), and a smear that rises slowly to a band and ends at it, give the band alone, within
+// a pixel (the smear's own slope pulls the band's top towards it by 0.9 row at most).
+TEST(Bands, ASmearWithNoPeakOfItsOwnIsNoBand)
+{
+    const auto band = [](int y) { return 0.5 * std::exp(-std::pow(y - kBandCentre, 2) / (2 * kBandSigma * kBandSigma)); };
+    struct Case {
+        const char* what;
+        std::function<double(int)> smear;
+    };
+    const Case cases[] = {
+        {"a smear trailing the band", [](int y) { return y > kBandCentre ? 0.2 * std::exp(-(y - kBandCentre) / 40) : 0.0; }},
+        {"a smear rising to the band", [](int y) { return y < kBandCentre && y > 20 ? 0.2 * (y - 20) / (kBandCentre - 20) : 0.0; }},
+    };
+    for (const Case& c : cases) {
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (dark ? ", dark bands" : ", light bands"));
+            const QImage image = picture(
+                QImage::Format_Grayscale8,
+                [&](int x, int y) {
+                    const double light = 0.1 + band(y) + c.smear(y) + 0.006 * fixedNoise(x, y);
+                    return dark ? 1 - light : light;
+                },
+                0, 255);
+            const std::vector<Peak> bands = detectBands(GelPicture(image), {0, 60}, 0, 200);
+            ASSERT_EQ(bands.size(), 1u);
+            EXPECT_NEAR(bands[0].centre, kBandCentre, 1);
+        }
+    }
+}
+
 TEST(Peaks, ProminenceIsTheRiseAboveTheHigherFlankingMinimum)
 {
     // A band at row 11 and a shoulder at row 13, on a profile starting at row 10.
