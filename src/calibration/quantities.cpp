@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace calibration {
@@ -126,7 +127,8 @@ void collectBands(const MeasurementState& st, QuantityTable& table, std::vector<
 }
 
 // Every lane's bands measured together: their volumes, clipped pixels and shares of the lane.
-void measureLanes(const QuantityInputs& inputs, const std::vector<Placed>& places, QuantityTable& table)
+void measureLanes(const QuantityInputs& inputs, const std::vector<Placed>& places, QuantityTable& table,
+                  std::vector<std::optional<int>>& laneKeys)
 {
     const MeasurementState& st = inputs.state;
     const gellanes::Lanes& lanes = inputs.lanes;
@@ -135,17 +137,31 @@ void measureLanes(const QuantityInputs& inputs, const std::vector<Placed>& place
     const bool measurable = picture && !picture->isNull() && !painted.isEmpty();
 
     // The bands by the lane they lie in; a band outside every lane is measured in a lane of the
-    // usual width about it, alone.
+    // usual width about it, with the bands outside every lane within half that width of it.
     std::map<int, std::vector<std::size_t>> byLane;
-    int loose = 0;
+    std::vector<double> looseX;  // the first band of each lane about bands outside every lane
+    const double halfWidth = lanes.usualWidth() / 2;
+    laneKeys.assign(table.bands.size(), std::nullopt);
     for (std::size_t k = 0; k < table.bands.size(); ++k) {
         QuantityBand& band = table.bands[k];
         if (!places[k].known)
             continue;
         band.lane = laneOfBand(lanes, band.place.x, band.place.y);
-        if (band.lane)
+        int key = 0;
+        if (band.lane) {
             band.laneNumber = QString::number(lanes.number(*band.lane));
-        byLane[band.lane ? *band.lane : -1 - loose++].push_back(k);
+            key = *band.lane;
+        } else {
+            band.outsideLanes = true;
+            const auto near = std::find_if(looseX.begin(), looseX.end(),
+                                           [&](double x) { return std::abs(places[k].x - x) <= halfWidth; });
+            const int group = int(near - looseX.begin());
+            if (near == looseX.end())
+                looseX.push_back(places[k].x);
+            key = -1 - group;
+        }
+        laneKeys[k] = key;
+        byLane[key].push_back(k);
     }
     if (!measurable)
         return;
@@ -209,16 +225,33 @@ void compareWithReference(QuantityTable& table)
             band.ratioToReference = band.volume->volume / *referenceVolume;
 }
 
-// The standards: the ladder's bands among the markers, scaled to the load, and the bands the
-// user gave an amount, which take the ladder's place; the curve through them, and every other
-// band's amount from it.
-void sizeFromStandards(QuantityTable& table)
+// The standards: the ladder's bands among the markers, scaled to their lane's load, and the
+// bands the user gave an amount, which take the ladder's place; a curve through each lane's
+// standards (or through all of them, pooled), and every other band's amount from its lane's
+// curve, else from the nearest lane's.
+void sizeFromStandards(const QuantityInputs& inputs, const std::vector<Placed>& places,
+                       const std::vector<std::optional<int>>& laneKeys, QuantityTable& table)
 {
-    const double scale =
-        (table.ladder && table.ladder->load && table.ladderLoad > 0) ? table.ladderLoad / *table.ladder->load : 1;
-    for (QuantityBand& band : table.bands) {
+    const gellanes::Lanes& lanes = inputs.lanes;
+    const auto laneNumberOf = [&](std::optional<int> key) {
+        return key && *key >= 0 && *key < int(lanes.lanes.size()) ? std::optional(lanes.number(*key)) : std::nullopt;
+    };
+    const auto loadOf = [&](std::optional<int> key) {
+        if (const std::optional<int> number = laneNumberOf(key))
+            for (const auto& [lane, load] : table.settings.laneLoads)
+                if (lane == *number)
+                    return load;
+        return table.ladderLoad;
+    };
+    if (table.ladder)
+        table.ladderWithoutAmounts = std::none_of(table.ladder->bands.begin(), table.ladder->bands.end(),
+                                                  [](const ladder::LadderBand& band) { return band.amount.has_value(); });
+    for (std::size_t k = 0; k < table.bands.size(); ++k) {
+        QuantityBand& band = table.bands[k];
         if (!band.place.sample && table.ladder) {
             if (const std::optional<double> amount = ladderAmount(*table.ladder, band.massText)) {
+                const double load = loadOf(laneKeys[k]);
+                const double scale = (table.ladder->load && load > 0) ? load / *table.ladder->load : 1;
                 band.standardAmount = *amount * scale;
                 band.standardFromLadder = true;
             }
@@ -231,19 +264,92 @@ void sizeFromStandards(QuantityTable& table)
         }
         // A clipped band holds more than its light shows.
         band.usedAsStandard = band.standardAmount && band.volume && !band.saturated;
-        if (band.usedAsStandard)
-            table.standards.push_back({band.volume->volume, *band.standardAmount});
     }
-    table.curve = chooseAmountCurve(table.standards);
-    std::size_t standard = 0;
-    for (QuantityBand& band : table.bands) {
-        if (band.usedAsStandard) {
-            if (standard < table.curve.leaveOneOut.size())
-                band.leaveOneOutPercent = table.curve.leaveOneOut[standard];
-            ++standard;
-        } else if (table.curve.fit && band.volume) {
-            band.amount = estimateAmount(*table.curve.fit, band.volume->volume);
+    // The ladder lanes: those whose markers are standards, by their middles.
+    std::map<int, double> ladderLanes;
+    for (std::size_t k = 0; k < table.bands.size(); ++k)
+        if (table.bands[k].usedAsStandard && !table.bands[k].place.sample && laneKeys[k] && !ladderLanes.count(*laneKeys[k]))
+            ladderLanes[*laneKeys[k]] = *laneKeys[k] >= 0 ? lanes.middle(*laneKeys[k]) : places[k].x;
+    // The curves by their lane, each with its bands: a standard the user gave a band of another
+    // lane joins the nearest ladder lane's, and where there is none, all such standards make one.
+    constexpr int kNoLane = std::numeric_limits<int>::min();
+    std::map<int, std::vector<std::size_t>> byCurve;
+    for (std::size_t k = 0; k < table.bands.size(); ++k) {
+        if (!table.bands[k].usedAsStandard)
+            continue;
+        int key = kNoLane;
+        if (table.settings.pooled)
+            key = 0;
+        else if (laneKeys[k] && ladderLanes.count(*laneKeys[k]))
+            key = *laneKeys[k];
+        else
+            for (const auto& [lane, middle] : ladderLanes)
+                if (key == kNoLane || std::abs(places[k].x - middle) < std::abs(places[k].x - ladderLanes[key]))
+                    key = lane;
+        byCurve[key].push_back(k);
+    }
+    for (const auto& [key, members] : byCurve) {
+        LaneCurve curve;
+        if (!table.settings.pooled && key != kNoLane) {
+            curve.lane = key;
+            if (const std::optional<int> number = laneNumberOf(key))
+                curve.laneNumber = QString::number(*number);
+            curve.middleX = ladderLanes[key];
+            curve.load = loadOf(key);
+        } else {
+            curve.middleX = places[members.front()].x;
+            curve.load = table.ladderLoad;
         }
+        for (const std::size_t k : members) {
+            table.bands[k].curve = table.curves.size();
+            curve.standards.push_back({table.bands[k].volume->volume, *table.bands[k].standardAmount});
+        }
+        curve.curve = chooseAmountCurve(curve.standards);
+        for (std::size_t m = 0; m < members.size() && m < curve.curve.leaveOneOut.size(); ++m)
+            table.bands[members[m]].leaveOneOutPercent = curve.curve.leaveOneOut[m];
+        table.curves.push_back(std::move(curve));
+    }
+    // Left to right, as the lanes lie.
+    std::vector<std::size_t> order(table.curves.size());
+    for (std::size_t c = 0; c < order.size(); ++c)
+        order[c] = c;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return table.curves[a].middleX < table.curves[b].middleX; });
+    std::vector<LaneCurve> sorted;
+    std::vector<std::size_t> placeOf(order.size());
+    for (std::size_t c = 0; c < order.size(); ++c) {
+        placeOf[order[c]] = c;
+        sorted.push_back(std::move(table.curves[order[c]]));
+    }
+    table.curves = std::move(sorted);
+    for (std::size_t k = 0; k < table.bands.size(); ++k) {
+        QuantityBand& band = table.bands[k];
+        if (band.curve) {
+            band.curve = placeOf[*band.curve];
+            continue;
+        }
+        if (!band.volume)
+            continue;
+        std::optional<std::size_t> best;
+        for (std::size_t c = 0; c < table.curves.size(); ++c) {
+            const LaneCurve& curve = table.curves[c];
+            if (!curve.curve.fit)
+                continue;
+            if (table.settings.pooled || (curve.lane && curve.lane == laneKeys[k])) {
+                best = c;
+                break;
+            }
+            if (!best || std::abs(places[k].x - curve.middleX) < std::abs(places[k].x - table.curves[*best].middleX))
+                best = c;
+        }
+        if (best) {
+            band.curve = best;
+            band.amount = estimateAmount(*table.curves[*best].curve.fit, band.volume->volume);
+        }
+    }
+    if (!table.curves.empty()) {
+        table.curve = table.curves.front().curve;
+        table.standards = table.curves.front().standards;
     }
 }
 
@@ -257,10 +363,11 @@ QuantityTable computeQuantities(const QuantityInputs& inputs)
     if (table.ladder)
         table.ladderLoad = table.settings.load.value_or(table.ladder->load.value_or(0));
     std::vector<Placed> places;
+    std::vector<std::optional<int>> laneKeys;
     collectBands(inputs.state, table, places);
-    measureLanes(inputs, places, table);
+    measureLanes(inputs, places, table, laneKeys);
     compareWithReference(table);
-    sizeFromStandards(table);
+    sizeFromStandards(inputs, places, laneKeys, table);
     return table;
 }
 
@@ -276,6 +383,8 @@ QString quantityNotes(const QuantityBand& band)
         notes << QStringLiteral("飽和");
     if (band.volume && band.volume->fromLimits)
         notes << QStringLiteral("境界で測定");
+    if (band.outsideLanes)
+        notes << QStringLiteral("レーン外");
     if (band.reference)
         notes << QStringLiteral("参照");
     if (band.standardAmount)
@@ -283,6 +392,50 @@ QString quantityNotes(const QuantityBand& band)
     if (band.amount && band.amount->outsideStandards)
         notes << QStringLiteral("標準の範囲外");
     return notes.join(QStringLiteral("、"));
+}
+
+QString quantityNotes(const QuantityTable& table, const QuantityBand& band)
+{
+    QString notes = quantityNotes(band);
+    if (table.curves.size() > 1 && band.curve && !table.curves[*band.curve].laneNumber.isEmpty()) {
+        if (!notes.isEmpty())
+            notes += QStringLiteral("、");
+        notes += QStringLiteral("レーン %1 の標準曲線").arg(table.curves[*band.curve].laneNumber);
+    }
+    return notes;
+}
+
+QStringList curveLines(const QuantityTable& table)
+{
+    const QLocale locale;
+    if (table.curves.empty()) {
+        if (table.ladderWithoutAmounts)
+            return {QStringLiteral("ラダー「%1」のバンドには量がありません。「ラダーの編集」で大きさの後に量 (ng) を入れるか、"
+                                   "量(ng)の欄に量を入れたバンドが標準になります。")
+                        .arg(table.ladder->name)};
+        return {QStringLiteral("標準がないため、量は出せません。量(ng)の欄に量を入れたバンドが標準になります。")};
+    }
+    QStringList lines;
+    for (const LaneCurve& curve : table.curves) {
+        QString line;
+        if (table.curves.size() > 1)
+            line = QStringLiteral("レーン %1（%2 µg）: ")
+                       .arg(curve.laneNumber.isEmpty() ? QStringLiteral("外") : curve.laneNumber,
+                            locale.toString(curve.load, 'g', 6));
+        if (curve.curve.fit) {
+            line += QStringLiteral("標準曲線: %1、標準 %2 本").arg(amountCurveName(curve.curve.curve)).arg(curve.standards.size());
+            if (curve.curve.meanLeaveOneOut)
+                line += QStringLiteral("、標準を1本ずつ除いた誤差 平均 %1 %").arg(locale.toString(*curve.curve.meanLeaveOneOut, 'f', 1));
+            if (!curve.curve.refused.isEmpty())
+                line += QStringLiteral("。") + curve.curve.refused;
+        } else {
+            line += curve.curve.refused.isEmpty() ? QStringLiteral("標準が足りないため、標準曲線はありません。") : curve.curve.refused;
+        }
+        lines << line;
+    }
+    if (table.settings.pooled)
+        lines.front().prepend(QStringLiteral("ラダーレーンをまとめた"));
+    return lines;
 }
 
 QStringList quantityTableLines(const QuantityTable& table)
@@ -310,7 +463,7 @@ QStringList quantityTableLines(const QuantityTable& table)
                              amount,
                              range,
                              error,
-                             quantityNotes(band)}
+                             quantityNotes(table, band)}
                      .join(kTab);
     }
     return lines;

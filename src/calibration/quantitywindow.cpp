@@ -197,15 +197,7 @@ void QuantityWindow::refresh()
     bandTable->horizontalHeader()->setStretchLastSection(false);
     bandTable->horizontalHeader()->setStretchLastSection(true);
 
-    QString curve;
-    if (table_.curve.fit) {
-        curve = QStringLiteral("標準曲線: %1、標準 %2 本").arg(calibration::amountCurveName(table_.curve.curve))
-                    .arg(table_.standards.size());
-        if (table_.curve.meanLeaveOneOut)
-            curve += QStringLiteral("、標準を1本ずつ除いた誤差 平均 %1 %").arg(locale.toString(*table_.curve.meanLeaveOneOut, 'f', 1));
-    } else {
-        curve = QStringLiteral("標準がないため、量は出せません。量(ng)の欄に量を入れたバンドが標準になります。");
-    }
+    const QString curve = calibration::curveLines(table_).join(QLatin1Char('\n'));
     curveLabel->setText(curve);
     filling_ = false;
 }
