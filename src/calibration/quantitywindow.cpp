@@ -8,7 +8,11 @@
 #include "toolkit/numbertext.h"
 
 #include <QApplication>
+
+#include <algorithm>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,6 +38,8 @@ const QString kMethodEdited = QStringLiteral("定量の方法");
 const QString kLoadEdited = QStringLiteral("ラダー量");
 const QString kReferenceEdited = QStringLiteral("参照バンド");
 const QString kStandardEdited = QStringLiteral("標準の量");
+const QString kPoolingEdited = QStringLiteral("ラダーレーンのまとめ");
+const QString kEveryLadderLane = QStringLiteral("すべてのラダーレーン");
 const QString kNoLadder = QStringLiteral("ラダー: なし（マーカーの量はラダーから取れません）");
 
 QString loadText(double load) { return QLocale().toString(load, 'g', 6); }
@@ -61,13 +67,20 @@ QuantityWindow::QuantityWindow(MeasurementDocument& document, const toolkit::Can
     borderButton = new QRadioButton(QStringLiteral("境界"), this);
     auto* settingsRow = new QHBoxLayout;
     settingsRow->addWidget(ladderLabel, 1);
+    loadLaneBox = new QComboBox(this);
+    loadLaneBox->setObjectName(QStringLiteral("loadLaneBox"));
+    loadLaneBox->addItem(kEveryLadderLane, 0);
+    poolBox = new QCheckBox(QStringLiteral("ラダーレーンをまとめる"), this);
     settingsRow->addWidget(new QLabel(QStringLiteral("ラダー量"), this));
+    settingsRow->addWidget(loadLaneBox);
     settingsRow->addWidget(loadEdit);
     settingsRow->addWidget(new QLabel(QStringLiteral("µg"), this));
     settingsRow->addSpacing(16);
     settingsRow->addWidget(new QLabel(QStringLiteral("方法"), this));
     settingsRow->addWidget(gaussianButton);
     settingsRow->addWidget(borderButton);
+    settingsRow->addSpacing(16);
+    settingsRow->addWidget(poolBox);
 
     bandTable = new QTableWidget(0, ColumnCount, this);
     bandTable->setObjectName(QStringLiteral("bandTable"));
@@ -100,6 +113,8 @@ QuantityWindow::QuantityWindow(MeasurementDocument& document, const toolkit::Can
     connect(gaussianButton, &QRadioButton::clicked, this, [this] { chooseMethod(quantitytext::kGaussians); });
     connect(borderButton, &QRadioButton::clicked, this, [this] { chooseMethod(quantitytext::kBorders); });
     connect(loadEdit, &QLineEdit::editingFinished, this, &QuantityWindow::takeLoad);
+    connect(loadLaneBox, &QComboBox::currentIndexChanged, this, &QuantityWindow::showLoad);
+    connect(poolBox, &QCheckBox::clicked, this, &QuantityWindow::takePooling);
     connect(referenceButton, &QPushButton::clicked, this, &QuantityWindow::takeReference);
     connect(copyButton, &QPushButton::clicked, this, &QuantityWindow::copyTable);
     connect(bandTable, &QTableWidget::itemChanged, this, &QuantityWindow::takeAmount);
@@ -167,11 +182,24 @@ void QuantityWindow::refresh()
     } else {
         ladderLabel->setText(kNoLadder);
     }
+    // The ladder lanes whose loads can be typed, the one chosen kept.
+    const int chosenLane = loadLaneBox->currentData().toInt();
+    loadLaneBox->blockSignals(true);
+    while (loadLaneBox->count() > 1)
+        loadLaneBox->removeItem(1);
+    for (const calibration::LaneCurve& curve : table_.curves)
+        if (curve.lane && !curve.laneNumber.isEmpty())
+            loadLaneBox->addItem(QStringLiteral("レーン ") + curve.laneNumber, curve.laneNumber.toInt());
+    for (const auto& [lane, load] : table_.settings.laneLoads)
+        if (loadLaneBox->findData(lane) < 0)
+            loadLaneBox->addItem(QStringLiteral("レーン %1").arg(lane), lane);
+    loadLaneBox->setCurrentIndex(std::max(0, loadLaneBox->findData(chosenLane)));
+    loadLaneBox->blockSignals(false);
+    loadLaneBox->setVisible(loadLaneBox->count() > 1);
+    poolBox->setChecked(table_.settings.pooled);
     // Not while the user types in it.
-    if (!loadEdit->hasFocus() || !loadEdit->isModified()) {
-        loadEdit->setText(table_.settings.load ? loadText(*table_.settings.load) : QString());
-        loadEdit->setPlaceholderText(table_.ladder && table_.ladder->load ? loadText(*table_.ladder->load) : QString());
-    }
+    if (!loadEdit->hasFocus() || !loadEdit->isModified())
+        showLoad();
     (calibration::volumeMethod(table_.settings) == analysis::VolumeMethod::Borders ? borderButton : gaussianButton)->setChecked(true);
 
     const QStringList lines = calibration::quantityTableLines(table_);
@@ -240,6 +268,35 @@ void QuantityWindow::chooseMethod(const QString& method)
     edit(settings, kMethodEdited);
 }
 
+void QuantityWindow::showLoad()
+{
+    const quantitytext::Settings& settings = table_.settings;
+    const std::optional<double> ladderLoad = table_.ladder ? table_.ladder->load : std::nullopt;
+    const int lane = loadLaneBox->currentData().toInt();
+    std::optional<double> load = settings.load;
+    std::optional<double> fallback = ladderLoad;
+    if (lane > 0) {
+        // A ladder lane without its own load takes every ladder lane's.
+        load.reset();
+        fallback = settings.load ? settings.load : ladderLoad;
+        for (const auto& [number, own] : settings.laneLoads)
+            if (number == lane)
+                load = own;
+    }
+    loadEdit->setText(load ? loadText(*load) : QString());
+    loadEdit->setPlaceholderText(fallback ? loadText(*fallback) : QString());
+    loadEdit->setModified(false);
+}
+
+void QuantityWindow::takePooling(bool pooled)
+{
+    quantitytext::Settings settings = currentSettings();
+    if (settings.pooled == pooled)
+        return;
+    settings.pooled = pooled;
+    edit(settings, kPoolingEdited);
+}
+
 void QuantityWindow::takeLoad()
 {
     if (filling_)
@@ -252,7 +309,14 @@ void QuantityWindow::takeLoad()
         refresh();
         return;
     }
-    settings.load = load;
+    if (const int lane = loadLaneBox->currentData().toInt(); lane > 0) {
+        std::erase_if(settings.laneLoads, [lane](const auto& laneLoad) { return laneLoad.first == lane; });
+        if (load)
+            settings.laneLoads.emplace_back(lane, *load);
+        std::sort(settings.laneLoads.begin(), settings.laneLoads.end());
+    } else {
+        settings.load = load;
+    }
     if (document_.state().quantity && quantitytext::parse(*document_.state().quantity) == settings)
         return;
     edit(settings, kLoadEdited);

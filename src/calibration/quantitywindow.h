@@ -13,6 +13,8 @@
 #include <functional>
 
 class MeasurementDocument;
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,6 +49,10 @@ public:
 
     QLabel* ladderLabel = nullptr;     // the ladder whose amounts the markers take, and its own load
     QLineEdit* loadEdit = nullptr;     // µg of ladder loaded in its lane
+    // Whose load loadEdit holds: "すべてのラダーレーン" (the load of every ladder lane without its
+    // own), then each ladder lane ("レーン 3", its number as data).
+    QComboBox* loadLaneBox = nullptr;
+    QCheckBox* poolBox = nullptr;      // "ラダーレーンをまとめる": one curve over every ladder lane
     QRadioButton* gaussianButton = nullptr;  // "ガウス"
     QRadioButton* borderButton = nullptr;    // "境界"
     QTableWidget* bandTable = nullptr;
@@ -67,6 +73,8 @@ private:
     quantitytext::Settings currentSettings() const;
     void chooseMethod(const QString& method);
     void takeLoad();
+    void showLoad();
+    void takePooling(bool pooled);
     void takeReference();
     void takeAmount(QTableWidgetItem* item);
     std::optional<ladder::Ladder> ladder(const quantitytext::Settings& settings) const;
