@@ -89,16 +89,53 @@ quantitytext::LadderAmounts amountsOf(const ladder::Ladder& ladder)
     return amounts;
 }
 
-std::optional<double> ladderAmount(const ladder::Ladder& ladder, const QString& massText)
+namespace {
+
+// The ladder's band whose text the mass text is, or whose size or one component its number is.
+const ladder::LadderBand* bandOf(const ladder::Ladder& ladder, const QString& massText)
 {
     const QString text = massText.trimmed();
     const std::optional<double> number = numbertext::toDouble(text);
-    for (const ladder::LadderBand& band : ladder.bands) {
-        const bool matches = band.text == text || (number && (band.size == *number || band.components.contains(*number)));
-        if (matches)
-            return band.amount;
+    for (const ladder::LadderBand& band : ladder.bands)
+        if (band.text == text || (number && (band.size == *number || band.components.contains(*number))))
+            return &band;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<ladder::Ladder> ladderOfMarkers(const QList<ladder::Ladder>& library, const QStringList& markerMasses,
+                                              const QString& chosenName)
+{
+    const auto held = [&](const ladder::Ladder& ladder) {
+        return std::count_if(markerMasses.begin(), markerMasses.end(), [&](const QString& mass) {
+            return !mass.trimmed().isEmpty() && bandOf(ladder, mass);
+        });
+    };
+    const qsizetype masses = std::count_if(markerMasses.begin(), markerMasses.end(),
+                                           [](const QString& mass) { return !mass.trimmed().isEmpty(); });
+    const ladder::Ladder* chosen = nullptr;
+    for (const ladder::Ladder& ladder : library)
+        if (!chosen && !chosenName.isEmpty() && ladder.name == chosenName)
+            chosen = &ladder;
+    const ladder::Ladder* best = chosen;
+    qsizetype bestHeld = chosen ? held(*chosen) : 0;
+    if (chosen && bestHeld == masses)
+        return *chosen;
+    for (const ladder::Ladder& ladder : library) {
+        const qsizetype count = held(ladder);
+        if (count > bestHeld) {
+            best = &ladder;
+            bestHeld = count;
+        }
     }
-    return std::nullopt;
+    return best ? std::optional(*best) : std::nullopt;
+}
+
+std::optional<double> ladderAmount(const ladder::Ladder& ladder, const QString& massText)
+{
+    const ladder::LadderBand* band = bandOf(ladder, massText);
+    return band ? band->amount : std::nullopt;
 }
 
 namespace {

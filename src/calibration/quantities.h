@@ -99,6 +99,13 @@ QuantityTable computeQuantities(const QuantityInputs& inputs);
 ladder::Ladder ladderOf(const quantitytext::LadderAmounts& amounts);
 quantitytext::LadderAmounts amountsOf(const ladder::Ladder& ladder);
 
+// The ladder of a measurement that keeps none of its own: the ladder its markers' masses came
+// from. The ladder chosen where it holds every marker's mass (or there are no markers), else the
+// ladder of the library that holds the most of them (the chosen one first on a tie, then the
+// library's order); none where no ladder is chosen and none holds any.
+std::optional<ladder::Ladder> ladderOfMarkers(const QList<ladder::Ladder>& library, const QStringList& markerMasses,
+                                              const QString& chosenName);
+
 // The band's amount in the ladder for a marker's mass text: the band whose text it is, or whose
 // size or one component its number is; none where the ladder gives that band no amount.
 std::optional<double> ladderAmount(const ladder::Ladder& ladder, const QString& massText);

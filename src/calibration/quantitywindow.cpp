@@ -138,11 +138,11 @@ QString QuantityWindow::rememberedMethod()
 
 std::optional<ladder::Ladder> QuantityWindow::ladder(const quantitytext::Settings& settings) const
 {
-    // The measurement's own ladder stays; until it has one, the ladder chosen.
+    // The measurement's own ladder stays; until it has one, the ladder its markers came from.
     if (settings.ladder)
         return calibration::ladderOf(*settings.ladder);
     const ladder::LadderLibrary library = ladder::readLadderLibrary(folders_.shipped, folders_.user);
-    return ladder::ladderNamed(library, ladder::chosenLadderName());
+    return calibration::ladderOfMarkers(library.ladders, document_.state().List5.items(), ladder::chosenLadderName());
 }
 
 quantitytext::Settings QuantityWindow::currentSettings() const

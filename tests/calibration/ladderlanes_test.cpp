@@ -195,3 +195,54 @@ TEST_F(LadderLanes, AnAmountTypedForALadderBandIsTheOneUsed)
 }
 
 }  // namespace
+
+namespace {
+
+ladder::Ladder ladderOfTexts(const QString& name, const QStringList& texts)
+{
+    ladder::Ladder ladder;
+    ladder.name = name;
+    for (const QString& text : texts) {
+        ladder::LadderBand band;
+        band.text = text;
+        for (const QString& component : text.split('+'))
+            band.components.append(component.toDouble());
+        band.size = band.components.size() == 1 ? band.components.front() : (band.components[0] + band.components[1]) / 2;
+        ladder.bands.append(band);
+    }
+    return ladder;
+}
+
+// The ladder a measurement without one of its own names: the one its markers' masses came from,
+// whichever was chosen last.
+TEST(LadderOfMarkers, TheLadderTheMarkersCameFrom)
+{
+    const QList<ladder::Ladder> library{ladderOfTexts("Small", {"300", "200", "100"}),
+                                        ladderOfTexts("Large", {"1000", "517+500", "400"}),
+                                        ladderOfTexts("Mid", {"400", "300", "250"})};
+    struct Case {
+        QStringList markers;
+        const char* chosen;
+        const char* named;  // empty: none
+    };
+    for (const Case& c : std::vector<Case>{{{}, "Small", "Small"},
+                                           {{"1000", "508.5"}, "Small", "Large"},
+                                           {{"300", "200"}, "Large", "Small"},
+                                           {{"300", "200"}, "Small", "Small"},
+                                           // One of each: the chosen one.
+                                           {{"1000", "200"}, "Small", "Small"},
+                                           {{"1000", "200"}, "Large", "Large"},
+                                           // Two of three in both: the library's order.
+                                           {{"400", "300", "517"}, "", "Large"},
+                                           {{"400", "300", "517"}, "Mid", "Mid"},
+                                           {{"123"}, "Mid", "Mid"},
+                                           {{"300", ""}, "", "Small"},
+                                           {{"123"}, "", ""},
+                                           {{}, "", ""},
+                                           {{"300"}, "Gone", "Small"}}) {
+        const std::optional<ladder::Ladder> named = calibration::ladderOfMarkers(library, c.markers, QString::fromUtf8(c.chosen));
+        EXPECT_EQ(named ? named->name : QString(), QString::fromUtf8(c.named)) << c.markers.join(' ').toStdString() << " / " << c.chosen;
+    }
+}
+
+}  // namespace
