@@ -10,9 +10,11 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <thread>
 
 namespace calibration {
 
@@ -207,11 +209,25 @@ void measureLanes(const QuantityInputs& inputs, const std::vector<Placed>& place
     const bool darkBands = lanes.found.lanes.empty() ? analysis::bandsAreDark(*picture) : lanes.found.darkBands;
     const analysis::Clipping clipping = analysis::clippingOf(*picture, darkBands, inputs.wasJpeg);
     const analysis::VolumeMethod method = volumeMethod(table.settings);
+    struct Job {
+        int laneKey = 0;
+        const std::vector<std::size_t>* members = nullptr;
+        analysis::Lane shape;
+        int top = 0, bottom = 0;
+        std::vector<double> centres;
+        QByteArray key;
+        analysis::LaneVolumes volumes;
+        bool kept = false;
+    };
+    std::vector<Job> jobs;
     for (const auto& [laneKey, members] : byLane) {
         if (inputs.onlyLane && laneKey != *inputs.onlyLane)
             continue;
+        Job job;
+        job.laneKey = laneKey;
+        job.members = &members;
         const Placed& first = places[members.front()];
-        const analysis::Lane shape = laneKey >= 0 ? lanes.lanes.at(std::size_t(laneKey)) : lanes.laneAround(first.x);
+        job.shape = laneKey >= 0 ? lanes.lanes.at(std::size_t(laneKey)) : lanes.laneAround(first.x);
         const double middleX = laneKey >= 0 ? lanes.middle(laneKey) : first.x;
         // The lane between the range lines where they cross it, and every band of it in any case.
         const std::optional<double> start = lineY(st.List8, middleX), end = lineY(st.List9, middleX);
@@ -219,32 +235,89 @@ void measureLanes(const QuantityInputs& inputs, const std::vector<Placed>& place
         int bottom = end ? int(std::ceil(mapping.toPictureY(*end))) + 1 : picture->height();
         if (bottom < top)
             std::swap(top, bottom);
-        std::vector<double> centres;
         for (const std::size_t k : members) {
             const double pictureX = mapping.toPictureX(places[k].x), pictureY = mapping.toPictureY(places[k].y);
             // The row where the line across the lane through the band meets the lane's centre line.
-            centres.push_back(pictureY + shape.slopeAt(pictureY) * (pictureX + 0.5 - shape.centreAt(pictureY)));
-            top = std::min(top, int(std::floor(centres.back())) - 1);
-            bottom = std::max(bottom, int(std::ceil(centres.back())) + 2);
+            job.centres.push_back(pictureY + job.shape.slopeAt(pictureY) * (pictureX + 0.5 - job.shape.centreAt(pictureY)));
+            top = std::min(top, int(std::floor(job.centres.back())) - 1);
+            bottom = std::max(bottom, int(std::ceil(job.centres.back())) + 2);
         }
-        top = std::max(0, top);
-        bottom = std::min(picture->height(), bottom);
-        analysis::LaneVolumes volumes =
-            analysis::measureVolumes(*picture, shape, top, bottom, centres, method, darkBands, clipping, &lanes.found);
+        job.top = std::max(0, top);
+        job.bottom = std::min(picture->height(), bottom);
+        if (inputs.cache) {
+            // Everything the lane's volumes are taken from.
+            QByteArray& key = job.key;
+            const auto add = [&key](double value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+            add(double(picture->image().cacheKey()));
+            add(picture->width());
+            add(picture->height());
+            add(double(method == analysis::VolumeMethod::Borders));
+            add(double(darkBands));
+            add(clipping.level);
+            add(double(lanes.found.lanes.size()));
+            add(job.shape.width);
+            for (const QPointF& point : job.shape.centre) {
+                add(point.x());
+                add(point.y());
+            }
+            add(job.top);
+            add(job.bottom);
+            for (const double centre : job.centres)
+                add(centre);
+            if (const auto kept = inputs.cache->lanes.find(key); kept != inputs.cache->lanes.end()) {
+                job.volumes = kept->second;
+                job.kept = true;
+            }
+        }
+        jobs.push_back(std::move(job));
+    }
+    // The lanes not kept, measured side by side.
+    std::vector<Job*> toTake;
+    for (Job& job : jobs)
+        if (!job.kept)
+            toTake.push_back(&job);
+    const auto take = [&](Job& job) {
+        job.volumes = analysis::measureVolumes(*picture, job.shape, job.top, job.bottom, job.centres, method, darkBands,
+                                               clipping, &lanes.found);
+    };
+    const std::size_t workers = std::min<std::size_t>(toTake.size(), std::max(1u, std::thread::hardware_concurrency()));
+    if (workers <= 1) {
+        for (Job* job : toTake)
+            take(*job);
+    } else {
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> threads;
+        for (std::size_t w = 0; w < workers; ++w)
+            threads.emplace_back([&] {
+                for (std::size_t j = next++; j < toTake.size(); j = next++)
+                    take(*toTake[j]);
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    if (inputs.cache) {
+        std::map<QByteArray, analysis::LaneVolumes> kept;
+        for (const Job& job : jobs)
+            kept.emplace(job.key, job.volumes);
+        inputs.cache->lanes = std::move(kept);
+        inputs.cache->taken = int(toTake.size());
+    }
+    for (Job& job : jobs) {
+        const std::vector<std::size_t>& members = *job.members;
         // A lane that holds no picture rows has no volumes to give.
-        if (volumes.profile.values.empty())
+        if (job.volumes.profile.values.empty())
             continue;
         double total = 0;
-        for (const analysis::BandVolume& volume : volumes.bands)
+        for (const analysis::BandVolume& volume : job.volumes.bands)
             total += volume.volume;
-        for (std::size_t m = 0; m < members.size() && m < volumes.bands.size(); ++m) {
+        for (std::size_t m = 0; m < members.size() && m < job.volumes.bands.size(); ++m) {
             QuantityBand& band = table.bands[members[m]];
-            band.volume = volumes.bands[m];
-            band.saturated = volumes.bands[m].saturatedPixels > 0;
+            band.volume = job.volumes.bands[m];
+            band.saturated = job.volumes.bands[m].saturatedPixels > 0;
             if (total > 0)
-                band.percentOfLane = volumes.bands[m].volume / total * 100;
+                band.percentOfLane = job.volumes.bands[m].volume / total * 100;
         }
-        table.lanes.push_back({laneKey, shape, std::move(volumes)});
+        table.lanes.push_back({job.laneKey, job.shape, std::move(job.volumes)});
     }
 }
 

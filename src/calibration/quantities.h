@@ -10,9 +10,11 @@
 #include "ladder/ladder.h"
 #include "measurement/quantitytext.h"
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -80,6 +82,14 @@ struct QuantityTable {
     std::vector<MeasuredLane> lanes;
 };
 
+// Lanes' volumes kept from one table to the next, so that an edit takes again only the lanes it
+// changed: a lane's volumes are reused while the picture, the lane's shape and rows, its bands'
+// rows and the method are the same. Only the last table's lanes are kept.
+struct VolumeCache {
+    std::map<QByteArray, analysis::LaneVolumes> lanes;
+    int taken = 0;  // lanes measured by the last table, not reused
+};
+
 struct QuantityInputs {
     const MeasurementState& state;
     const gellanes::Lanes& lanes;
@@ -91,6 +101,7 @@ struct QuantityInputs {
     // Where given, only the bands of this lane (0 for the leftmost) are measured: a view of one
     // lane need not fit the others.
     std::optional<int> onlyLane = std::nullopt;
+    VolumeCache* cache = nullptr;  // where given, the volumes kept and reused
 };
 
 QuantityTable computeQuantities(const QuantityInputs& inputs);

@@ -169,6 +169,7 @@ void QuantityWindow::refresh()
         .ladder = ladder(calibration::quantitySettings(state, method)),
         .wasJpeg = !state.fpath.isEmpty() && QImageReader(state.fpath).format() == "jpeg",
         .defaultMethod = method,
+        .cache = &volumeCache_,
     };
     table_ = calibration::computeQuantities(inputs);
 
@@ -273,18 +274,14 @@ void QuantityWindow::showLoad()
     const quantitytext::Settings& settings = table_.settings;
     const std::optional<double> ladderLoad = table_.ladder ? table_.ladder->load : std::nullopt;
     const int lane = loadLaneBox->currentData().toInt();
-    std::optional<double> load = settings.load;
-    std::optional<double> fallback = ladderLoad;
-    if (lane > 0) {
-        // A ladder lane without its own load takes every ladder lane's.
-        load.reset();
-        fallback = settings.load ? settings.load : ladderLoad;
-        for (const auto& [number, own] : settings.laneLoads)
-            if (number == lane)
-                load = own;
-    }
-    loadEdit->setText(load ? loadText(*load) : QString());
-    loadEdit->setPlaceholderText(fallback ? loadText(*fallback) : QString());
+    // A ladder lane without its own load takes every ladder lane's.
+    const auto own = std::find_if(settings.laneLoads.begin(), settings.laneLoads.end(),
+                                  [lane](const auto& laneLoad) { return laneLoad.first == lane; });
+    const std::optional<double> load =
+        lane > 0 ? (own != settings.laneLoads.end() ? std::optional(own->second) : std::nullopt) : settings.load;
+    const std::optional<double> fallback = lane > 0 && settings.load ? settings.load : ladderLoad;
+    loadEdit->setText(load.has_value() ? loadText(load.value()) : QString());
+    loadEdit->setPlaceholderText(fallback.has_value() ? loadText(fallback.value()) : QString());
     loadEdit->setModified(false);
 }
 

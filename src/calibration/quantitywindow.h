@@ -84,6 +84,7 @@ private:
     std::function<const gellanes::Lanes&()> lanes_;
     ladder::LadderFolders folders_;
     calibration::QuantityTable table_;
+    calibration::VolumeCache volumeCache_;  // the lanes' volumes an edit did not change
     bool filling_ = false;  // the table is being filled: its changes are the program's
 };
 

@@ -246,3 +246,41 @@ TEST(LadderOfMarkers, TheLadderTheMarkersCameFrom)
 }
 
 }  // namespace
+
+namespace {
+
+// An edit takes again only the lanes it changed, and the table is the same as one taken whole.
+TEST_F(LadderLanes, AnEditTakesAgainOnlyTheLanesItChanged)
+{
+    state.quantity = QStringLiteral("method=gaussians;laneload=2:0.5");
+    calibration::VolumeCache cache;
+    const auto compute = [&](calibration::VolumeCache* kept) {
+        return calibration::computeQuantities({.state = state,
+                                               .lanes = lanes,
+                                               .picture = &picture,
+                                               .paintedSize = QSize(320, 400),
+                                               .ladder = ladderWith(std::nullopt),
+                                               .cache = kept});
+    };
+    const auto lines = [](const calibration::QuantityTable& table) { return calibration::quantityTableLines(table); };
+    EXPECT_EQ(lines(compute(&cache)), lines(compute(nullptr)));
+    EXPECT_EQ(cache.taken, 4);
+    EXPECT_EQ(cache.lanes.size(), 4u);
+    // Nothing changed: nothing taken again.
+    EXPECT_EQ(lines(compute(&cache)), lines(compute(nullptr)));
+    EXPECT_EQ(cache.taken, 0);
+    // One band outside every lane deleted: that lane alone.
+    state.List1.RemoveItem(2);
+    state.List2.RemoveItem(2);
+    state.List3.RemoveItem(2);
+    const calibration::QuantityTable edited = compute(&cache);
+    EXPECT_EQ(cache.taken, 1);
+    EXPECT_EQ(lines(edited), lines(compute(nullptr)));
+    EXPECT_NEAR(*edited.bands[kOutside].percentOfLane, 100, 1e-9);
+    // Another method: every lane again.
+    state.quantity = QStringLiteral("method=borders;laneload=2:0.5");
+    EXPECT_EQ(lines(compute(&cache)), lines(compute(nullptr)));
+    EXPECT_EQ(cache.taken, 4);
+}
+
+}  // namespace
