@@ -16,6 +16,21 @@ constexpr double kTieMargin = 0.05;
 
 int parameters(AmountCurve curve) { return curve == AmountCurve::ThroughOrigin ? 1 : 2; }
 
+// Student's t for a two-sided 95 % range.
+double t95(int freedom)
+{
+    const boost::math::students_t distribution(freedom);
+    return boost::math::quantile(boost::math::complement(distribution, 0.025));
+}
+
+// The curve rises with the volume: its slope's 95 % range lies above zero; with no degrees of
+// freedom left, its slope is above zero.
+bool rises(const AmountFit& fit)
+{
+    const std::optional<AmountFitRanges> ranges = fitRanges(fit);
+    return ranges ? ranges->slopeLow > 0 : fit.slope > 0;
+}
+
 }  // namespace
 
 QString amountCurveName(AmountCurve curve)
@@ -67,6 +82,8 @@ AmountEstimate estimateAmount(const AmountFit& fit, double volume)
 {
     AmountEstimate estimate;
     estimate.amount = fit.slope * volume + fit.offset;
+    if (fit.standards - parameters(fit.curve) <= 0)
+        estimate.amount = std::max(0.0, estimate.amount);
     // A band as faint as the faintest standard, or as bright as the brightest, lies within them.
     const double tolerance = 1e-9 * std::max(std::abs(fit.mostVolume), 1.0);
     estimate.outsideStandards = volume < fit.leastVolume - tolerance || volume > fit.mostVolume + tolerance;
@@ -76,12 +93,28 @@ AmountEstimate estimateAmount(const AmountFit& fit, double volume)
     const double leverage = fit.curve == AmountCurve::ThroughOrigin
                                 ? volume * volume / fit.volumeSquares
                                 : 1.0 / fit.standards + std::pow(volume - fit.meanVolume, 2) / fit.volumeSquares;
-    const boost::math::students_t distribution(freedom);
-    const double t = boost::math::quantile(boost::math::complement(distribution, 0.025));
-    const double half = t * fit.residualDeviation * std::sqrt(1 + leverage);
-    estimate.low = estimate.amount - half;
-    estimate.high = estimate.amount + half;
+    const double half = t95(freedom) * fit.residualDeviation * std::sqrt(1 + leverage);
+    estimate.low = std::max(0.0, estimate.amount - half);
+    estimate.high = std::max(0.0, estimate.amount + half);
+    estimate.amount = std::max(0.0, estimate.amount);
     return estimate;
+}
+
+std::optional<AmountFitRanges> fitRanges(const AmountFit& fit)
+{
+    const int freedom = fit.standards - parameters(fit.curve);
+    if (freedom <= 0 || !(fit.volumeSquares > 0))
+        return std::nullopt;
+    const double t = t95(freedom);
+    const double slopeHalf = t * fit.residualDeviation / std::sqrt(fit.volumeSquares);
+    AmountFitRanges ranges{fit.slope - slopeHalf, fit.slope + slopeHalf, 0, 0};
+    if (fit.curve == AmountCurve::WithOffset) {
+        const double offsetHalf =
+            t * fit.residualDeviation * std::sqrt(1.0 / fit.standards + fit.meanVolume * fit.meanVolume / fit.volumeSquares);
+        ranges.offsetLow = fit.offset - offsetHalf;
+        ranges.offsetHigh = fit.offset + offsetHalf;
+    }
+    return ranges;
 }
 
 std::vector<std::optional<double>> amountLeaveOneOut(AmountCurve curve, const std::vector<AmountStandard>& standards)
@@ -119,18 +152,35 @@ std::optional<double> meanAbsolute(const std::vector<std::optional<double>>& err
 ChosenAmountCurve chooseAmountCurve(const std::vector<AmountStandard>& standards)
 {
     ChosenAmountCurve chosen;
+    // Do the amounts grow with the volumes at all? Judged on the line free to be flat.
+    const std::optional<AmountFit> free =
+        fitAmountCurve(standards.size() >= 2 ? AmountCurve::WithOffset : AmountCurve::ThroughOrigin, standards);
+    if (free && !rises(*free)) {
+        chosen.refused = kCurveDoesNotRise;
+        return chosen;
+    }
     chosen.leaveOneOut = amountLeaveOneOut(AmountCurve::ThroughOrigin, standards);
     chosen.meanLeaveOneOut = meanAbsolute(chosen.leaveOneOut);
     if (standards.size() >= 4) {
         std::vector<std::optional<double>> offsetErrors = amountLeaveOneOut(AmountCurve::WithOffset, standards);
         const std::optional<double> offsetMean = meanAbsolute(offsetErrors);
-        if (offsetMean && (!chosen.meanLeaveOneOut || *offsetMean < *chosen.meanLeaveOneOut - kTieMargin)) {
+        const std::optional<AmountFitRanges> ranges = free ? fitRanges(*free) : std::nullopt;
+        const bool holdsAmountAtNoVolume = ranges && ranges->offsetLow > 0;
+        const bool better = offsetMean && (!chosen.meanLeaveOneOut || *offsetMean < *chosen.meanLeaveOneOut - kTieMargin);
+        if (better && holdsAmountAtNoVolume)
+            chosen.refused = kOffsetHoldsAmount;
+        if (better && !holdsAmountAtNoVolume) {
             chosen.curve = AmountCurve::WithOffset;
             chosen.leaveOneOut = std::move(offsetErrors);
             chosen.meanLeaveOneOut = offsetMean;
         }
     }
     chosen.fit = fitAmountCurve(chosen.curve, standards);
+    // The line through the origin of standards that rise only within their noise.
+    if (chosen.fit && chosen.curve == AmountCurve::ThroughOrigin && !rises(*chosen.fit)) {
+        chosen = {};
+        chosen.refused = kCurveDoesNotRise;
+    }
     return chosen;
 }
 

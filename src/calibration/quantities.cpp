@@ -10,8 +10,11 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <thread>
 
 namespace calibration {
 
@@ -88,16 +91,53 @@ quantitytext::LadderAmounts amountsOf(const ladder::Ladder& ladder)
     return amounts;
 }
 
-std::optional<double> ladderAmount(const ladder::Ladder& ladder, const QString& massText)
+namespace {
+
+// The ladder's band whose text the mass text is, or whose size or one component its number is.
+const ladder::LadderBand* bandOf(const ladder::Ladder& ladder, const QString& massText)
 {
     const QString text = massText.trimmed();
     const std::optional<double> number = numbertext::toDouble(text);
-    for (const ladder::LadderBand& band : ladder.bands) {
-        const bool matches = band.text == text || (number && (band.size == *number || band.components.contains(*number)));
-        if (matches)
-            return band.amount;
+    for (const ladder::LadderBand& band : ladder.bands)
+        if (band.text == text || (number && (band.size == *number || band.components.contains(*number))))
+            return &band;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<ladder::Ladder> ladderOfMarkers(const QList<ladder::Ladder>& library, const QStringList& markerMasses,
+                                              const QString& chosenName)
+{
+    const auto held = [&](const ladder::Ladder& ladder) {
+        return std::count_if(markerMasses.begin(), markerMasses.end(), [&](const QString& mass) {
+            return !mass.trimmed().isEmpty() && bandOf(ladder, mass);
+        });
+    };
+    const qsizetype masses = std::count_if(markerMasses.begin(), markerMasses.end(),
+                                           [](const QString& mass) { return !mass.trimmed().isEmpty(); });
+    const ladder::Ladder* chosen = nullptr;
+    for (const ladder::Ladder& ladder : library)
+        if (!chosen && !chosenName.isEmpty() && ladder.name == chosenName)
+            chosen = &ladder;
+    const ladder::Ladder* best = chosen;
+    qsizetype bestHeld = chosen ? held(*chosen) : 0;
+    if (chosen && bestHeld == masses)
+        return *chosen;
+    for (const ladder::Ladder& ladder : library) {
+        const qsizetype count = held(ladder);
+        if (count > bestHeld) {
+            best = &ladder;
+            bestHeld = count;
+        }
     }
-    return std::nullopt;
+    return best ? std::optional(*best) : std::nullopt;
+}
+
+std::optional<double> ladderAmount(const ladder::Ladder& ladder, const QString& massText)
+{
+    const ladder::LadderBand* band = bandOf(ladder, massText);
+    return band ? band->amount : std::nullopt;
 }
 
 namespace {
@@ -126,7 +166,8 @@ void collectBands(const MeasurementState& st, QuantityTable& table, std::vector<
 }
 
 // Every lane's bands measured together: their volumes, clipped pixels and shares of the lane.
-void measureLanes(const QuantityInputs& inputs, const std::vector<Placed>& places, QuantityTable& table)
+void measureLanes(const QuantityInputs& inputs, const std::vector<Placed>& places, QuantityTable& table,
+                  std::vector<std::optional<int>>& laneKeys)
 {
     const MeasurementState& st = inputs.state;
     const gellanes::Lanes& lanes = inputs.lanes;
@@ -135,17 +176,31 @@ void measureLanes(const QuantityInputs& inputs, const std::vector<Placed>& place
     const bool measurable = picture && !picture->isNull() && !painted.isEmpty();
 
     // The bands by the lane they lie in; a band outside every lane is measured in a lane of the
-    // usual width about it, alone.
+    // usual width about it, with the bands outside every lane within half that width of it.
     std::map<int, std::vector<std::size_t>> byLane;
-    int loose = 0;
+    std::vector<double> looseX;  // the first band of each lane about bands outside every lane
+    const double halfWidth = lanes.usualWidth() / 2;
+    laneKeys.assign(table.bands.size(), std::nullopt);
     for (std::size_t k = 0; k < table.bands.size(); ++k) {
         QuantityBand& band = table.bands[k];
         if (!places[k].known)
             continue;
         band.lane = laneOfBand(lanes, band.place.x, band.place.y);
-        if (band.lane)
+        int key = 0;
+        if (band.lane) {
             band.laneNumber = QString::number(lanes.number(*band.lane));
-        byLane[band.lane ? *band.lane : -1 - loose++].push_back(k);
+            key = *band.lane;
+        } else {
+            band.outsideLanes = true;
+            const auto near = std::find_if(looseX.begin(), looseX.end(),
+                                           [&](double x) { return std::abs(places[k].x - x) <= halfWidth; });
+            const int group = int(near - looseX.begin());
+            if (near == looseX.end())
+                looseX.push_back(places[k].x);
+            key = -1 - group;
+        }
+        laneKeys[k] = key;
+        byLane[key].push_back(k);
     }
     if (!measurable)
         return;
@@ -154,11 +209,25 @@ void measureLanes(const QuantityInputs& inputs, const std::vector<Placed>& place
     const bool darkBands = lanes.found.lanes.empty() ? analysis::bandsAreDark(*picture) : lanes.found.darkBands;
     const analysis::Clipping clipping = analysis::clippingOf(*picture, darkBands, inputs.wasJpeg);
     const analysis::VolumeMethod method = volumeMethod(table.settings);
+    struct Job {
+        int laneKey = 0;
+        const std::vector<std::size_t>* members = nullptr;
+        analysis::Lane shape;
+        int top = 0, bottom = 0;
+        std::vector<double> centres;
+        QByteArray key;
+        analysis::LaneVolumes volumes;
+        bool kept = false;
+    };
+    std::vector<Job> jobs;
     for (const auto& [laneKey, members] : byLane) {
         if (inputs.onlyLane && laneKey != *inputs.onlyLane)
             continue;
+        Job job;
+        job.laneKey = laneKey;
+        job.members = &members;
         const Placed& first = places[members.front()];
-        const analysis::Lane shape = laneKey >= 0 ? lanes.lanes.at(std::size_t(laneKey)) : lanes.laneAround(first.x);
+        job.shape = laneKey >= 0 ? lanes.lanes.at(std::size_t(laneKey)) : lanes.laneAround(first.x);
         const double middleX = laneKey >= 0 ? lanes.middle(laneKey) : first.x;
         // The lane between the range lines where they cross it, and every band of it in any case.
         const std::optional<double> start = lineY(st.List8, middleX), end = lineY(st.List9, middleX);
@@ -166,32 +235,89 @@ void measureLanes(const QuantityInputs& inputs, const std::vector<Placed>& place
         int bottom = end ? int(std::ceil(mapping.toPictureY(*end))) + 1 : picture->height();
         if (bottom < top)
             std::swap(top, bottom);
-        std::vector<double> centres;
         for (const std::size_t k : members) {
             const double pictureX = mapping.toPictureX(places[k].x), pictureY = mapping.toPictureY(places[k].y);
             // The row where the line across the lane through the band meets the lane's centre line.
-            centres.push_back(pictureY + shape.slopeAt(pictureY) * (pictureX + 0.5 - shape.centreAt(pictureY)));
-            top = std::min(top, int(std::floor(centres.back())) - 1);
-            bottom = std::max(bottom, int(std::ceil(centres.back())) + 2);
+            job.centres.push_back(pictureY + job.shape.slopeAt(pictureY) * (pictureX + 0.5 - job.shape.centreAt(pictureY)));
+            top = std::min(top, int(std::floor(job.centres.back())) - 1);
+            bottom = std::max(bottom, int(std::ceil(job.centres.back())) + 2);
         }
-        top = std::max(0, top);
-        bottom = std::min(picture->height(), bottom);
-        analysis::LaneVolumes volumes =
-            analysis::measureVolumes(*picture, shape, top, bottom, centres, method, darkBands, clipping, &lanes.found);
+        job.top = std::max(0, top);
+        job.bottom = std::min(picture->height(), bottom);
+        if (inputs.cache) {
+            // Everything the lane's volumes are taken from.
+            QByteArray& key = job.key;
+            const auto add = [&key](double value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+            add(double(picture->image().cacheKey()));
+            add(picture->width());
+            add(picture->height());
+            add(double(method == analysis::VolumeMethod::Borders));
+            add(double(darkBands));
+            add(clipping.level);
+            add(double(lanes.found.lanes.size()));
+            add(job.shape.width);
+            for (const QPointF& point : job.shape.centre) {
+                add(point.x());
+                add(point.y());
+            }
+            add(job.top);
+            add(job.bottom);
+            for (const double centre : job.centres)
+                add(centre);
+            if (const auto kept = inputs.cache->lanes.find(key); kept != inputs.cache->lanes.end()) {
+                job.volumes = kept->second;
+                job.kept = true;
+            }
+        }
+        jobs.push_back(std::move(job));
+    }
+    // The lanes not kept, measured side by side.
+    std::vector<Job*> toTake;
+    for (Job& job : jobs)
+        if (!job.kept)
+            toTake.push_back(&job);
+    const auto take = [&](Job& job) {
+        job.volumes = analysis::measureVolumes(*picture, job.shape, job.top, job.bottom, job.centres, method, darkBands,
+                                               clipping, &lanes.found);
+    };
+    const std::size_t workers = std::min<std::size_t>(toTake.size(), std::max(1u, std::thread::hardware_concurrency()));
+    if (workers <= 1) {
+        for (Job* job : toTake)
+            take(*job);
+    } else {
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> threads;
+        for (std::size_t w = 0; w < workers; ++w)
+            threads.emplace_back([&] {
+                for (std::size_t j = next++; j < toTake.size(); j = next++)
+                    take(*toTake[j]);
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    if (inputs.cache) {
+        std::map<QByteArray, analysis::LaneVolumes> kept;
+        for (const Job& job : jobs)
+            kept.emplace(job.key, job.volumes);
+        inputs.cache->lanes = std::move(kept);
+        inputs.cache->taken = int(toTake.size());
+    }
+    for (Job& job : jobs) {
+        const std::vector<std::size_t>& members = *job.members;
         // A lane that holds no picture rows has no volumes to give.
-        if (volumes.profile.values.empty())
+        if (job.volumes.profile.values.empty())
             continue;
         double total = 0;
-        for (const analysis::BandVolume& volume : volumes.bands)
+        for (const analysis::BandVolume& volume : job.volumes.bands)
             total += volume.volume;
-        for (std::size_t m = 0; m < members.size() && m < volumes.bands.size(); ++m) {
+        for (std::size_t m = 0; m < members.size() && m < job.volumes.bands.size(); ++m) {
             QuantityBand& band = table.bands[members[m]];
-            band.volume = volumes.bands[m];
-            band.saturated = volumes.bands[m].saturatedPixels > 0;
+            band.volume = job.volumes.bands[m];
+            band.saturated = job.volumes.bands[m].saturatedPixels > 0;
             if (total > 0)
-                band.percentOfLane = volumes.bands[m].volume / total * 100;
+                band.percentOfLane = job.volumes.bands[m].volume / total * 100;
         }
-        table.lanes.push_back({laneKey, shape, std::move(volumes)});
+        table.lanes.push_back({job.laneKey, job.shape, std::move(job.volumes)});
     }
 }
 
@@ -209,16 +335,33 @@ void compareWithReference(QuantityTable& table)
             band.ratioToReference = band.volume->volume / *referenceVolume;
 }
 
-// The standards: the ladder's bands among the markers, scaled to the load, and the bands the
-// user gave an amount, which take the ladder's place; the curve through them, and every other
-// band's amount from it.
-void sizeFromStandards(QuantityTable& table)
+// The standards: the ladder's bands among the markers, scaled to their lane's load, and the
+// bands the user gave an amount, which take the ladder's place; a curve through each lane's
+// standards (or through all of them, pooled), and every other band's amount from its lane's
+// curve, else from the nearest lane's.
+void sizeFromStandards(const QuantityInputs& inputs, const std::vector<Placed>& places,
+                       const std::vector<std::optional<int>>& laneKeys, QuantityTable& table)
 {
-    const double scale =
-        (table.ladder && table.ladder->load && table.ladderLoad > 0) ? table.ladderLoad / *table.ladder->load : 1;
-    for (QuantityBand& band : table.bands) {
+    const gellanes::Lanes& lanes = inputs.lanes;
+    const auto laneNumberOf = [&](std::optional<int> key) {
+        return key && *key >= 0 && *key < int(lanes.lanes.size()) ? std::optional(lanes.number(*key)) : std::nullopt;
+    };
+    const auto loadOf = [&](std::optional<int> key) {
+        if (const std::optional<int> number = laneNumberOf(key))
+            for (const auto& [lane, load] : table.settings.laneLoads)
+                if (lane == *number)
+                    return load;
+        return table.ladderLoad;
+    };
+    if (table.ladder)
+        table.ladderWithoutAmounts = std::none_of(table.ladder->bands.begin(), table.ladder->bands.end(),
+                                                  [](const ladder::LadderBand& band) { return band.amount.has_value(); });
+    for (std::size_t k = 0; k < table.bands.size(); ++k) {
+        QuantityBand& band = table.bands[k];
         if (!band.place.sample && table.ladder) {
             if (const std::optional<double> amount = ladderAmount(*table.ladder, band.massText)) {
+                const double load = loadOf(laneKeys[k]);
+                const double scale = (table.ladder->load && load > 0) ? load / *table.ladder->load : 1;
                 band.standardAmount = *amount * scale;
                 band.standardFromLadder = true;
             }
@@ -231,19 +374,92 @@ void sizeFromStandards(QuantityTable& table)
         }
         // A clipped band holds more than its light shows.
         band.usedAsStandard = band.standardAmount && band.volume && !band.saturated;
-        if (band.usedAsStandard)
-            table.standards.push_back({band.volume->volume, *band.standardAmount});
     }
-    table.curve = chooseAmountCurve(table.standards);
-    std::size_t standard = 0;
-    for (QuantityBand& band : table.bands) {
-        if (band.usedAsStandard) {
-            if (standard < table.curve.leaveOneOut.size())
-                band.leaveOneOutPercent = table.curve.leaveOneOut[standard];
-            ++standard;
-        } else if (table.curve.fit && band.volume) {
-            band.amount = estimateAmount(*table.curve.fit, band.volume->volume);
+    // The ladder lanes: those whose markers are standards, by their middles.
+    std::map<int, double> ladderLanes;
+    for (std::size_t k = 0; k < table.bands.size(); ++k)
+        if (table.bands[k].usedAsStandard && !table.bands[k].place.sample && laneKeys[k] && !ladderLanes.count(*laneKeys[k]))
+            ladderLanes[*laneKeys[k]] = *laneKeys[k] >= 0 ? lanes.middle(*laneKeys[k]) : places[k].x;
+    // The curves by their lane, each with its bands: a standard the user gave a band of another
+    // lane joins the nearest ladder lane's, and where there is none, all such standards make one.
+    constexpr int kNoLane = std::numeric_limits<int>::min();
+    std::map<int, std::vector<std::size_t>> byCurve;
+    for (std::size_t k = 0; k < table.bands.size(); ++k) {
+        if (!table.bands[k].usedAsStandard)
+            continue;
+        int key = kNoLane;
+        if (table.settings.pooled)
+            key = 0;
+        else if (laneKeys[k] && ladderLanes.count(*laneKeys[k]))
+            key = *laneKeys[k];
+        else
+            for (const auto& [lane, middle] : ladderLanes)
+                if (key == kNoLane || std::abs(places[k].x - middle) < std::abs(places[k].x - ladderLanes[key]))
+                    key = lane;
+        byCurve[key].push_back(k);
+    }
+    for (const auto& [key, members] : byCurve) {
+        LaneCurve curve;
+        if (!table.settings.pooled && key != kNoLane) {
+            curve.lane = key;
+            if (const std::optional<int> number = laneNumberOf(key))
+                curve.laneNumber = QString::number(*number);
+            curve.middleX = ladderLanes[key];
+            curve.load = loadOf(key);
+        } else {
+            curve.middleX = places[members.front()].x;
+            curve.load = table.ladderLoad;
         }
+        for (const std::size_t k : members) {
+            table.bands[k].curve = table.curves.size();
+            curve.standards.push_back({table.bands[k].volume->volume, *table.bands[k].standardAmount});
+        }
+        curve.curve = chooseAmountCurve(curve.standards);
+        for (std::size_t m = 0; m < members.size() && m < curve.curve.leaveOneOut.size(); ++m)
+            table.bands[members[m]].leaveOneOutPercent = curve.curve.leaveOneOut[m];
+        table.curves.push_back(std::move(curve));
+    }
+    // Left to right, as the lanes lie.
+    std::vector<std::size_t> order(table.curves.size());
+    for (std::size_t c = 0; c < order.size(); ++c)
+        order[c] = c;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return table.curves[a].middleX < table.curves[b].middleX; });
+    std::vector<LaneCurve> sorted;
+    std::vector<std::size_t> placeOf(order.size());
+    for (std::size_t c = 0; c < order.size(); ++c) {
+        placeOf[order[c]] = c;
+        sorted.push_back(std::move(table.curves[order[c]]));
+    }
+    table.curves = std::move(sorted);
+    for (std::size_t k = 0; k < table.bands.size(); ++k) {
+        QuantityBand& band = table.bands[k];
+        if (band.curve) {
+            band.curve = placeOf[*band.curve];
+            continue;
+        }
+        if (!band.volume)
+            continue;
+        std::optional<std::size_t> best;
+        for (std::size_t c = 0; c < table.curves.size(); ++c) {
+            const LaneCurve& curve = table.curves[c];
+            if (!curve.curve.fit)
+                continue;
+            if (table.settings.pooled || (curve.lane && curve.lane == laneKeys[k])) {
+                best = c;
+                break;
+            }
+            if (!best || std::abs(places[k].x - curve.middleX) < std::abs(places[k].x - table.curves[*best].middleX))
+                best = c;
+        }
+        if (best) {
+            band.curve = best;
+            band.amount = estimateAmount(*table.curves[*best].curve.fit, band.volume->volume);
+        }
+    }
+    if (!table.curves.empty()) {
+        table.curve = table.curves.front().curve;
+        table.standards = table.curves.front().standards;
     }
 }
 
@@ -257,10 +473,11 @@ QuantityTable computeQuantities(const QuantityInputs& inputs)
     if (table.ladder)
         table.ladderLoad = table.settings.load.value_or(table.ladder->load.value_or(0));
     std::vector<Placed> places;
+    std::vector<std::optional<int>> laneKeys;
     collectBands(inputs.state, table, places);
-    measureLanes(inputs, places, table);
+    measureLanes(inputs, places, table, laneKeys);
     compareWithReference(table);
-    sizeFromStandards(table);
+    sizeFromStandards(inputs, places, laneKeys, table);
     return table;
 }
 
@@ -276,6 +493,8 @@ QString quantityNotes(const QuantityBand& band)
         notes << QStringLiteral("飽和");
     if (band.volume && band.volume->fromLimits)
         notes << QStringLiteral("境界で測定");
+    if (band.outsideLanes)
+        notes << QStringLiteral("レーン外");
     if (band.reference)
         notes << QStringLiteral("参照");
     if (band.standardAmount)
@@ -283,6 +502,50 @@ QString quantityNotes(const QuantityBand& band)
     if (band.amount && band.amount->outsideStandards)
         notes << QStringLiteral("標準の範囲外");
     return notes.join(QStringLiteral("、"));
+}
+
+QString quantityNotes(const QuantityTable& table, const QuantityBand& band)
+{
+    QString notes = quantityNotes(band);
+    if (table.curves.size() > 1 && band.curve && !table.curves[*band.curve].laneNumber.isEmpty()) {
+        if (!notes.isEmpty())
+            notes += QStringLiteral("、");
+        notes += QStringLiteral("レーン %1 の標準曲線").arg(table.curves[*band.curve].laneNumber);
+    }
+    return notes;
+}
+
+QStringList curveLines(const QuantityTable& table)
+{
+    const QLocale locale;
+    if (table.curves.empty()) {
+        if (table.ladderWithoutAmounts)
+            return {QStringLiteral("ラダー「%1」のバンドには量がありません。「ラダーの編集」で大きさの後に量 (ng) を入れるか、"
+                                   "量(ng)の欄に量を入れたバンドが標準になります。")
+                        .arg(table.ladder->name)};
+        return {QStringLiteral("標準がないため、量は出せません。量(ng)の欄に量を入れたバンドが標準になります。")};
+    }
+    QStringList lines;
+    for (const LaneCurve& curve : table.curves) {
+        QString line;
+        if (table.curves.size() > 1)
+            line = QStringLiteral("レーン %1（%2 µg）: ")
+                       .arg(curve.laneNumber.isEmpty() ? QStringLiteral("外") : curve.laneNumber,
+                            locale.toString(curve.load, 'g', 6));
+        if (curve.curve.fit) {
+            line += QStringLiteral("標準曲線: %1、標準 %2 本").arg(amountCurveName(curve.curve.curve)).arg(curve.standards.size());
+            if (curve.curve.meanLeaveOneOut)
+                line += QStringLiteral("、標準を1本ずつ除いた誤差 平均 %1 %").arg(locale.toString(*curve.curve.meanLeaveOneOut, 'f', 1));
+            if (!curve.curve.refused.isEmpty())
+                line += QStringLiteral("。") + curve.curve.refused;
+        } else {
+            line += curve.curve.refused.isEmpty() ? QStringLiteral("標準が足りないため、標準曲線はありません。") : curve.curve.refused;
+        }
+        lines << line;
+    }
+    if (table.settings.pooled)
+        lines.front().prepend(QStringLiteral("ラダーレーンをまとめた"));
+    return lines;
 }
 
 QStringList quantityTableLines(const QuantityTable& table)
@@ -310,7 +573,7 @@ QStringList quantityTableLines(const QuantityTable& table)
                              amount,
                              range,
                              error,
-                             quantityNotes(band)}
+                             quantityNotes(table, band)}
                      .join(kTab);
     }
     return lines;

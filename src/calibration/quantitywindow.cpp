@@ -11,7 +11,11 @@
 #include "toolkit/numbertext.h"
 
 #include <QApplication>
+
+#include <algorithm>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,6 +41,8 @@ const QString kMethodEdited = QStringLiteral("定量の方法");
 const QString kLoadEdited = QStringLiteral("ラダー量");
 const QString kReferenceEdited = QStringLiteral("参照バンド");
 const QString kStandardEdited = QStringLiteral("標準の量");
+const QString kPoolingEdited = QStringLiteral("ラダーレーンのまとめ");
+const QString kEveryLadderLane = QStringLiteral("すべてのラダーレーン");
 const QString kNoLadder = QStringLiteral("ラダー: なし（マーカーの量はラダーから取れません）");
 
 QString loadText(double load) { return QLocale().toString(load, 'g', 6); }
@@ -64,13 +70,20 @@ QuantityWindow::QuantityWindow(MeasurementDocument& document, const toolkit::Can
     borderButton = new QRadioButton(QStringLiteral("境界"), this);
     auto* settingsRow = new QHBoxLayout;
     settingsRow->addWidget(ladderLabel, 1);
+    loadLaneBox = new QComboBox(this);
+    loadLaneBox->setObjectName(QStringLiteral("loadLaneBox"));
+    loadLaneBox->addItem(kEveryLadderLane, 0);
+    poolBox = new QCheckBox(QStringLiteral("ラダーレーンをまとめる"), this);
     settingsRow->addWidget(new QLabel(QStringLiteral("ラダー量"), this));
+    settingsRow->addWidget(loadLaneBox);
     settingsRow->addWidget(loadEdit);
     settingsRow->addWidget(new QLabel(QStringLiteral("µg"), this));
     settingsRow->addSpacing(16);
     settingsRow->addWidget(new QLabel(QStringLiteral("方法"), this));
     settingsRow->addWidget(gaussianButton);
     settingsRow->addWidget(borderButton);
+    settingsRow->addSpacing(16);
+    settingsRow->addWidget(poolBox);
 
     bandTable = new QTableWidget(0, ColumnCount, this);
     bandTable->setObjectName(QStringLiteral("bandTable"));
@@ -114,6 +127,8 @@ QuantityWindow::QuantityWindow(MeasurementDocument& document, const toolkit::Can
     connect(gaussianButton, &QRadioButton::clicked, this, [this] { chooseMethod(quantitytext::kGaussians); });
     connect(borderButton, &QRadioButton::clicked, this, [this] { chooseMethod(quantitytext::kBorders); });
     connect(loadEdit, &QLineEdit::editingFinished, this, &QuantityWindow::takeLoad);
+    connect(loadLaneBox, &QComboBox::currentIndexChanged, this, &QuantityWindow::showLoad);
+    connect(poolBox, &QCheckBox::clicked, this, &QuantityWindow::takePooling);
     connect(referenceButton, &QPushButton::clicked, this, &QuantityWindow::takeReference);
     connect(copyButton, &QPushButton::clicked, this, &QuantityWindow::copyTable);
     connect(laneNamesButton, &QPushButton::clicked, this, &QuantityWindow::laneNamesWanted);
@@ -138,11 +153,11 @@ QString QuantityWindow::rememberedMethod()
 
 std::optional<ladder::Ladder> QuantityWindow::ladder(const quantitytext::Settings& settings) const
 {
-    // The measurement's own ladder stays; until it has one, the ladder chosen.
+    // The measurement's own ladder stays; until it has one, the ladder its markers came from.
     if (settings.ladder)
         return calibration::ladderOf(*settings.ladder);
     const ladder::LadderLibrary library = ladder::readLadderLibrary(folders_.shipped, folders_.user);
-    return ladder::ladderNamed(library, ladder::chosenLadderName());
+    return calibration::ladderOfMarkers(library.ladders, document_.state().List5.items(), ladder::chosenLadderName());
 }
 
 quantitytext::Settings QuantityWindow::currentSettings() const
@@ -169,6 +184,7 @@ void QuantityWindow::refresh()
         .ladder = ladder(calibration::quantitySettings(state, method)),
         .wasJpeg = !state.fpath.isEmpty() && QImageReader(state.fpath).format() == "jpeg",
         .defaultMethod = method,
+        .cache = &volumeCache_,
     };
     table_ = calibration::computeQuantities(inputs);
 
@@ -182,11 +198,24 @@ void QuantityWindow::refresh()
     } else {
         ladderLabel->setText(kNoLadder);
     }
+    // The ladder lanes whose loads can be typed, the one chosen kept.
+    const int chosenLane = loadLaneBox->currentData().toInt();
+    loadLaneBox->blockSignals(true);
+    while (loadLaneBox->count() > 1)
+        loadLaneBox->removeItem(1);
+    for (const calibration::LaneCurve& curve : table_.curves)
+        if (curve.lane && !curve.laneNumber.isEmpty())
+            loadLaneBox->addItem(QStringLiteral("レーン ") + curve.laneNumber, curve.laneNumber.toInt());
+    for (const auto& [lane, load] : table_.settings.laneLoads)
+        if (loadLaneBox->findData(lane) < 0)
+            loadLaneBox->addItem(QStringLiteral("レーン %1").arg(lane), lane);
+    loadLaneBox->setCurrentIndex(std::max(0, loadLaneBox->findData(chosenLane)));
+    loadLaneBox->blockSignals(false);
+    loadLaneBox->setVisible(loadLaneBox->count() > 1);
+    poolBox->setChecked(table_.settings.pooled);
     // Not while the user types in it.
-    if (!loadEdit->hasFocus() || !loadEdit->isModified()) {
-        loadEdit->setText(table_.settings.load ? loadText(*table_.settings.load) : QString());
-        loadEdit->setPlaceholderText(table_.ladder && table_.ladder->load ? loadText(*table_.ladder->load) : QString());
-    }
+    if (!loadEdit->hasFocus() || !loadEdit->isModified())
+        showLoad();
     (calibration::volumeMethod(table_.settings) == analysis::VolumeMethod::Borders ? borderButton : gaussianButton)->setChecked(true);
 
     const QStringList lines = calibration::quantityTableLines(table_);
@@ -219,15 +248,7 @@ void QuantityWindow::refresh()
     bandTable->horizontalHeader()->setStretchLastSection(false);
     bandTable->horizontalHeader()->setStretchLastSection(true);
 
-    QString curve;
-    if (table_.curve.fit) {
-        curve = QStringLiteral("標準曲線: %1、標準 %2 本").arg(calibration::amountCurveName(table_.curve.curve))
-                    .arg(table_.standards.size());
-        if (table_.curve.meanLeaveOneOut)
-            curve += QStringLiteral("、標準を1本ずつ除いた誤差 平均 %1 %").arg(locale.toString(*table_.curve.meanLeaveOneOut, 'f', 1));
-    } else {
-        curve = QStringLiteral("標準がないため、量は出せません。量(ng)の欄に量を入れたバンドが標準になります。");
-    }
+    const QString curve = calibration::curveLines(table_).join(QLatin1Char('\n'));
     curveLabel->setText(curve);
     loadingPanel->show(table_, picture, lanes);
     filling_ = false;
@@ -285,6 +306,31 @@ void QuantityWindow::chooseMethod(const QString& method)
     edit(settings, kMethodEdited);
 }
 
+void QuantityWindow::showLoad()
+{
+    const quantitytext::Settings& settings = table_.settings;
+    const std::optional<double> ladderLoad = table_.ladder ? table_.ladder->load : std::nullopt;
+    const int lane = loadLaneBox->currentData().toInt();
+    // A ladder lane without its own load takes every ladder lane's.
+    const auto own = std::find_if(settings.laneLoads.begin(), settings.laneLoads.end(),
+                                  [lane](const auto& laneLoad) { return laneLoad.first == lane; });
+    const std::optional<double> load =
+        lane > 0 ? (own != settings.laneLoads.end() ? std::optional(own->second) : std::nullopt) : settings.load;
+    const std::optional<double> fallback = lane > 0 && settings.load ? settings.load : ladderLoad;
+    loadEdit->setText(load.has_value() ? loadText(load.value()) : QString());
+    loadEdit->setPlaceholderText(fallback.has_value() ? loadText(fallback.value()) : QString());
+    loadEdit->setModified(false);
+}
+
+void QuantityWindow::takePooling(bool pooled)
+{
+    quantitytext::Settings settings = currentSettings();
+    if (settings.pooled == pooled)
+        return;
+    settings.pooled = pooled;
+    edit(settings, kPoolingEdited);
+}
+
 void QuantityWindow::takeLoad()
 {
     if (filling_)
@@ -297,7 +343,14 @@ void QuantityWindow::takeLoad()
         refresh();
         return;
     }
-    settings.load = load;
+    if (const int lane = loadLaneBox->currentData().toInt(); lane > 0) {
+        std::erase_if(settings.laneLoads, [lane](const auto& laneLoad) { return laneLoad.first == lane; });
+        if (load)
+            settings.laneLoads.emplace_back(lane, *load);
+        std::sort(settings.laneLoads.begin(), settings.laneLoads.end());
+    } else {
+        settings.load = load;
+    }
     if (document_.state().quantity && quantitytext::parse(*document_.state().quantity) == settings)
         return;
     edit(settings, kLoadEdited);

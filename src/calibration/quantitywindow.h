@@ -14,6 +14,8 @@
 
 class LoadingPanel;
 class MeasurementDocument;
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +50,10 @@ public:
 
     QLabel* ladderLabel = nullptr;     // the ladder whose amounts the markers take, and its own load
     QLineEdit* loadEdit = nullptr;     // µg of ladder loaded in its lane
+    // Whose load loadEdit holds: "すべてのラダーレーン" (the load of every ladder lane without its
+    // own), then each ladder lane ("レーン 3", its number as data).
+    QComboBox* loadLaneBox = nullptr;
+    QCheckBox* poolBox = nullptr;      // "ラダーレーンをまとめる": one curve over every ladder lane
     QRadioButton* gaussianButton = nullptr;  // "ガウス"
     QRadioButton* borderButton = nullptr;    // "境界"
     QTableWidget* bandTable = nullptr;
@@ -72,6 +78,8 @@ private:
     quantitytext::Settings currentSettings() const;
     void chooseMethod(const QString& method);
     void takeLoad();
+    void showLoad();
+    void takePooling(bool pooled);
     void takeReference();
     void takeAmount(QTableWidgetItem* item);
     std::optional<ladder::Ladder> ladder(const quantitytext::Settings& settings) const;
@@ -81,6 +89,7 @@ private:
     std::function<const gellanes::Lanes&()> lanes_;
     ladder::LadderFolders folders_;
     calibration::QuantityTable table_;
+    calibration::VolumeCache volumeCache_;  // the lanes' volumes an edit did not change
     bool filling_ = false;  // the table is being filled: its changes are the program's
 };
 

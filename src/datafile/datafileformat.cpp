@@ -112,6 +112,8 @@ QString readQuantity(const QString& value, const QSize&, Contents& contents)
     std::vector<double> loads, amounts;
     if (settings->load)
         loads.push_back(*settings->load);
+    for (const auto& laneLoad : settings->laneLoads)
+        loads.push_back(laneLoad.second);
     if (settings->ladder) {
         if (settings->ladder->load)
             loads.push_back(*settings->ladder->load);

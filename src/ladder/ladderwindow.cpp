@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -87,6 +88,10 @@ void LadderWindow::showLadder(int row)
     name_->setText(shown.name);
     unit_->setCurrentText(shown.unit);
     QStringList lines;
+    // The load the amounts are for stays with them when the ladder is saved again or copied.
+    if (shown.load)
+        lines << QStringLiteral("load ") + QString::number(*shown.load, 'g', QLocale::FloatingPointShortest) +
+                     QStringLiteral(" ug");
     for (const LadderBand& band : shown.bands)
         lines << bandLine(band);
     sizes_->setPlainText(lines.join(QLatin1Char('\n')));

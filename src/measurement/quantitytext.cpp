@@ -63,6 +63,17 @@ std::optional<Settings> parse(const QString& text)
             settings.load = positive(value);
             if (!settings.load)
                 return std::nullopt;
+        } else if (key == QLatin1String("laneload")) {
+            bool ok = false;
+            const int lane = fields.size() == 2 ? fields[0].toInt(&ok) : 0;
+            const std::optional<double> load = fields.size() == 2 ? positive(fields[1]) : std::nullopt;
+            if (!ok || lane < 1 || !load)
+                return std::nullopt;
+            settings.laneLoads.emplace_back(lane, *load);
+        } else if (key == QLatin1String("pool")) {
+            if (value != QLatin1String("1"))
+                return std::nullopt;
+            settings.pooled = true;
         } else if (key == QLatin1String("reference")) {
             settings.reference = fields.size() == 3 ? placeOf(fields) : std::nullopt;
             if (!settings.reference)
@@ -90,6 +101,10 @@ QString text(const Settings& settings)
     }
     if (settings.load)
         items << QStringLiteral("load=") + number(*settings.load);
+    for (const auto& [lane, load] : settings.laneLoads)
+        items << QStringLiteral("laneload=") + QString::number(lane) + QLatin1Char(':') + number(load);
+    if (settings.pooled)
+        items << QStringLiteral("pool=1");
     if (settings.reference)
         items << QStringLiteral("reference=") + placeText(*settings.reference);
     for (const Standard& standard : settings.standards)

@@ -2,7 +2,8 @@
 // method, the ladder's load, the reference band and the bands marked as standards.
 // "method=gaussians;ladder=1%20kb;ladderload=1;ladderband=3001:120;load=0.5;reference=m:120:310.5;
 // standard=s:200:402:50", each band by its kind (m marker, s sample) and its x and y as the lists
-// hold them, the ladder's name percent-encoded.
+// hold them, the ladder's name percent-encoded; "laneload=3:0.5" a ladder lane's own load and
+// "pool=1" one curve over every ladder lane.
 #pragma once
 
 #include <QString>
@@ -43,6 +44,12 @@ struct Settings {
     QString method = kGaussians;
     std::optional<LadderAmounts> ladder;
     std::optional<double> load;          // µg of ladder loaded in its lane; none: the file's own load
+    // µg of ladder loaded in a lane of its own, by the lane's number ("laneload=3:0.5"); a ladder
+    // lane not named here takes `load`.
+    std::vector<std::pair<int, double>> laneLoads;
+    // The ladder lanes' standards pooled in one curve ("pool=1"); else each ladder lane is a
+    // curve of its own.
+    bool pooled = false;
     std::optional<BandPlace> reference;  // the band the others are compared with (a loading control)
     std::vector<Standard> standards;     // bands given an amount by the user
     bool operator==(const Settings&) const = default;

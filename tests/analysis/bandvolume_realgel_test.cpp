@@ -97,8 +97,10 @@ class FirstGelAmounts : public testing::TestWithParam<MethodCase> {};
 // With the ladder's bands as standards, each band's amount from the curve through the others
 // lies within a tenth of the maker's on average with the Gaussians, the program's default
 // (measured: 9.4, 8.6, 9.0 and 9.7 % in lanes 1 to 4, 9.1 % over the four); the borders do a
-// little worse (10.9, 13.1, 10.5, 10.8 %; 11.3 %), as the shoulders under the 1000 bp band
-// lend them light that the Gaussians give to the shoulders' own components.
+// little worse (10.8, 15.0, 10.5, 11.7 %; 12.0 %), as the shoulders under the 1000 bp band
+// lend them light that the Gaussians give to the shoulders' own components. (The borders'
+// lane 2 foretold its standards to 13.1 % with the line with an offset, whose offset lies clearly
+// above zero, giving a band of no volume an amount: that line is no longer taken.)
 TEST_P(FirstGelAmounts, LeaveOneOutAgainstTheMakersAmounts)
 {
     const MethodCase& c = GetParam();
@@ -128,21 +130,22 @@ TEST_P(FirstGelAmounts, LeaveOneOutAgainstTheMakersAmounts)
 
 INSTANTIATE_TEST_SUITE_P(Methods, FirstGelAmounts,
                          testing::Values(MethodCase{VolumeMethod::Gaussians, "gaussians", 10, 12, 14},
-                                         MethodCase{VolumeMethod::Borders, "borders", 11.5, 13.5, 14}),
+                                         MethodCase{VolumeMethod::Borders, "borders", 12.5, 15.5, 14}),
                          [](const testing::TestParamInfo<MethodCase>& info) { return std::string(info.param.name); });
 
 // On every copy the tests make of the gel, each band's share of its lane stays near its share
 // on the gel as it is (measured: the Gaussians' shares 0.03 points apart on average and 1.1 at
 // most; the borders' 0.41 and 4.5 on the reduced JPEG copy, where the border between the 1000 bp
-// band and the shoulder under it moves), and the amounts stay as good (at most 9.2 % and 11.3 %).
+// band and the shoulder under it moves), and the amounts stay as good (at most 9.3 % and 12.1 %).
 TEST(FirstGelAmounts, SharesStayOnTheCopies)
 {
     const gelvariants::KnownGel gel = gelvariants::firstGel();
     struct Limits {
         VolumeMethod method;
-        double mean, largest;
+        double mean, largest, leaveOneOut;
     };
-    for (const auto [method, meanLimit, largestLimit] : {Limits{VolumeMethod::Gaussians, 0.3, 2}, Limits{VolumeMethod::Borders, 0.5, 5}}) {
+    for (const auto [method, meanLimit, largestLimit, leaveOneOutLimit] :
+         {Limits{VolumeMethod::Gaussians, 0.3, 2, 12}, Limits{VolumeMethod::Borders, 0.5, 5, 12.5}}) {
         const std::vector<std::vector<double>> reference = laneVolumes(gel, gelvariants::original(gel.picture), method);
         for (const gelvariants::Variant& variant : gelfigures::variantsOf(gel)) {
             const std::vector<std::vector<double>> volumes = laneVolumes(gel, variant, method);
@@ -161,7 +164,7 @@ TEST(FirstGelAmounts, SharesStayOnTheCopies)
                         variant.name.c_str(), mean, largest, loo);
             EXPECT_LE(mean, meanLimit) << variant.name;
             EXPECT_LE(largest, largestLimit) << variant.name;
-            EXPECT_LE(loo, 12) << variant.name;
+            EXPECT_LE(loo, leaveOneOutLimit) << variant.name;
         }
     }
 }

@@ -22,7 +22,9 @@
 #include "support/testfiles.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -168,6 +170,41 @@ TEST_F(QuantityWindowTest, TheLadderLoadTypedGivesEveryBandItsAmountWithItsRange
     form().document().history().undo();
     EXPECT_FALSE(st().quantity);
     EXPECT_EQ(window->loadEdit->text(), QString());
+}
+
+// The ladder lane's own load is typed after choosing the lane in the box beside the field, and
+// pooling the ladder lanes is a box the user ticks.
+TEST_F(QuantityWindowTest, ALadderLanesOwnLoadAndPoolingAreTheUsersChoice)
+{
+    ASSERT_EQ(window->loadLaneBox->count(), 2);
+    EXPECT_EQ(window->loadLaneBox->itemText(0), QStringLiteral("すべてのラダーレーン"));
+    EXPECT_EQ(window->loadLaneBox->itemText(1), QStringLiteral("レーン 1"));
+    EXPECT_FALSE(window->poolBox->isChecked());
+    EXPECT_TRUE(window->curveLabel->text().startsWith(QStringLiteral("標準曲線: "))) << window->curveLabel->text().toStdString();
+    window->loadLaneBox->setFocus();
+    QTest::keyClick(window->loadLaneBox, Qt::Key_Down);
+    EXPECT_EQ(window->loadLaneBox->currentIndex(), 1);
+    EXPECT_EQ(window->loadEdit->placeholderText(), QStringLiteral("1"));
+    QTest::mouseClick(window->loadEdit, Qt::LeftButton);
+    QTest::keyClicks(window->loadEdit, QStringLiteral("0.5"));
+    QTest::keyClick(window->loadEdit, Qt::Key_Return);
+    ASSERT_TRUE(st().quantity);
+    const quantitytext::Settings settings = *quantitytext::parse(*st().quantity);
+    EXPECT_EQ(settings.laneLoads, (std::vector<std::pair<int, double>>{{1, 0.5}}));
+    EXPECT_FALSE(settings.load);
+    EXPECT_EQ(cell(0, QuantityWindow::AmountColumn), QLocale().toString(kAmounts[0] / 2, 'f', 1));
+    EXPECT_EQ(window->loadLaneBox->currentIndex(), 1);
+    EXPECT_EQ(window->loadEdit->text(), QLocale().toString(0.5));
+
+    QTest::mouseClick(window->poolBox, Qt::LeftButton);
+    EXPECT_TRUE(quantitytext::parse(*st().quantity)->pooled);
+    EXPECT_TRUE(window->curveLabel->text().startsWith(QStringLiteral("ラダーレーンをまとめた標準曲線: "))) << window->curveLabel->text().toStdString();
+    form().document().history().undo();
+    EXPECT_FALSE(window->poolBox->isChecked());
+    form().document().history().undo();
+    EXPECT_FALSE(st().quantity);
+    // Back at the ladder file's own load.
+    EXPECT_EQ(cell(0, QuantityWindow::AmountColumn), QLocale().toString(kAmounts[0], 'f', 1));
 }
 
 // A band chosen with the mouse becomes the reference; a band given an amount in its cell becomes a

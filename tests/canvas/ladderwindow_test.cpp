@@ -52,6 +52,39 @@ TEST(LadderWindow, SavesAUsersLadderThatTheLibraryReadsAndRemovesIt)
     EXPECT_TRUE(ladder::readLadderLibrary(folders.shipped, folders.user).ladders.isEmpty());
 }
 
+// Amounts are typed after the sizes, the load they are for on a line of its own; a ladder shown
+// again shows both, so that saving it again or a copy of it keeps them.
+TEST(LadderWindow, AmountsAndTheirLoadAreTypedAndKept)
+{
+    QTemporaryDir shipped, user;
+    const ladder::LadderFolders folders{shipped.path(), QDir(user.path()).filePath("ladders")};
+    ScriptedInteraction ui;
+    ladder::LadderWindow window(folders, ui);
+    window.nameField()->setText("Mine");
+    window.unitBox()->setCurrentText("kDa");
+    window.sizesField()->setPlainText("load 0.5 ug\n100 40\n50 25.5\n25");
+    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    const ladder::LadderLibrary saved = ladder::readLadderLibrary(folders.shipped, folders.user);
+    ASSERT_EQ(saved.ladders.size(), 1);
+    const ladder::Ladder& mine = saved.ladders.first();
+    EXPECT_EQ(mine.load, 0.5);
+    ASSERT_EQ(mine.bands.size(), 3);
+    EXPECT_EQ(mine.bands[0].amount, 40);
+    EXPECT_EQ(mine.bands[1].amount, 25.5);
+    EXPECT_FALSE(mine.bands[2].amount);
+    window.ladderList()->setCurrentRow(0);
+    EXPECT_EQ(window.sizesField()->toPlainText(), "load 0.5 ug\n100 40\n50 25.5\n25");
+    window.nameField()->setText("Mine too");
+    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+    const ladder::LadderLibrary copied = ladder::readLadderLibrary(folders.shipped, folders.user);
+    ASSERT_EQ(copied.ladders.size(), 2);
+    for (const ladder::Ladder& ladder : copied.ladders) {
+        EXPECT_EQ(ladder.load, 0.5) << ladder.name.toStdString();
+        EXPECT_EQ(ladder.bands[0].amount, 40) << ladder.name.toStdString();
+    }
+}
+
 // A size the editor cannot keep is named by its line with what is wrong there, and nothing is
 // saved: a zero, a size twice, more than a ladder holds.
 TEST(LadderWindow, ASizeThatCannotBeKeptIsNamedWithWhy)

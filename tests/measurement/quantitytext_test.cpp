@@ -37,6 +37,20 @@ TEST(QuantityText, ATextThatIsNoSettingsGivesNone)
     EXPECT_EQ(quantitytext::parse(QStringLiteral("method=borders;colour=red"))->method, quantitytext::kBorders);
 }
 
+// Each ladder lane's own load and the choice to pool them; a text without them is read as before.
+TEST(QuantityText, LadderLanesLoadsAndPooling)
+{
+    Settings settings;
+    settings.load = 1;
+    settings.laneLoads = {{1, 1}, {12, 0.5}};
+    settings.pooled = true;
+    const QString text = quantitytext::text(settings);
+    EXPECT_EQ(text, QStringLiteral("method=gaussians;load=1;laneload=1:1;laneload=12:0.5;pool=1"));
+    EXPECT_EQ(quantitytext::parse(text), settings);
+    for (const char* bad : {"laneload=0:1", "laneload=x:1", "laneload=2", "laneload=2:0", "pool=2"})
+        EXPECT_FALSE(quantitytext::parse(QString::fromUtf8(bad))) << bad;
+}
+
 // A new picture, Reset and Data open empty the lists: the settings that name their bands go too.
 TEST(QuantityText, EmptyingTheListsEmptiesTheSettings)
 {
