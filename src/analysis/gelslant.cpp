@@ -25,40 +25,20 @@ std::optional<double> laneLean(const GelLanes& found)
     return std::atan(slopes[slopes.size() / 2]) * kDegrees;
 }
 
-// The tilt of the wells' row, by the least-squares line through each lane's wells, in degrees
-// clockwise to make it level.
-std::optional<double> wellsTilt(const GelLanes& found)
-{
-    if (found.lanes.size() < 2 || found.wellsEnd.size() != found.lanes.size())
-        return std::nullopt;
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    const double n = static_cast<double>(found.lanes.size());
-    for (std::size_t i = 0; i < found.lanes.size(); ++i) {
-        const double x = found.lanes[i].centreAt(found.wellsEnd[i]);
-        const double y = found.wellsEnd[i];
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        sxy += x * y;
-    }
-    const double spread = n * sxx - sx * sx;
-    if (spread <= 0)
-        return std::nullopt;
-    return -std::atan((n * sxy - sx * sy) / spread) * kDegrees;
-}
-
 }  // namespace
 
 std::optional<double> gelSlant(const GelPicture& picture)
 {
     const GelLanes found = findGelLanes(picture, 0, picture.height());
-    // A turned picture leans every lane alike; the wells' row, a few rows of a bowed rim read
-    // lane by lane, follows a turn less closely, and counts only where too few lanes are found.
+    if (found.pitch <= 0)
+        return std::nullopt;
+    // Three lanes holding bands or more: their median lean, each followed down the gel. Fewer
+    // (a blot whose lanes beside a printed plot are not judged to hold bands, two gels side by
+    // side), the lean at which the whole picture's lanes stand sharpest: it does not hang on
+    // which lanes hold bands, where the wells' row of two lanes is a line through two points.
     if (found.lanes.size() >= 3)
         return laneLean(found);
-    if (const std::optional<double> tilt = wellsTilt(found))
-        return tilt;
-    return laneLean(found);
+    return std::atan(found.lean) * kDegrees;
 }
 
 }  // namespace analysis

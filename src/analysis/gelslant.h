@@ -1,6 +1,6 @@
-// The slant of a gel on its picture: the angle that turns its lanes upright (or, where fewer than
-// three lanes are found, its wells' row level), from the lanes the lane finder sees over the
-// whole picture.
+// The slant of a gel on its picture: the angle that turns its lanes upright, from the lanes the
+// lane finder sees over the whole picture (where fewer than three hold bands, the lean at which
+// all its lanes stand sharpest).
 #pragma once
 
 #include "analysis/gelpicture.h"
@@ -9,7 +9,8 @@
 
 namespace analysis {
 
-// Degrees clockwise that make the gel straight; none when no lane is found.
+// Degrees clockwise that make the gel straight; none when the lane finder sees no lanes
+// repeat across the picture.
 std::optional<double> gelSlant(const GelPicture& picture);
 
 }  // namespace analysis

@@ -689,6 +689,7 @@ GelLanes findGelLanes(const GelPicture& picture, int y0, int y1)
     keepBandsOnly(grid, found.darkBands);
 
     const double slope = commonSlope(grid);
+    found.lean = slope * grid.step / grid.rowStep;
     const std::vector<double> profile = columnProfile(grid, slope);
     double pitch = 0, width = 0;
     std::vector<Slot> places;

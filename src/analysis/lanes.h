@@ -38,6 +38,10 @@ struct GelLanes {
     std::vector<Lane> lanes;  // left to right, every lane that holds bands
     double pitch = 0;         // the comb's lane spacing in picture columns; 0 when not known
     double usualWidth = 0;    // the usual lane width in picture columns; 0 when no lane found
+    // The lanes' common lean, picture columns their centres move a row down: the slant at which
+    // the columns of the whole range stand sharpest, measured before any lane is judged to hold
+    // bands; 0 when the range is too small to read.
+    double lean = 0;
     bool darkBands = false;   // bands darker than the gel
     // The wells' row where it was seen: for each lane of `lanes`, the row below which its wells'
     // rim ends (no band lies above it); empty when the wells were not seen.
