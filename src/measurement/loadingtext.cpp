@@ -6,19 +6,16 @@
 namespace loadingtext {
 namespace {
 
+// A loading band's place is "m:x:y" or "s:x:y" exactly.
 std::optional<quantitytext::BandPlace> placeOf(const QString& value)
 {
     const QStringList fields = value.split(QLatin1Char(':'));
-    if (fields.size() != 3 || (fields[0] != QLatin1String("m") && fields[0] != QLatin1String("s")) ||
-        fields[1].isEmpty() || fields[2].isEmpty())
+    if (fields.size() != 3)
         return std::nullopt;
-    return quantitytext::BandPlace{fields[0] == QLatin1String("s"), fields[1], fields[2]};
+    return quantitytext::placeOf(fields);
 }
 
-QString placeText(const quantitytext::BandPlace& place)
-{
-    return (place.sample ? QStringLiteral("s:") : QStringLiteral("m:")) + place.x + QLatin1Char(':') + place.y;
-}
+using quantitytext::placeText;
 
 }  // namespace
 

@@ -21,6 +21,8 @@ std::optional<double> positive(const QString& text)
 
 QString number(double value) { return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest); }
 
+}  // namespace
+
 std::optional<BandPlace> placeOf(const QStringList& fields)
 {
     if (fields.size() < 3 || (fields[0] != QLatin1String("m") && fields[0] != QLatin1String("s")) ||
@@ -33,8 +35,6 @@ QString placeText(const BandPlace& place)
 {
     return (place.sample ? QStringLiteral("s:") : QStringLiteral("m:")) + place.x + QLatin1Char(':') + place.y;
 }
-
-}  // namespace
 
 std::optional<Settings> parse(const QString& text)
 {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,11 @@ struct Settings {
 };
 
 // The settings of a text; none when it is no such text. Items not known are left out.
+// A band's place from the first three fields of "m:x:y" or "s:x:y"; none when they are none.
+std::optional<BandPlace> placeOf(const QStringList& fields);
+// The place as its text, "m:x:y" or "s:x:y".
+QString placeText(const BandPlace& place);
+
 std::optional<Settings> parse(const QString& text);
 QString text(const Settings& settings);
 

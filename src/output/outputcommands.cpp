@@ -37,6 +37,21 @@ const QString kCurvePageKey = QStringLiteral("report/curvePage");
 
 // The standard curve as the curve page prints it: drawn at 800 by 600 with three pixels to
 // each, sharp at the plot's printed size of 8000 by 6000 twips.
+// The band quantities the report and the spreadsheet give, from the picture at its full depth.
+calibration::QuantityTable quantitiesOf(const MeasurementState& state, const gellanes::Lanes& lanes,
+                                        const analysis::GelPicture& picture)
+{
+    return calibration::computeQuantities({
+        .state = state,
+        .lanes = lanes,
+        .picture = &picture,
+        .paintedSize = lanes.paintedSize,
+        .ladder = std::nullopt,
+        .wasJpeg = QImageReader(state.fpath).format() == "jpeg",
+        .defaultMethod = quantitytext::kGaussians,
+    });
+}
+
 QImage curvePlot(const MeasurementState& state, const gellanes::Lanes& lanes)
 {
     const calibration::CurveFigures figures = calibration::curveFigures(state, lanes);
@@ -82,15 +97,7 @@ void OutputCommands::printReport()
         // The quantities, when the measurement asks for them, from the picture at its full depth.
         if (st_.quantity || st_.loading) {
             const analysis::GelPicture picture(toolkit::LoadPicture(st_.fpath));
-            const calibration::QuantityTable quantities = calibration::computeQuantities({
-                .state = st_,
-                .lanes = lanes,
-                .picture = &picture,
-                .paintedSize = lanes.paintedSize,
-                .ladder = std::nullopt,
-                .wasJpeg = QImageReader(st_.fpath).format() == "jpeg",
-                .defaultMethod = quantitytext::kGaussians,
-            });
+            const calibration::QuantityTable quantities = quantitiesOf(st_, lanes, picture);
             if (st_.quantity)
                 report::appendQuantityTable(*curvePage, quantities);
             // The target ÷ loading control, the fold changes and the groups', when a target is set.
@@ -152,15 +159,7 @@ bool OutputCommands::sebdData2Excel(spreadsheet::Workbook* xlsBook, spreadsheet:
         const gellanes::Lanes noLanes;
         const gellanes::Lanes& lanes = hooks_.lanes ? hooks_.lanes() : noLanes;
         const analysis::GelPicture picture(toolkit::LoadPicture(st_.fpath));
-        const calibration::QuantityTable quantities = calibration::computeQuantities({
-            .state = st_,
-            .lanes = lanes,
-            .picture = &picture,
-            .paintedSize = lanes.paintedSize,
-            .ladder = std::nullopt,
-            .wasJpeg = QImageReader(st_.fpath).format() == "jpeg",
-            .defaultMethod = quantitytext::kGaussians,
-        });
+        const calibration::QuantityTable quantities = quantitiesOf(st_, lanes, picture);
         const std::shared_ptr<spreadsheet::Worksheet> sheet = xlsBook->addSheet();
         if (!sheet || !spreadsheet::fillTableSheet(
                           *sheet, calibration::loadingTableLines(calibration::computeLoading(quantities, st_, &picture, &lanes))))
