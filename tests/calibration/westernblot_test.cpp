@@ -33,6 +33,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 namespace {
 
@@ -160,6 +161,12 @@ TEST_F(WesternBlotTest, TargetAndLoadingControlTakenToEveryLaneWithTheClippedBan
     EXPECT_TRUE(panel->summaryLabel->text().contains(QStringLiteral("レーン 10 には同じ高さのバンドがありません。")))
         << panel->summaryLabel->text().toStdString();
     EXPECT_TRUE(panel->summaryLabel->text().contains(QStringLiteral("HFD: "))) << panel->summaryLabel->text().toStdString();
+
+    // The README's picture of the window, on request.
+    if (const char* shot = std::getenv("MOBIRUN_SCREENSHOT")) {
+        QApplication::processEvents();
+        window->grab().save(QString::fromLocal8Bit(shot));
+    }
 
     // The measurement saved twice as two replicate blots: the command line's table has each
     // group's lanes of both, with the window's mean.
