@@ -213,6 +213,10 @@ TEST_F(WesternBlotTest, TargetAndLoadingControlTakenToEveryLaneWithTheClippedBan
     EXPECT_EQ(comparison->files(), QStringList({path, copy}));
     EXPECT_EQ(comparison->tableText(), calibration::replicateTableLines(replicates).join('\n') + '\n');
     ASSERT_EQ(comparison->groupTable->rowCount(), 2);
+    if (const char* shot = std::getenv("MOBIRUN_SCREENSHOT_COMPARISON")) {
+        QApplication::processEvents();
+        comparison->grab().save(QString::fromLocal8Bit(shot));
+    }
     EXPECT_EQ(comparison->groupTable->item(1, 1)->text(), "6");
     EXPECT_TRUE(comparison->testLabel->text().contains(QStringLiteral("HFD 対 CD: Welch の t 検定")));
     QTest::mouseClick(comparison->copyButton, Qt::LeftButton);
