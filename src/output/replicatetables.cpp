@@ -7,15 +7,7 @@ namespace resulttables {
 
 calibration::Replicate replicateOf(const QString& file, const Measurement& measurement)
 {
-    const calibration::QuantityTable quantities = calibration::computeQuantities({
-        .state = measurement.state,
-        .lanes = measurement.lanes,
-        .picture = measurement.picture.get(),
-        .paintedSize = measurement.lanes.paintedSize,
-        .ladder = std::nullopt,
-        .wasJpeg = measurement.wasJpeg,
-        .defaultMethod = quantitytext::kGaussians,
-    });
+    const calibration::QuantityTable quantities = quantitiesOf(measurement);
     return {file, calibration::computeLoading(quantities, measurement.state, measurement.picture.get(), &measurement.lanes)};
 }
 

@@ -215,6 +215,19 @@ QString quantityHeader()
         .join(kTab);
 }
 
+calibration::QuantityTable quantitiesOf(const Measurement& measurement)
+{
+    return calibration::computeQuantities({
+        .state = measurement.state,
+        .lanes = measurement.lanes,
+        .picture = measurement.picture.get(),
+        .paintedSize = measurement.lanes.paintedSize,
+        .ladder = std::nullopt,
+        .wasJpeg = measurement.wasJpeg,
+        .defaultMethod = quantitytext::kGaussians,
+    });
+}
+
 QStringList bandRows(const QString& file, const Measurement& measurement, bool withQuantities)
 {
     QStringList rows = bandRows(file, measurement);
@@ -225,15 +238,7 @@ QStringList bandRows(const QString& file, const Measurement& measurement, bool w
             row += QString(7, kTab);
         return rows;
     }
-    const calibration::QuantityTable table = calibration::computeQuantities({
-        .state = measurement.state,
-        .lanes = measurement.lanes,
-        .picture = measurement.picture.get(),
-        .paintedSize = measurement.lanes.paintedSize,
-        .ladder = std::nullopt,
-        .wasJpeg = measurement.wasJpeg,
-        .defaultMethod = quantitytext::kGaussians,
-    });
+    const calibration::QuantityTable table = quantitiesOf(measurement);
     // As the window writes its figures, with a period whatever the locale.
     const QLocale c = QLocale::c();
     const auto number = [&](const std::optional<double>& value, int decimals) {

@@ -4,6 +4,7 @@
 
 #include "analysis/gelpicture.h"
 #include "calibration/models.h"
+#include "calibration/quantities.h"
 #include "analysis/gellanes.h"
 #include "measurement/measurementstate.h"
 
@@ -53,6 +54,9 @@ void useModel(Measurement& measurement, calibration::Model model);
 QString bandsHeader();
 // One line for every marker (List5 order) and then every sample (List1 order).
 QStringList bandRows(const QString& file, const Measurement& measurement);
+
+// The band quantities of a measurement read from its file, as the window measures them.
+calibration::QuantityTable quantitiesOf(const Measurement& measurement);
 
 // Whether the file asks for band quantities: it holds their settings.
 bool asksForQuantities(const Measurement& measurement);
